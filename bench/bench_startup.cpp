@@ -1,6 +1,7 @@
 // Start-up of the workspace (folders, settings file, language file, active project)
 // against the floor of reading the same two files' bytes.
 #include "RatioReporter.h"
+#include "platform/FileRead.h"
 #include "platform/AtomicFile.h"
 #include "workspace/GlobalState.h"
 
@@ -30,11 +31,11 @@ const fs::path& workspace() {
 }
 
 void BM_BareFileReads(benchmark::State& state) {
-    std::string bytes;
     for (auto _ : state) {
-        kestrion::read_file(workspace() / "Kestrion.xml", bytes);
-        kestrion::read_file(workspace() / "LANGUAGE" / "Italiano.lng", bytes);
-        benchmark::DoNotOptimize(bytes);
+        auto settings = kestrion::read_file(workspace() / "Kestrion.xml");
+        auto language = kestrion::read_file(workspace() / "LANGUAGE" / "Italiano.lng");
+        benchmark::DoNotOptimize(settings);
+        benchmark::DoNotOptimize(language);
     }
 }
 KESTRION_BENCH(BM_BareFileReads);

@@ -1,7 +1,8 @@
 // The configurator: parses the command line, creates the main window (which sets up the
 // workspace and every other window) and runs until the main window is closed.
-#include "gui/Prompter.h"
-#include "gui/TFKestrionFirmWare.h"
+#include "base/ProgramVersion.h"
+#include "gui/common/Prompter.h"
+#include "gui/shell/TFKestrionFirmWare.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
                                                     ? new QCoreApplication(argc, argv)
                                                     : new QApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("kestrion"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.100"));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(kestrion::Program_Version.data(), static_cast<qsizetype>(kestrion::Program_Version.size())));
 
     QCommandLineParser parser;
     parser.addHelpOption();

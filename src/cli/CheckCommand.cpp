@@ -3,7 +3,7 @@
 #include "cli/CliCommands.h"
 
 #include "params/ParGenCheck.h"
-#include "texts/Finding.h"
+#include "base/Finding.h"
 #include "texts/TextTable.h"
 #include "workspace/Settings.h"
 

@@ -1,7 +1,8 @@
 #include "iodd/IoddCatalog.h"
+#include "platform/FileRead.h"
 
 #include "iodd/TIODD.h"
-#include "texts/StringUtil.h"
+#include "base/StringUtil.h"
 
 namespace kestrion {
 
@@ -50,11 +51,10 @@ std::filesystem::path catalog_target(const std::filesystem::path& folder,
     return folder / source.filename();
 }
 
-WriteResult add_to_catalog(const std::filesystem::path& folder,
-                           const std::filesystem::path& source) {
-    std::string bytes;
-    if (!read_file(source, bytes)) return {source.string() + ": the file could not be read"};
-    return write_file_atomically(catalog_target(folder, source), bytes);
+Result add_to_catalog(const std::filesystem::path& folder, const std::filesystem::path& source) {
+    const auto bytes = read_file(source);
+    if (!bytes) return bytes.result();
+    return write_file_atomically(catalog_target(folder, source), *bytes);
 }
 
 } // namespace kestrion

@@ -39,7 +39,6 @@ std::filesystem::path catalog_target(const std::filesystem::path& folder,
 
 // Copies `source` into the catalog folder, replacing a file of the same name. The copy is
 // written beside its final name first, so a failure leaves the catalog as it was.
-WriteResult add_to_catalog(const std::filesystem::path& folder,
-                           const std::filesystem::path& source);
+Result add_to_catalog(const std::filesystem::path& folder, const std::filesystem::path& source);
 
 } // namespace kestrion

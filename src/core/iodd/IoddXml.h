@@ -1,6 +1,6 @@
 #pragma once
 // Attribute and name conventions shared by the IODD readers. Internal to iodd/.
-#include "texts/StringUtil.h"
+#include "base/StringUtil.h"
 
 #include <array>
 #include <charconv>

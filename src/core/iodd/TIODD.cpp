@@ -1,7 +1,7 @@
 #include "iodd/TIODD.h"
 
 #include "iodd/IoddXml.h"
-#include "texts/StringUtil.h"
+#include "base/StringUtil.h"
 
 #include <climits>
 

@@ -1,7 +1,8 @@
 #include "params/ParGenCheck.h"
 
 #include "params/ParGenFile.h"
-#include "texts/StringUtil.h"
+#include "base/StringUtil.h"
+#include "texts/MessageFormat.h"
 
 namespace kestrion {
 namespace {

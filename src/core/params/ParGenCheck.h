@@ -1,6 +1,7 @@
 #pragma once
 #include "params/ParGen.h"
-#include "texts/Finding.h"
+#include "texts/TextTable.h"
+#include "base/Finding.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,9 @@
 #include "params/ParGenFile.h"
+#include "platform/FileRead.h"
 
-#include "texts/StringUtil.h"
-#include "workspace/ModelIdentity.h"
+#include "base/StringUtil.h"
+#include "base/ModelIdentity.h"
+#include "texts/MessageFormat.h"
 #include "xml/XmlText.h"
 
 #include <initializer_list>
@@ -70,18 +72,6 @@ void fit(const char* name, std::string& value, size_t maxChars,
     }
 }
 
-// Fills the "%s" placeholders of a text in order; a translation may drop some of them.
-std::string fill(std::string pattern, std::initializer_list<std::string_view> args) {
-    size_t at = 0;
-    for (std::string_view arg : args) {
-        at = pattern.find("%s", at);
-        if (at == std::string::npos) break;
-        pattern.replace(at, 2, arg);
-        at += arg.size();
-    }
-    return pattern;
-}
-
 } // namespace
 
 ParGenLoad parse_ParGen(std::string_view bytes) {
@@ -145,17 +135,16 @@ ParGenLoad parse_ParGen(std::string_view bytes) {
 }
 
 ParGenLoad load_ParGen(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return {};
-    std::string bytes;
+    const auto bytes = read_file(file);
+    if (bytes.result().kind() == Result::Kind::Missing) return {};
     // A folder or device where the file should be reads like a file that is not XML.
-    if (!std::filesystem::is_regular_file(file, ec) || !read_file(file, bytes)) {
+    if (!bytes) {
         ParGenLoad out;
         out.source = ParGenSource::Unreadable;
         out.notices.push_back({ParGenNotice::Kind::NotXml, "", "", ""});
         return out;
     }
-    return parse_ParGen(bytes);
+    return parse_ParGen(*bytes);
 }
 
 std::string ParGen_xml(const ParGen& p) {
@@ -211,7 +200,7 @@ std::string ParGen_xml(const ParGen& p) {
     return xml_bytes(doc);
 }
 
-WriteResult save_ParGen(const std::filesystem::path& file, const ParGen& values) {
+Result save_ParGen(const std::filesystem::path& file, const ParGen& values) {
     return write_file_atomically(file, ParGen_xml(values));
 }
 
@@ -220,14 +209,11 @@ Finding describe(const ParGenNotice& notice, const TextTable& texts) {
     case ParGenNotice::Kind::NotXml:
         return make_finding(texts, 1130, Severity::Error);
     case ParGenNotice::Kind::OutOfList: {
-        Finding f = make_finding(texts, 1131, Severity::Warning);
-        f.message = fill(f.message, {notice.element, notice.stored, notice.used});
-        return f;
+        return make_finding(texts, 1131, Severity::Warning,
+                            {notice.element, notice.stored, notice.used});
     }
     case ParGenNotice::Kind::TooLong: {
-        Finding f = make_finding(texts, 1132, Severity::Warning);
-        f.message = fill(f.message, {notice.element, notice.used});
-        return f;
+        return make_finding(texts, 1132, Severity::Warning, {notice.element, notice.used});
     }
     }
     return make_finding(texts, 1130, Severity::Error);

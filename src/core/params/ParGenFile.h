@@ -1,7 +1,8 @@
 #pragma once
 #include "params/ParGen.h"
 #include "platform/AtomicFile.h"
-#include "texts/Finding.h"
+#include "base/Finding.h"
+#include "texts/TextTable.h"
 
 #include <filesystem>
 #include <string>
@@ -47,7 +48,7 @@ ParGenLoad parse_ParGen(std::string_view bytes);
 std::string ParGen_xml(const ParGen& values);
 
 // Replaces the file atomically; reports the system's reason when it cannot.
-WriteResult save_ParGen(const std::filesystem::path& file, const ParGen& values);
+Result save_ParGen(const std::filesystem::path& file, const ParGen& values);
 
 // Texts of the loader's notices (1130 file not readable, 1131 value outside its list,
 // 1132 name too long). NotXml is an error: the project's parameters are not what the file

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <random>
 
 #ifndef _WIN32
@@ -24,12 +23,12 @@ std::string system_reason(int err) { return std::strerror(err); }
 
 } // namespace
 
-WriteResult write_file_atomically(const std::filesystem::path& file, std::string_view bytes) {
+Result write_file_atomically(const std::filesystem::path& file, std::string_view bytes) {
     const auto temp = temporary_beside(file);
-    const std::string where = file.string() + ": ";
+    const Where where{file.string(), {}, {}};
 #ifndef _WIN32
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return {where + system_reason(errno)};
+    if (fd < 0) return Result::write_failed(system_reason(errno), where);
     size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -38,14 +37,14 @@ WriteResult write_file_atomically(const std::filesystem::path& file, std::string
             const int err = errno ? errno : EIO;
             ::close(fd);
             ::unlink(temp.c_str());
-            return {where + system_reason(err)};
+            return Result::write_failed(system_reason(err), where);
         }
         written += static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
-        return {where + system_reason(err)};
+        return Result::write_failed(system_reason(err), where);
     }
 #else
     {
@@ -55,7 +54,7 @@ WriteResult write_file_atomically(const std::filesystem::path& file, std::string
         if (!out) {
             std::error_code ignored;
             std::filesystem::remove(temp, ignored);
-            return {where + "the file could not be written"};
+            return Result::write_failed("the file could not be written", where);
         }
     }
 #endif
@@ -64,23 +63,10 @@ WriteResult write_file_atomically(const std::filesystem::path& file, std::string
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
-        return {where + ec.message()};
+        return Result::write_failed(ec.message(), where);
     }
     return {};
 }
 
-bool read_file(const std::filesystem::path& file, std::string& bytes) {
-    // A folder opens like a file on some systems and only fails (by throwing) when read.
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return false;
-    try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return false;
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 } // namespace kestrion

@@ -1,6 +1,6 @@
 #include "texts/LanguageFile.h"
 
-#include "texts/StringUtil.h"
+#include "base/StringUtil.h"
 #include "texts/TextEncoding.h"
 
 namespace kestrion {

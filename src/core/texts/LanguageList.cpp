@@ -1,6 +1,6 @@
 #include "texts/LanguageList.h"
 
-#include "texts/StringUtil.h"
+#include "base/StringUtil.h"
 
 #include <algorithm>
 

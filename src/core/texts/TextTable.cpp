@@ -1,8 +1,9 @@
 #include "texts/TextTable.h"
+#include "platform/FileRead.h"
 
 #include "texts/DefaultTexts.h"
 #include "texts/LanguageFile.h"
-#include "texts/StringUtil.h"
+#include "base/StringUtil.h"
 
 #include "platform/AtomicFile.h"
 
@@ -25,9 +26,9 @@ void TextTable::set(int n, std::string text) {
 }
 
 bool Read_Language_File(TextTable& table, const std::filesystem::path& file) {
-    std::string bytes;
-    if (!read_file(file, bytes)) return false;
-    for (const auto& entry : parse_language_file(bytes, TextTable::Num_Text))
+    const auto bytes = read_file(file);
+    if (!bytes) return false;
+    for (const auto& entry : parse_language_file(*bytes, TextTable::Num_Text))
         table.set(entry.number, entry.text);
     return true;
 }

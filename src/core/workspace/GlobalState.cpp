@@ -75,7 +75,7 @@ StartupReport start_workspace(GlobalState& state, const std::filesystem::path& a
     return report;
 }
 
-WriteResult Save_Setting(const GlobalState& state) {
+Result Save_Setting(const GlobalState& state) {
     return write_settings(state.settings_file(), state.settings());
 }
 

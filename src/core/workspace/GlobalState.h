@@ -69,6 +69,6 @@ struct StartupReport {
 StartupReport start_workspace(GlobalState& state, const std::filesystem::path& appDir);
 
 // Writes the settings file from the current state.
-WriteResult Save_Setting(const GlobalState& state);
+Result Save_Setting(const GlobalState& state);
 
 } // namespace kestrion

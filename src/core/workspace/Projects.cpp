@@ -1,6 +1,6 @@
 #include "workspace/Projects.h"
 
-#include "texts/StringUtil.h"
+#include "base/StringUtil.h"
 #include "workspace/GlobalState.h"
 
 namespace kestrion {

@@ -1,4 +1,5 @@
 #include "workspace/Settings.h"
+#include "platform/FileRead.h"
 
 #include "xml/XmlText.h"
 
@@ -29,11 +30,10 @@ SettingsRead parse_settings(std::string_view bytes) {
 }
 
 SettingsRead read_settings(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return {};
-    std::string bytes;
-    if (!read_file(file, bytes)) return {Settings{}, SettingsSource::Malformed};
-    return parse_settings(bytes);
+    const auto bytes = read_file(file);
+    if (bytes.result().kind() == Result::Kind::Missing) return {};
+    if (!bytes) return {Settings{}, SettingsSource::Unreadable, bytes.result()};
+    return parse_settings(*bytes);
 }
 
 std::string settings_xml(const Settings& s) {
@@ -50,7 +50,7 @@ std::string settings_xml(const Settings& s) {
     return xml_bytes(doc);
 }
 
-WriteResult write_settings(const std::filesystem::path& file, const Settings& settings) {
+Result write_settings(const std::filesystem::path& file, const Settings& settings) {
     return write_file_atomically(file, settings_xml(settings));
 }
 

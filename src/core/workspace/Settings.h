@@ -19,13 +19,14 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-// How reading went: a file that is not XML reads like a missing one, but the caller may
-// want to tell the user.
-enum class SettingsSource { Missing, Read, Malformed };
+// How reading went: a file that cannot be read or is not XML reads like a missing one, but
+// the caller may want to tell the user why.
+enum class SettingsSource { Missing, Read, Unreadable, Malformed };
 
 struct SettingsRead {
     Settings settings;
     SettingsSource source = SettingsSource::Missing;
+    Result problem; // why the file was not read, when it exists and was not
 };
 
 // Reads the settings file value by value; each missing element keeps its default.
@@ -35,6 +36,6 @@ SettingsRead parse_settings(std::string_view bytes);
 // The exact bytes of the settings file: no declaration, no indentation, UTF-8.
 std::string settings_xml(const Settings& settings);
 
-WriteResult write_settings(const std::filesystem::path& file, const Settings& settings);
+Result write_settings(const std::filesystem::path& file, const Settings& settings);
 
 } // namespace kestrion

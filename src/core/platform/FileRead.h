@@ -1,0 +1,25 @@
+#pragma once
+#include "base/Result.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace kestrion {
+
+// The largest file any reader of the program takes: project files, settings, language and
+// device description files are all far smaller, so a larger one is refused unread.
+inline constexpr std::uintmax_t Max_File_Size = 16U * 1024U * 1024U;
+
+// Reads a whole regular file of at most `limit` bytes. Anything else is refused before it
+// is opened, so a folder, a FIFO or a device never blocks or floods the program. On failure
+// the result says why in the system's words ("No such file or directory" as Missing,
+// "Permission denied", "Is a directory", "not a regular file", "larger than 16 MB" as
+// Unreadable) and names the file.
+Expected<std::string> read_file(const std::filesystem::path& file,
+                                std::uintmax_t limit = Max_File_Size);
+
+// "16 MB", "512 KB", "100 bytes": a limit as the user reads it in a message.
+std::string size_text(std::uintmax_t bytes);
+
+} // namespace kestrion

@@ -1,0 +1,114 @@
+#include "texts/MessageFormat.h"
+
+#include <cctype>
+
+namespace kestrion {
+namespace {
+
+struct Spec {
+    bool left = false;
+    bool zero = false;
+    size_t width = 0;
+    std::optional<size_t> precision;
+    char conversion = 0;
+};
+
+// Reads a count such as a width; long runs of digits are capped so a hostile pattern
+// cannot ask for a gigabyte of padding.
+size_t read_count(std::string_view s, size_t& at) {
+    size_t n = 0;
+    while (at < s.size() && std::isdigit(static_cast<unsigned char>(s[at]))) {
+        n = std::min<size_t>(n * 10 + static_cast<size_t>(s[at] - '0'), 256);
+        ++at;
+    }
+    return n;
+}
+
+// Parses a placeholder after its '%'; nullopt when the text there is not one.
+std::optional<Spec> read_spec(std::string_view s, size_t& at) {
+    Spec spec;
+    for (; at < s.size() && (s[at] == '-' || s[at] == '0'); ++at)
+        (s[at] == '-' ? spec.left : spec.zero) = true;
+    spec.width = read_count(s, at);
+    if (at < s.size() && s[at] == '.') {
+        ++at;
+        spec.precision = read_count(s, at);
+    }
+    if (at >= s.size()) return std::nullopt;
+    const char c = s[at];
+    if (c != 's' && c != 'd' && c != 'i' && c != 'u') return std::nullopt;
+    spec.conversion = c;
+    ++at;
+    return spec;
+}
+
+std::string render(const Spec& spec, const MessageArg& arg) {
+    std::string body;
+    bool negative = false;
+    if (const auto* number = std::get_if<long long>(&arg); number && spec.conversion != 's') {
+        negative = *number < 0;
+        // Magnitude through unsigned arithmetic, so the most negative value has one too.
+        unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(*number)
+                                                : static_cast<unsigned long long>(*number);
+        body = std::to_string(magnitude);
+        if (spec.precision && body.size() < *spec.precision)
+            body.insert(0, *spec.precision - body.size(), '0');
+        if (spec.zero && !spec.left && !spec.precision) {
+            const size_t room = spec.width > (negative ? 1U : 0U) ? spec.width - (negative ? 1U : 0U) : 0;
+            if (body.size() < room) body.insert(0, room - body.size(), '0');
+        }
+        if (negative) body.insert(0, 1, '-');
+    } else if (const auto* number = std::get_if<long long>(&arg)) {
+        body = std::to_string(*number);
+    } else {
+        body = std::get<std::string>(arg);
+        if (spec.conversion == 's' && spec.precision && body.size() > *spec.precision)
+            body.resize(*spec.precision);
+    }
+    if (body.size() < spec.width) {
+        const std::string pad(spec.width - body.size(), ' ');
+        body = spec.left ? body + pad : pad + body;
+    }
+    return body;
+}
+
+} // namespace
+
+std::string format_message(std::string_view pattern, const std::vector<MessageArg>& args) {
+    std::string out;
+    out.reserve(pattern.size() + 16);
+    size_t next = 0;
+    for (size_t at = 0; at < pattern.size();) {
+        if (pattern[at] != '%') {
+            out += pattern[at++];
+            continue;
+        }
+        if (at + 1 < pattern.size() && pattern[at + 1] == '%') {
+            out += '%';
+            at += 2;
+            continue;
+        }
+        size_t end = at + 1;
+        const auto spec = read_spec(pattern, end);
+        if (!spec || next >= args.size()) {
+            // Not a placeholder, or no value left for it: the text stays as written.
+            out.append(pattern.substr(at, end - at));
+            at = end;
+            continue;
+        }
+        out += render(*spec, args[next++]);
+        at = end;
+    }
+    return out;
+}
+
+Finding make_finding(const TextTable& texts, int number, Severity severity,
+                     const std::vector<MessageArg>& args) {
+    Finding f;
+    f.text_number = number;
+    f.message = args.empty() ? texts[number] : format_message(texts[number], args);
+    f.severity = severity;
+    return f;
+}
+
+} // namespace kestrion
