@@ -2,10 +2,11 @@
 // of a project as they are on disk, for scripts and batch commissioning.
 #include "cli/CliCommands.h"
 
-#include "params/ParGenCheck.h"
 #include "base/Finding.h"
 #include "texts/TextTable.h"
+#include "workspace/ProjectChecks.h"
 #include "workspace/Settings.h"
+#include "workspace/WorkspacePaths.h"
 
 #include <cstdio>
 #include <iostream>
@@ -15,21 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The check of one area of a project: what loading its file had to change, then the
-// failures of its rules.
-using ProjectCheck = std::vector<Finding> (*)(const fs::path& projectDir, const TextTable& texts);
-
-// In the order of the main window's steps, so the first error printed is the one the user
-// meets first when walking through the steps.
-constexpr ProjectCheck kProjectChecks[] = {
-    &Check_ParGen_File, // Set Communication
-};
-
 // Messages in the workspace's language, as the windows would show them.
 TextTable workspace_texts(const fs::path& workspace) {
     TextTable texts;
-    std::string language = read_settings(workspace / "Kestrion.xml").settings.Language;
-    Load_Language(texts, workspace / "LANGUAGE", language);
+    std::string language = read_settings(settings_file(workspace)).settings.Language;
+    Load_Language(texts, workspace_paths(workspace).Path_Language, language);
     return texts;
 }
 
@@ -55,12 +46,10 @@ int run_check(const CliContext& ctx) {
     const TextTable texts = workspace_texts(ctx.workspace);
     bool anyError = false;
     bool anyFinding = false;
-    for (const ProjectCheck check : kProjectChecks) {
-        for (const Finding& f : check(project, texts)) {
-            std::cout << finding_line(f) << "\n";
-            anyFinding = true;
-            anyError = anyError || f.is_error();
-        }
+    for (const Finding& f : check_project(project, texts)) {
+        std::cout << finding_line(f) << "\n";
+        anyFinding = true;
+        anyError = anyError || f.is_error();
     }
     if (!anyFinding) std::cout << "ok\n";
     return anyError ? Exit_Findings : Exit_Ok;

@@ -2,6 +2,7 @@
 #include "cli/CliCommands.h"
 #include "cli/JsonWriter.h"
 #include "iodd/TIODD.h"
+#include "workspace/WorkspacePaths.h"
 
 #include <iostream>
 
@@ -142,7 +143,7 @@ void write_function(JsonWriter& j, const TIODD& d) {
 
 int run_iodd(const CliContext& ctx) {
     std::filesystem::path file;
-    std::filesystem::path stddef = ctx.workspace / "IOLink_StaDef";
+    std::filesystem::path stddef = workspace_paths(ctx.workspace).Path_IOLink_StaDef;
     bool simple = false;
     for (std::size_t i = 0; i < ctx.args.size(); ++i) {
         const std::string& arg = ctx.args[i];

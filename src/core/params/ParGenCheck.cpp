@@ -76,9 +76,8 @@ std::optional<Finding> Controllo_Dati(const ParGen& values, const TextTable& tex
     return std::nullopt;
 }
 
-std::vector<Finding> Check_ParGen_File(const std::filesystem::path& projectDir,
-                                       const TextTable& texts) {
-    const ParGenLoad load = load_ParGen(projectDir / "ParGen.xml");
+std::vector<Finding> Check_ParGen_File(const std::filesystem::path& file, const TextTable& texts) {
+    const ParGenLoad load = load_ParGen(file);
     std::vector<Finding> findings;
     for (const auto& notice : load.notices)
         findings.push_back(describe(notice, texts));

@@ -23,7 +23,6 @@ std::optional<Finding> Controllo_Dati(const ParGen& values, const TextTable& tex
 // What the project check reports about ParGen.xml: what loading had to change (see
 // ParGenFile.h), then the first failing rule of Controllo_Dati over the loaded values.
 // A missing file is fine: every reader uses the defaults until the dialog first saves.
-std::vector<Finding> Check_ParGen_File(const std::filesystem::path& projectDir,
-                                       const TextTable& texts);
+std::vector<Finding> Check_ParGen_File(const std::filesystem::path& file, const TextTable& texts);
 
 } // namespace kestrion

@@ -1,11 +1,11 @@
 #include "texts/TextTable.h"
-#include "platform/FileRead.h"
 
+#include "base/StringUtil.h"
+#include "platform/FileRead.h"
 #include "texts/DefaultTexts.h"
 #include "texts/LanguageFile.h"
-#include "base/StringUtil.h"
 
-#include "platform/AtomicFile.h"
+#include <string_view>
 
 namespace kestrion {
 
@@ -35,21 +35,35 @@ bool Read_Language_File(TextTable& table, const std::filesystem::path& file) {
 
 namespace {
 
-// The language file of `language`; its extension may be written in any case, as the
-// options dialog lists it. Empty when there is none.
+// A language names a file inside the language folder, never a path: a name that could
+// reach elsewhere ("../x", "/etc/x", "a/b") counts as a language without a file.
+bool is_language_name(std::string_view language) {
+    if (language.empty() || language == "." || language == "..") return false;
+    for (const char c : language)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == ':') return false;
+    return true;
+}
+
+// The language file of `language`. The name may be written in another case than the file
+// ("deutsch.lng" for Deutsch, "Deutsch.LNG"), as the options dialog lists files: the exact
+// spelling wins, else the first such file in name order. Empty when there is none.
 std::filesystem::path language_file(const std::filesystem::path& dir, const std::string& language) {
     namespace fs = std::filesystem;
+    if (!is_language_name(language)) return {};
     std::error_code ec;
     const fs::path exact = dir / (language + ".lng");
     if (fs::is_regular_file(exact, ec)) return exact;
     const std::string wanted = language + ".lng";
+    fs::path found;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() == wanted.size() && name.compare(0, language.size(), language) == 0 &&
-            iequals(name, wanted) && fs::is_regular_file(it->path(), ec))
-            return it->path();
+        const fs::path& candidate = it->path();
+        const std::string name = candidate.filename().string();
+        std::error_code typeError;
+        if (iequals(name, wanted) && it->is_regular_file(typeError) &&
+            (found.empty() || candidate.filename() < found.filename()))
+            found = candidate;
     }
-    return {};
+    return found;
 }
 
 } // namespace

@@ -30,10 +30,7 @@ void GlobalState::apply(const Settings& s) {
 }
 
 void GlobalState::Set_Files() {
-    File_ParGen = Path_Proj / "ParGen.xml";
-    File_IOLink_SetAccess = Path_Proj / "IOLink_SetAccess.xml";
-    File_BACnet_Slave_SetAccess = Path_Proj / "BACnet_Slave_SetAccess.xml";
-    File_BACnet_BDT = Path_Proj / "BACnet_BDT.xml";
+    static_cast<ProjectFiles&>(*this) = project_files(Path_Proj);
 }
 
 void GlobalState::activate_project(const std::string& name) {
@@ -45,12 +42,7 @@ void GlobalState::activate_project(const std::string& name) {
 StartupReport start_workspace(GlobalState& state, const std::filesystem::path& appDir) {
     namespace fs = std::filesystem;
     StartupReport report;
-    state.Path_App = appDir;
-    state.Path_Master = appDir / "MASTER";
-    state.Path_Projects = appDir / "PROJECTS";
-    state.Path_Language = appDir / "LANGUAGE";
-    state.Path_IODD_Catalog = appDir / "IODD_Catalog";
-    state.Path_IOLink_StaDef = appDir / "IOLink_StaDef";
+    static_cast<WorkspacePaths&>(state) = workspace_paths(appDir);
     for (const auto* folder : {&state.Path_Master, &state.Path_Projects, &state.Path_Language,
                                &state.Path_IODD_Catalog, &state.Path_IOLink_StaDef}) {
         std::error_code ignored; // a folder that cannot be created shows up where it is used

@@ -1,6 +1,7 @@
 #pragma once
 #include "texts/TextTable.h"
 #include "workspace/Settings.h"
+#include "workspace/WorkspacePaths.h"
 
 #include <filesystem>
 #include <string>
@@ -8,42 +9,41 @@
 
 namespace kestrion {
 
-// The process-wide state of the configurator: where the workspace is, which project is
-// active, the options, the text table and the memory of the last update. Windows read it;
-// core operations take only the values they need.
-struct GlobalState {
-    std::filesystem::path Path_App;
-    std::filesystem::path Path_Master;
-    std::filesystem::path Path_Projects;
-    std::filesystem::path Path_Language;
-    std::filesystem::path Path_IODD_Catalog;
-    std::filesystem::path Path_IOLink_StaDef;
-
-    std::string Name_Proj;
-    std::filesystem::path Path_Proj; // empty: no project is active
-
-    std::filesystem::path File_ParGen;
-    std::filesystem::path File_IOLink_SetAccess;
-    std::filesystem::path File_BACnet_Slave_SetAccess;
-    std::filesystem::path File_BACnet_BDT;
-
-    TextTable Lang_Text;
+// The user's choices in the options dialog.
+struct Options {
     std::string Language = "English";
     bool Enable_Internet = false;
     bool Enable_Update = false;
     bool Enable_Jump_Field = false;
     bool Double_Click_Auto_Size = false;
+};
 
+// What the update dialog remembers of the last update; only the address outlives the run.
+struct UpdateMemory {
     std::string Last_IP_Address = "192.168.2.205";
     int Update_Option = 0;
     bool Update_Read_Back = true;
+};
 
-    std::vector<std::string> Copy_Row;
+// Rows copied from a rule table, waiting to be pasted into a table with as many columns.
+using RowClipboard = std::vector<std::string>;
+
+// The process-wide state of the configurator, in groups: where the workspace is, which
+// project is active and where its files lie, the options, the memory of the last update,
+// the text table and the row clipboard. The groups are bases, so every value keeps its
+// plain name (state.Path_Projects, state.Enable_Update). Windows read it; core operations
+// take only the values they need.
+struct GlobalState : WorkspacePaths, ProjectFiles, Options, UpdateMemory {
+    std::string Name_Proj;
+    std::filesystem::path Path_Proj; // empty: no project is active
+
+    TextTable Lang_Text;
+    RowClipboard Copy_Row;
 
     bool project_active() const { return !Path_Proj.empty(); }
     const std::string& text(int number) const { return Lang_Text[number]; }
 
-    std::filesystem::path settings_file() const { return Path_App / "Kestrion.xml"; }
+    std::filesystem::path settings_file() const { return kestrion::settings_file(Path_App); }
     Settings settings() const;
     void apply(const Settings& settings);
 

@@ -72,6 +72,16 @@ TEST(LanguageFile, LineRules) {
         {"STR0009 = \xC2\xB6", 9, ""},
         {"STR0009 = Nessuna\xC2\xB6 coda", 9, "Nessuna"},
         {"STRabc = x", -1, ""},
+        // Positions count characters: the one before "=" may take several bytes.
+        {"STR0012\xC2\xA0= nbsp", 12, "nbsp"},
+        {"STR0012\xC3\xA9= e acute", 12, "e acute"},
+        {"STR0012\xE2\x82\xAC= euro", 12, "euro"},
+        {"STR0012 \xF0\x9D\x84\x9E= clef", 12, "clef"},
+        {"STR\xC3\xA9= x", -1, ""},
+        // DEL and the C1 controls are trimmed with the others; a comment leaves tabs alone.
+        {"\x7F\xC2\x85STR0012 = x\xC2\x9F\x7F", 12, "x"},
+        {"STR0012 = \x7Fy\xC2\x80", 12, "y"},
+        {"STR0012 = \ta\t /#/ c", 12, "a\t"},
         {"STR=x", -1, ""},
         {"", -1, ""},
     };
@@ -101,6 +111,14 @@ TEST(LanguageFile, EncodingsByByteOrderMark) {
         EXPECT_EQ(entries.back().number, 12);
         EXPECT_EQ(entries.back().text, "\xC3\x84pfel");
     }
+    // A no-break space before "=" in Windows-1252, an "é" there in UTF-16.
+    const auto nbsp = parse_language_file("STR0012\xA0= x", TextTable::Num_Text);
+    ASSERT_EQ(nbsp.size(), 1u);
+    EXPECT_EQ(nbsp[0].number, 12);
+    const auto acute = parse_language_file(std::string("\xFF\xFES\0T\0R\0" "1\0" "2\0\xE9\0=\0x\0", 20),
+                                           TextTable::Num_Text);
+    ASSERT_EQ(acute.size(), 1u);
+    EXPECT_EQ(acute[0].number, 12);
     // In Windows-1252 the pilcrow is the single byte 0xB6.
     const auto pilcrow = parse_language_file("STR0009 = \xB6 a \xB6", TextTable::Num_Text);
     ASSERT_EQ(pilcrow.size(), 1u);
@@ -131,10 +149,33 @@ TEST(LoadLanguage, FallsBackToEnglishAndItsFile) {
     EXPECT_EQ(language, "Deutsch");
     EXPECT_EQ(t[12], "Information DE");
 
+    // The language written in another case than its file.
+    std::filesystem::rename(dir.path() / "Deutsch.LNG", dir.path() / "deutsch.lng");
+    language = "Deutsch";
+    Load_Language(t, dir.path(), language);
+    EXPECT_EQ(language, "Deutsch");
+    EXPECT_EQ(t[12], "Information DE");
+
     language = "English";
     std::filesystem::remove(dir.path() / "English.lng");
     Load_Language(t, dir.path(), language);
     EXPECT_EQ(t[12], "Information");
+}
+
+TEST(LoadLanguage, ANameThatIsAPathFallsBackLikeAMissingLanguage) {
+    TempDir dir;
+    dir.write("LANGUAGE/English.lng", "STR0012 = Info EN\n");
+    dir.write("Outside.lng", "STR0012 = outside\n");
+    dir.write("LANGUAGE/sub/Inner.lng", "STR0012 = inner\n");
+    const std::string absolute = (dir.path() / "Outside").string();
+    for (const std::string& name :
+         std::vector<std::string>{"../Outside", absolute, "sub/Inner", "sub\\Inner", "..", "."}) {
+        TextTable t;
+        std::string language = name;
+        Load_Language(t, dir.path() / "LANGUAGE", language);
+        EXPECT_EQ(language, "English") << name;
+        EXPECT_EQ(t[12], "Info EN") << name;
+    }
 }
 
 TEST(LoadLanguage, ReplacingOneNumberChangesNoOther) {

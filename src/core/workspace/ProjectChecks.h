@@ -1,0 +1,15 @@
+#pragma once
+#include "base/Finding.h"
+#include "texts/TextTable.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace kestrion {
+
+// Every check the dialogs run before saving, over the files of a project as they are on
+// disk, in the order of the main window's steps, so the first error reported is the one the
+// user meets first when walking through the steps.
+std::vector<Finding> check_project(const std::filesystem::path& projectDir, const TextTable& texts);
+
+} // namespace kestrion

@@ -1,0 +1,27 @@
+#include "workspace/WorkspacePaths.h"
+
+namespace kestrion {
+
+WorkspacePaths workspace_paths(const std::filesystem::path& appDir) {
+    return {appDir,
+            appDir / "MASTER",
+            appDir / "PROJECTS",
+            appDir / "LANGUAGE",
+            appDir / "IODD_Catalog",
+            appDir / "IOLink_StaDef"};
+}
+
+std::filesystem::path settings_file(const std::filesystem::path& appDir) {
+    return appDir / "Kestrion.xml";
+}
+
+ProjectFiles project_files(const std::filesystem::path& projectDir) {
+    return {projectDir / "ParGen.xml", projectDir / "IOLink_SetAccess.xml",
+            projectDir / "BACnet_Slave_SetAccess.xml", projectDir / "BACnet_BDT.xml"};
+}
+
+std::filesystem::path project_bin_folder(const std::filesystem::path& projectDir) {
+    return projectDir / "bin";
+}
+
+} // namespace kestrion
