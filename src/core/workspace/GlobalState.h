@@ -1,4 +1,5 @@
 #pragma once
+#include "table/RuleTable.h"
 #include "texts/TextTable.h"
 #include "workspace/Settings.h"
 #include "workspace/WorkspacePaths.h"
@@ -24,9 +25,6 @@ struct UpdateMemory {
     int Update_Option = 0;
     bool Update_Read_Back = true;
 };
-
-// Rows copied from a rule table, waiting to be pasted into a table with as many columns.
-using RowClipboard = std::vector<std::string>;
 
 // The process-wide state of the configurator, in groups: where the workspace is, which
 // project is active and where its files lie, the options, the memory of the last update,

@@ -1,0 +1,36 @@
+#pragma once
+#include "table/RuleTable.h"
+
+namespace kestrion {
+
+// The editing operations every rule table shares. All act on one row and keep the number
+// of rows; every data column moves, hidden ones included.
+
+// Rows below `row` move up by one; the last row becomes empty.
+void Delete_Grid_Row(RuleTable& table, int row);
+
+// Rows from `row` move down by one and the last row's rule is lost; `row` becomes empty,
+// with "Y" in the first column when `enable` is set (tables whose first column switches
+// a rule on).
+void Insert_Grid_Row(RuleTable& table, int row, bool enable);
+
+// Replaces the clipboard with the cells of `row`; the caller then sets its copied flag.
+void Copy_Grid_Row(const RuleTable& table, int row, RowClipboard& copy);
+
+// Whether any cell of `row`, outside the check-box columns, holds more than blanks: a
+// paste there overwrites a rule and asks first.
+bool Row_In_Use(const RuleTable& table, int row);
+
+// What a paste onto `row` would do, decided before anything changes.
+enum class PasteCheck {
+    NothingCopied,    // no copy in this table during this showing: text 1502
+    ColumnsDiffer,    // the copied row has another number of columns: text 1501
+    OverwritesInUse,  // the row holds a rule: ask text 1500, only Yes pastes
+    Ready,            // paste at once
+};
+PasteCheck Check_Paste(const RuleTable& table, int row, const RowClipboard& copy, bool copied);
+
+// Sets every cell of `row` from the clipboard; call only after Check_Paste allowed it.
+void Paste_Grid_Row(RuleTable& table, int row, const RowClipboard& copy);
+
+} // namespace kestrion

@@ -1,0 +1,57 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace kestrion {
+
+// How a column's cells are edited and stored.
+enum class ColumnKind {
+    Text,     // free text
+    Choice,   // one of a fixed list of texts
+    CheckBox, // "Y" ticked, "N" (or nothing) not
+    ReadOnly, // shown, never edited
+};
+
+// One data column of a rule table: where its value lives in the project file, how it is
+// edited, which numbered texts head it and explain it.
+struct Column {
+    std::string attribute; // attribute of the file's `row` element
+    ColumnKind kind = ColumnKind::Text;
+    int caption_text = 0;  // heading, by text number (0: none)
+    int hint_text = 0;     // hint over the heading, by text number (0: none)
+    std::vector<std::string> choices{}; // the list of a Choice column
+    bool hidden = false;   // kept and moved with its row, never shown
+};
+
+// Cells of one copied row in column order, shared by every table of every dialog.
+using RowClipboard = std::vector<std::string>;
+
+// A grid of rules with a fixed number of rows: every row holds one text per data column,
+// hidden columns included. Rows and columns count from 0 here; the windows show row r as
+// number r + 1 beside the fixed header row.
+class RuleTable {
+public:
+    RuleTable(std::vector<Column> columns, int rows);
+
+    int row_count() const { return static_cast<int>(rows_.size()); }
+    int column_count() const { return static_cast<int>(columns_.size()); }
+    const std::vector<Column>& columns() const { return columns_; }
+    const Column& column(int c) const { return columns_[static_cast<size_t>(c)]; }
+
+    // A cell outside the table reads as empty and ignores writes.
+    const std::string& cell(int row, int column) const;
+    void set_cell(int row, int column, std::string text);
+    const std::vector<std::string>& row(int r) const { return rows_[static_cast<size_t>(r)]; }
+    void set_row(int r, std::vector<std::string> cells);
+    void clear();
+
+    bool contains(int row, int column) const {
+        return row >= 0 && row < row_count() && column >= 0 && column < column_count();
+    }
+
+private:
+    std::vector<Column> columns_;
+    std::vector<std::vector<std::string>> rows_;
+};
+
+} // namespace kestrion

@@ -1,0 +1,92 @@
+#include "table/RowOperations.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrion {
+namespace {
+
+// A four-row table shaped like the distribution table: an enable box, then texts, the
+// last one hidden.
+RuleTable small_table() {
+    RuleTable t({{.attribute = "Enable", .kind = ColumnKind::CheckBox},
+                 {.attribute = "IP_Address"},
+                 {.attribute = "Mnemonic"},
+                 {.attribute = "Secret", .hidden = true}},
+                4);
+    t.set_row(0, {"Y", "10.0.0.1", "a", "h1"});
+    t.set_row(1, {"N", "10.0.0.2", "b", "h2"});
+    t.set_row(2, {"Y", "10.0.0.3", "c", "h3"});
+    return t;
+}
+
+std::vector<std::vector<std::string>> rows(const RuleTable& t) {
+    std::vector<std::vector<std::string>> out;
+    for (int r = 0; r < t.row_count(); ++r) out.push_back(t.row(r));
+    return out;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+const std::vector<std::string> kEmptyRow(4);
+
+} // namespace
+
+TEST(RowOperations, DeleteAndInsertKeepTheNumberOfRows) {
+    struct Case {
+        const char* what;
+        void (*operation)(RuleTable&);
+        Rows expected;
+    };
+    const Case cases[] = {
+        {"delete the first of three rules",
+         [](RuleTable& t) { Delete_Grid_Row(t, 0); },
+         {{"N", "10.0.0.2", "b", "h2"}, {"Y", "10.0.0.3", "c", "h3"}, kEmptyRow, kEmptyRow}},
+        {"delete the last row only empties it",
+         [](RuleTable& t) { Delete_Grid_Row(t, 3); },
+         {{"Y", "10.0.0.1", "a", "h1"}, {"N", "10.0.0.2", "b", "h2"}, {"Y", "10.0.0.3", "c", "h3"}, kEmptyRow}},
+        {"insert moves rules down, hidden cells too",
+         [](RuleTable& t) { Insert_Grid_Row(t, 1, false); },
+         {{"Y", "10.0.0.1", "a", "h1"}, kEmptyRow, {"N", "10.0.0.2", "b", "h2"}, {"Y", "10.0.0.3", "c", "h3"}}},
+        {"insert with the enable flag ticks the new row",
+         [](RuleTable& t) { Insert_Grid_Row(t, 0, true); },
+         {{"Y", "", "", ""}, {"Y", "10.0.0.1", "a", "h1"}, {"N", "10.0.0.2", "b", "h2"}, {"Y", "10.0.0.3", "c", "h3"}}},
+        {"insert into a full table loses the last rule",
+         [](RuleTable& t) { t.set_row(3, {"N", "last", "", ""}); Insert_Grid_Row(t, 2, false); },
+         {{"Y", "10.0.0.1", "a", "h1"}, {"N", "10.0.0.2", "b", "h2"}, kEmptyRow, {"Y", "10.0.0.3", "c", "h3"}}},
+        {"insert at the last row only empties it",
+         [](RuleTable& t) { t.set_row(3, {"N", "last", "", ""}); Insert_Grid_Row(t, 3, false); },
+         {{"Y", "10.0.0.1", "a", "h1"}, {"N", "10.0.0.2", "b", "h2"}, {"Y", "10.0.0.3", "c", "h3"}, kEmptyRow}},
+        {"rows outside the table change nothing",
+         [](RuleTable& t) { Delete_Grid_Row(t, 4); Insert_Grid_Row(t, -1, true); },
+         {{"Y", "10.0.0.1", "a", "h1"}, {"N", "10.0.0.2", "b", "h2"}, {"Y", "10.0.0.3", "c", "h3"}, kEmptyRow}},
+    };
+    for (const auto& c : cases) {
+        RuleTable t = small_table();
+        c.operation(t);
+        EXPECT_EQ(rows(t), c.expected) << c.what;
+    }
+}
+
+TEST(RowOperations, PasteChecksInTheirOrder) {
+    RuleTable t = small_table();
+    RowClipboard copy;
+    Copy_Grid_Row(t, 1, copy);
+    EXPECT_EQ(copy, (RowClipboard{"N", "10.0.0.2", "b", "h2"}));
+
+    // A copy from an earlier showing does not count: the table's flag decides.
+    EXPECT_EQ(Check_Paste(t, 3, copy, false), PasteCheck::NothingCopied);
+    EXPECT_EQ(Check_Paste(t, 3, RowClipboard{"Y", "x"}, true), PasteCheck::ColumnsDiffer);
+    EXPECT_EQ(Check_Paste(t, 0, copy, true), PasteCheck::OverwritesInUse);
+    EXPECT_EQ(Check_Paste(t, 3, copy, true), PasteCheck::Ready);
+
+    // A row holding only a box state and blanks is free.
+    t.set_row(3, {"Y", "   ", "", " "});
+    EXPECT_FALSE(Row_In_Use(t, 3));
+    EXPECT_EQ(Check_Paste(t, 3, copy, true), PasteCheck::Ready);
+    Paste_Grid_Row(t, 3, copy);
+    EXPECT_EQ(t.row(3), copy);
+    // Hidden columns count for the in-use rule.
+    t.set_row(3, {"", "", "", "kept"});
+    EXPECT_TRUE(Row_In_Use(t, 3));
+}
+
+} // namespace kestrion
