@@ -234,6 +234,8 @@ const std::vector<DefaultText>& default_texts() {
         {1132, "Warning ParGen!! %s is longer than its field allows: it is shortened to \"%s\""},
         {1133, "The file is replaced only when you confirm with OK."},
         {1134, "Error ParGen!! The file ParGen.xml could not be written: "},
+        {1135, "Error ParGen!! The file ParGen.xml could not be read: %s"},
+        {1136, "Warning ParGen!! The file ParGen.xml could not be read. Do you want to replace it with the values shown?"},
         {1200, "IO-Link Set Access"},
         {1201, "IO-Link Set Access"},
         {1202, "OK"},
