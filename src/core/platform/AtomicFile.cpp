@@ -19,7 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string system_reason(int err) { return std::strerror(err); }
+std::string system_reason(int err) {
+    return std::strerror(err);
+}
 
 TemporaryNamer random_names_beside(const fs::path& target) {
     return [stem = target.filename().string()](int) {
@@ -148,7 +150,8 @@ Result replace_file(const fs::path& target, std::string_view bytes,
     // A new file gets the usual mode; a replacement is private to the owner until it has
     // taken over the old file's access, so the content is never readable by more people.
     fs::path tempPath;
-    const auto fd = create_temporary(target, temporary_name, original ? 0600 : 0644, tempPath, where);
+    const auto fd =
+        create_temporary(target, temporary_name, original ? 0600 : 0644, tempPath, where);
     if (!fd) return fd.result();
     TemporaryFile temp(*fd, tempPath);
 
@@ -162,9 +165,8 @@ Result replace_file(const fs::path& target, std::string_view bytes,
         return Result::write_failed(system_reason(errno), where);
     temp.renamed();
     if (const int syncErr = sync_folder(folder_of(target)))
-        return Result::write_failed("the folder could not be flushed to disk: " +
-                                        system_reason(syncErr),
-                                    where);
+        return Result::write_failed(
+            "the folder could not be flushed to disk: " + system_reason(syncErr), where);
     return {};
 }
 

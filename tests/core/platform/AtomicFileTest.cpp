@@ -20,15 +20,16 @@ std::vector<std::string> entries(const fs::path& folder) {
     return names;
 }
 
-fs::perms mode_of(const fs::path& file) { return fs::status(file).permissions(); }
+fs::perms mode_of(const fs::path& file) {
+    return fs::status(file).permissions();
+}
 
 TEST(AtomicFile, ReplacementKeepsThePermissionBitsAndLeavesNothingBehind) {
     TempDir dir;
-    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
-                                 fs::perms::owner_read | fs::perms::owner_write |
-                                     fs::perms::group_read,
-                                 fs::perms::owner_all | fs::perms::group_read |
-                                     fs::perms::others_read}) {
+    for (const fs::perms mode :
+         {fs::perms::owner_read | fs::perms::owner_write,
+          fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+          fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read}) {
         SCOPED_TRACE(static_cast<int>(mode));
         const fs::path file = dir.write("ParGen.xml", "old");
         fs::permissions(file, mode);
@@ -59,9 +60,9 @@ TEST(AtomicFile, NewFileGetsTheUsualMode) {
     const Result r = write_file_atomically(dir.path() / "Kestrion.xml", "<a/>");
     ::umask(mask);
     ASSERT_TRUE(r.ok()) << r.message();
-    EXPECT_EQ(mode_of(dir.path() / "Kestrion.xml"),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                  fs::perms::others_read);
+    EXPECT_EQ(mode_of(dir.path() / "Kestrion.xml"), fs::perms::owner_read | fs::perms::owner_write |
+                                                        fs::perms::group_read |
+                                                        fs::perms::others_read);
 }
 
 TEST(AtomicFile, SymbolicLinkIsWrittenThroughToItsFinalTarget) {

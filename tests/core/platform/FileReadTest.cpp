@@ -26,9 +26,9 @@ TEST(ReadFile, EveryKindOfFileGetsItsOwnOutcome) {
     fs::create_symlink("loop-a", d / "loop-b");
     fs::create_symlink("gone.xml", d / "dangling");
     // Sparse, so making them costs nothing; a reader that read them would take seconds.
-    for (const auto& [name, size] : {std::pair{"limit", Max_File_Size},
-                                     std::pair{"over-limit", Max_File_Size + 1},
-                                     std::pair{"huge", std::uintmax_t{3} << 30}}) {
+    for (const auto& [name, size] :
+         {std::pair{"limit", Max_File_Size}, std::pair{"over-limit", Max_File_Size + 1},
+          std::pair{"huge", std::uintmax_t{3} << 30}}) {
         dir.write(name, "");
         fs::resize_file(d / name, size);
     }
