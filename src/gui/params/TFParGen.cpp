@@ -33,7 +33,7 @@ constexpr int kListHeight = 22;
 constexpr int kCheckHeight = 17;
 constexpr int kLabelBelowField = 3;
 
-// Texts of the file notices (1130 to 1132 come with each notice).
+// Texts of the file notices (1130 to 1132 and 1135 come with each notice).
 constexpr int kTextReplacedOnlyOnOk = 1133;
 constexpr int kTextNotWritten = 1134;
 constexpr int kTextReplaceUnreadable = 1136;
