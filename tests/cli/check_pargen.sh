@@ -46,6 +46,16 @@ expect "a file that is not XML is an error" 1 \
     "error 1130: Error ParGen!! The file ParGen.xml could not be read (it is not a valid XML file): the default values are used in its place" -- \
     "$cli" "${ws[@]}" check "$data/not-xml"
 
+# A ParGen.xml that cannot be read is reported with the system's reason, not as "not XML".
+mkdir -p "$tmp/unreadable/ParGen.xml" "$tmp/fifo"
+mkfifo "$tmp/fifo/ParGen.xml"
+expect "a folder in place of the file says why it cannot be read" 1 \
+    "error 1135: Error ParGen!! The file ParGen.xml could not be read: Is a directory" -- \
+    "$cli" "${ws[@]}" check "$tmp/unreadable"
+expect "a FIFO in place of the file is refused without blocking" 1 \
+    "error 1135: Error ParGen!! The file ParGen.xml could not be read: not a regular file" -- \
+    timeout 10 "$cli" "${ws[@]}" check "$tmp/fifo"
+
 expect "messages in the workspace's language" 1 \
     "error 0939: Errore BACnet!! La PORTA deve essere tra 0 e 65535, diversa da 10000 e 10001" -- \
     "$cli" --workspace "$data/workspace-italiano" check "$data/bad-port"

@@ -82,7 +82,8 @@ std::vector<Finding> Check_ParGen_File(const std::filesystem::path& file, const 
     for (const auto& notice : load.notices)
         findings.push_back(describe(notice, texts));
     // Defaults stand in for an unreadable file; checking them would only say "fine".
-    if (load.source == ParGenSource::Unreadable) return findings;
+    if (load.source == ParGenSource::Unreadable || load.source == ParGenSource::Malformed)
+        return findings;
     if (auto error = Controllo_Dati(load.values, texts)) findings.push_back(std::move(*error));
     return findings;
 }

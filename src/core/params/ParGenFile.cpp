@@ -79,7 +79,8 @@ ParGenLoad parse_ParGen(std::string_view bytes) {
     out.source = ParGenSource::Read;
     pugi::xml_document doc;
     if (!load_xml(doc, bytes)) {
-        out.source = ParGenSource::Unreadable;
+        out.source = ParGenSource::Malformed;
+        out.problem = Result::malformed("not well-formed XML");
         out.notices.push_back({ParGenNotice::Kind::NotXml, "", "", ""});
         return out;
     }
@@ -137,14 +138,17 @@ ParGenLoad parse_ParGen(std::string_view bytes) {
 ParGenLoad load_ParGen(const std::filesystem::path& file) {
     const auto bytes = read_file(file);
     if (bytes.result().kind() == Result::Kind::Missing) return {};
-    // A folder or device where the file should be reads like a file that is not XML.
     if (!bytes) {
         ParGenLoad out;
         out.source = ParGenSource::Unreadable;
-        out.notices.push_back({ParGenNotice::Kind::NotXml, "", "", ""});
+        out.problem = bytes.result();
+        out.notices.push_back(
+            {ParGenNotice::Kind::Unreadable, "", bytes.result().reason(), ""});
         return out;
     }
-    return parse_ParGen(*bytes);
+    ParGenLoad out = parse_ParGen(*bytes);
+    if (!out.problem.ok()) out.problem = std::move(out.problem).in_file(file.string());
+    return out;
 }
 
 std::string ParGen_xml(const ParGen& p) {
@@ -206,6 +210,8 @@ Result save_ParGen(const std::filesystem::path& file, const ParGen& values) {
 
 Finding describe(const ParGenNotice& notice, const TextTable& texts) {
     switch (notice.kind) {
+    case ParGenNotice::Kind::Unreadable:
+        return make_finding(texts, 1135, Severity::Error, {notice.stored});
     case ParGenNotice::Kind::NotXml:
         return make_finding(texts, 1130, Severity::Error);
     case ParGenNotice::Kind::OutOfList: {

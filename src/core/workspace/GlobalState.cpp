@@ -1,4 +1,5 @@
 #include "workspace/GlobalState.h"
+#include "workspace/Projects.h"
 
 namespace kestrion {
 
@@ -53,13 +54,15 @@ StartupReport start_workspace(GlobalState& state, const std::filesystem::path& a
     state.Update_Read_Back = true;
     const SettingsRead read = read_settings(state.settings_file());
     report.settings = read.source;
+    report.settings_problem = read.problem;
     state.apply(read.settings);
     Load_Language(state.Lang_Text, state.Path_Language, state.Language);
 
     // The name is kept even when its folder has gone, so the project comes back at a
-    // later start if the folder does.
+    // later start if the folder does. A name that is not one folder under PROJECTS (a
+    // path, "..") never makes a project active, but is written back as it stands.
     std::error_code ec;
-    const bool folderExists = !state.Name_Proj.empty() &&
+    const bool folderExists = is_valid_project_name(state.Name_Proj) &&
                               fs::is_directory(project_folder(state.Path_Projects, state.Name_Proj), ec);
     state.Path_Proj = folderExists ? project_folder(state.Path_Projects, state.Name_Proj) : fs::path();
     state.Set_Files();

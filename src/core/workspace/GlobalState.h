@@ -59,6 +59,7 @@ std::filesystem::path project_folder(const std::filesystem::path& projects, cons
 // What start-up found that the user may want to hear about.
 struct StartupReport {
     SettingsSource settings = SettingsSource::Missing;
+    Result settings_problem; // why the settings file was not read, when it exists
 };
 
 // Start-up of the workspace in its fixed order: folders under appDir (created when

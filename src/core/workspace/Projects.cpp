@@ -3,11 +3,29 @@
 #include "base/StringUtil.h"
 #include "workspace/GlobalState.h"
 
+#include <algorithm>
+
 namespace kestrion {
+
+bool is_valid_project_name(std::string_view name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
+        // U+0080 to U+009F in UTF-8.
+        if (c == 0xC2 && i + 1 < name.size() &&
+            (static_cast<unsigned char>(name[i + 1]) & 0xE0) == 0x80)
+            return false;
+    }
+    const size_t first = name.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false; // empty or blanks only
+    const std::string_view inner = name.substr(first, name.find_last_not_of(' ') - first + 1);
+    return inner.find_first_not_of('.') != std::string_view::npos;
+}
 
 int create_project(const std::filesystem::path& projects, const std::string& name) {
     namespace fs = std::filesystem;
     if (name.empty()) return 107;
+    if (!is_valid_project_name(name)) return 111;
     const fs::path folder = project_folder(projects, name);
     std::error_code ec;
     if (fs::exists(folder, ec)) return 106;
@@ -23,8 +41,15 @@ std::vector<std::string> list_projects(const std::filesystem::path& projects) {
     std::error_code ec;
     for (fs::directory_iterator it(projects, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
-        if (it->is_directory(typeError)) names.push_back(it->path().filename().string());
+        std::string name = it->path().filename().string();
+        if (it->is_directory(typeError) && is_valid_project_name(name))
+            names.push_back(std::move(name));
     }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string la = ascii_lower(a);
+        const std::string lb = ascii_lower(b);
+        return la != lb ? la < lb : a < b;
+    });
     return names;
 }
 

@@ -33,9 +33,10 @@ constexpr int kListHeight = 22;
 constexpr int kCheckHeight = 17;
 constexpr int kLabelBelowField = 3;
 
-// Texts of the file notices (1130 to 1132 come with each notice).
+// Texts of the file notices (1130 to 1132 and 1135 come with each notice).
 constexpr int kTextReplacedOnlyOnOk = 1133;
 constexpr int kTextNotWritten = 1134;
+constexpr int kTextReplaceUnreadable = 1136;
 
 QString q(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
@@ -329,6 +330,7 @@ void TFParGen::showEvent(QShowEvent* event) {
 
 void TFParGen::FormShow() {
     const ParGenLoad load = load_ParGen(state_.File_ParGen);
+    askBeforeReplacing_ = load.source == ParGenSource::Unreadable;
     Show_Values(load.values);
     CPG->ensureVisible(0, 0);
     if (load.notices.empty()) return;
@@ -345,11 +347,14 @@ void TFParGen::Btn_OKClick() {
         prompter_.error(this, q(error->message));
         return;
     }
+    // No keeps the dialog open with the values typed, and the file as it is.
+    if (askBeforeReplacing_ && !prompter_.yesNo(this, T(state_, kTextReplaceUnreadable))) return;
     const Result written = save_ParGen(state_.File_ParGen, values);
     if (!written.ok()) {
         prompter_.error(this, T(state_, kTextNotWritten) + q(written.message()));
         return;
     }
+    askBeforeReplacing_ = false;
     accept();
 }
 

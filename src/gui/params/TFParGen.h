@@ -132,6 +132,9 @@ private:
     TitlePanel* title_;
     QHash<QLineEdit*, QLineEdit*> nextOctet_;
     bool showingValues_ = false;
+    // The file could not be read when the dialog was shown: its content is unknown, so OK
+    // asks before replacing it.
+    bool askBeforeReplacing_ = false;
 };
 
 } // namespace kestrion::gui

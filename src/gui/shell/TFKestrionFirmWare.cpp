@@ -28,6 +28,8 @@ constexpr int kStepRowTop = 112;
 constexpr int kStepRowPitch = 44;
 // Text shown when the settings file cannot be written at close.
 constexpr int kTextSettingsNotSaved = 71;
+// Text shown at start when the settings file exists but cannot be read.
+constexpr int kTextSettingsNotRead = 72;
 
 struct StepText {
     int caption;
@@ -51,7 +53,7 @@ TFKestrionFirmWare::TFKestrionFirmWare(GlobalState& state, Prompter& prompter,
             &TFKestrionFirmWare::timerCheckDone);
 
     buildLayout();
-    start_workspace(state_, workspace);
+    const StartupReport startup = start_workspace(state_, workspace);
     applyTimerRule();
     setWindowTitle(q(SW_Caption));
     Set_Lang();
@@ -66,6 +68,10 @@ TFKestrionFirmWare::TFKestrionFirmWare(GlobalState& state, Prompter& prompter,
     stepDialogs_.emplace_back(Step::SetCommunication, FParGen);
     // Opened from the IO-Link channel editor, not from a step of its own.
     FIOLink_IODD_Catalog = new TFIOLink_IODD_Catalog(state_, prompter_, this);
+
+    // The file is rewritten at close; the user hears first that what it held was not used.
+    if (startup.settings == SettingsSource::Unreadable)
+        prompter_.warning(this, T(state_, kTextSettingsNotRead) + q(startup.settings_problem.message()));
 }
 
 TFKestrionFirmWare::~TFKestrionFirmWare() = default;

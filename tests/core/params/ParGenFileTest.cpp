@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kestrion {
 namespace {
 
@@ -327,15 +330,81 @@ TEST(ParGenFile, NotXmlGivesDefaultsAndANotice) {
          {std::string("<Par_Gen><BACnet_Type>1</BACnet_Type>"), std::string(""),
           std::string("plain text"), std::string("<a></b>"), std::string("\xFF\xFE\x00", 3)}) {
         const ParGenLoad load = parse_ParGen(bytes);
-        EXPECT_EQ(load.source, ParGenSource::Unreadable);
+        EXPECT_EQ(load.source, ParGenSource::Malformed);
         EXPECT_EQ(load.values, ParGen{});
         ASSERT_EQ(load.notices.size(), 1u);
         EXPECT_EQ(load.notices[0].kind, ParGenNotice::Kind::NotXml);
     }
-    // A folder where the file should be cannot be read either.
+}
+
+// Whatever stands where ParGen.xml should be: only a file that was read and is not XML
+// is "not valid XML"; one that cannot be read says why in the system's words, and is
+// never read past the size limit.
+TEST(ParGenFile, EachKindOfFileIsToldApart) {
     TempDir dir;
-    fs::create_directory(dir.path() / "ParGen.xml");
-    EXPECT_EQ(load_ParGen(dir.path() / "ParGen.xml").source, ParGenSource::Unreadable);
+    const fs::path d = dir.path();
+    dir.write("regular/ParGen.xml", ParGen_xml(ParGen{}));
+    dir.write("not-xml/ParGen.xml", "<Par_Gen>");
+    dir.write("folder/ParGen.xml/inside", "x");
+    fs::create_directory(d / "fifo");
+    ASSERT_EQ(::mkfifo((d / "fifo" / "ParGen.xml").c_str(), 0600), 0);
+    dir.write("huge/ParGen.xml", "");
+    fs::resize_file(d / "huge" / "ParGen.xml", std::uintmax_t{3} << 30);
+    fs::create_directory(d / "loop");
+    fs::create_symlink("ParGen.xml", d / "loop" / "ParGen.xml");
+    fs::create_directory(d / "missing");
+
+    using K = ParGenNotice::Kind;
+    struct Row {
+        const char* project;
+        ParGenSource source;
+        std::vector<ParGenNotice> notices;
+    };
+    const Row rows[] = {
+        {"regular", ParGenSource::Read, {}},
+        {"missing", ParGenSource::Missing, {}},
+        {"not-xml", ParGenSource::Malformed, {{K::NotXml, "", "", ""}}},
+        {"folder", ParGenSource::Unreadable, {{K::Unreadable, "", "Is a directory", ""}}},
+        {"fifo", ParGenSource::Unreadable, {{K::Unreadable, "", "not a regular file", ""}}},
+        {"huge", ParGenSource::Unreadable, {{K::Unreadable, "", "larger than 16 MB", ""}}},
+        {"loop", ParGenSource::Unreadable,
+         {{K::Unreadable, "", "Too many levels of symbolic links", ""}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.project);
+        const fs::path file = d / row.project / "ParGen.xml";
+        const ParGenLoad load = load_ParGen(file);
+        EXPECT_EQ(load.source, row.source);
+        EXPECT_EQ(load.notices, row.notices);
+        EXPECT_EQ(load.values, ParGen{});
+        const bool gaveNoValues =
+            row.source == ParGenSource::Unreadable || row.source == ParGenSource::Malformed;
+        EXPECT_EQ(load.problem.ok(), !gaveNoValues);
+        if (gaveNoValues) {
+            EXPECT_EQ(load.problem.where().file, file.string());
+        }
+    }
+}
+
+TEST(ParGenFile, FileWithoutReadPermissionIsUnreadable) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file whatever its permission bits";
+    TempDir dir;
+    const fs::path file = dir.write("ParGen.xml", ParGen_xml(ParGen{}));
+    fs::permissions(file, fs::perms::none);
+    const ParGenLoad load = load_ParGen(file);
+    EXPECT_EQ(load.source, ParGenSource::Unreadable);
+    EXPECT_EQ(load.problem.reason(), "Permission denied");
+}
+
+TEST(ParGenFile, SavingKeepsThePermissionBitsOfTheFileWithThePassword) {
+    TempDir dir;
+    const fs::path file = dir.write("ParGen.xml", ParGen_xml(ParGen{}));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    ParGen secret;
+    secret.WebServer_Password = "s3cret";
+    ASSERT_TRUE(save_ParGen(file, secret).ok());
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(load_ParGen(file).values, secret);
 }
 
 TEST(ParGenFile, SavingDropsUnknownElementsAndWritesFixedInactiveOnes) {
@@ -352,6 +421,7 @@ TEST(ParGenFile, FailedWriteIsReportedAndLeavesNoFile) {
     const Result result = save_ParGen(file, ParGen{});
     EXPECT_FALSE(result.ok());
     EXPECT_NE(result.message().find("ParGen.xml"), std::string::npos);
+    EXPECT_EQ(result.reason(), "No such file or directory");
     EXPECT_FALSE(fs::exists(file));
 }
 
@@ -361,6 +431,12 @@ TEST(ParGenFile, NoticesAreWordedFromTheTextTable) {
     const Finding notXml = describe({K::NotXml, "", "", ""}, texts);
     EXPECT_EQ(notXml.text_number, 1130);
     EXPECT_TRUE(notXml.is_error());
+
+    const Finding unreadable = describe({K::Unreadable, "", "Permission denied", ""}, texts);
+    EXPECT_EQ(unreadable.text_number, 1135);
+    EXPECT_TRUE(unreadable.is_error());
+    EXPECT_EQ(unreadable.message,
+              "Error ParGen!! The file ParGen.xml could not be read: Permission denied");
 
     const Finding outOfList = describe({K::OutOfList, "BACnet_Type", "7", "BACnet/IP"}, texts);
     EXPECT_EQ(outOfList.text_number, 1131);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace kestrion {
 namespace fs = std::filesystem;
 
@@ -121,15 +123,37 @@ TEST(Startup, MissingLanguageFileSelectsEnglish) {
     EXPECT_EQ(state.settings().Language, "English");
 }
 
+// Names that would reach outside PROJECTS, or name PROJECTS itself.
+const std::vector<std::string> kOutsideNames = {
+    "../Outside", "..\\Outside", "..", ".", " .. ", "...", "Inside/../../Outside", "/abs",
+};
+
 TEST(Startup, ProjectNameCannotPointOutsideTheProjectsFolder) {
     TempDir dir;
-    fs::create_directories(dir.path() / "PROJECTS");
-    Settings s;
-    s.Name_Proj = dir.path().string(); // an absolute path
-    dir.write("Kestrion.xml", settings_xml(s));
-    GlobalState state;
-    start_workspace(state, dir.path());
-    EXPECT_FALSE(state.project_active());
+    fs::create_directories(dir.path() / "PROJECTS" / "Inside");
+    fs::create_directories(dir.path() / "Outside");
+    std::vector<std::string> names = kOutsideNames;
+    names.push_back(dir.path().string()); // an absolute path to an existing folder
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        Settings s;
+        s.Name_Proj = name;
+        dir.write("Kestrion.xml", settings_xml(s));
+        GlobalState state;
+        start_workspace(state, dir.path());
+        EXPECT_FALSE(state.project_active());
+        // Kept as it stands for the next save, like the name of a folder that has gone.
+        EXPECT_EQ(state.Name_Proj, name);
+
+        // The new-project dialog refuses it before the file system sees it.
+        EXPECT_EQ(create_project(dir.path() / "PROJECTS", name), 111);
+    }
+    // Nothing was created beside PROJECTS or inside the folder a name pointed at.
+    EXPECT_EQ(list_projects(dir.path()),
+              (std::vector<std::string>{"IODD_Catalog", "IOLink_StaDef", "LANGUAGE", "MASTER",
+                                        "Outside", "PROJECTS"}));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "Outside"));
+    EXPECT_EQ(list_projects(dir.path() / "PROJECTS"), std::vector<std::string>{"Inside"});
 }
 
 TEST(Settings, WriteFailureIsReportedWithTheReason) {
@@ -141,28 +165,55 @@ TEST(Settings, WriteFailureIsReportedWithTheReason) {
     const Result r = Save_Setting(state);
     EXPECT_FALSE(r.ok());
     EXPECT_NE(r.message().find("Kestrion.xml"), std::string::npos);
+    EXPECT_EQ(r.reason(), "Is a directory");
 }
 
 TEST(Projects, CreateRefusesEmptyExistingAndRejectedNames) {
     TempDir dir;
-    EXPECT_EQ(create_project(dir.path(), "Plant1"), 0);
-    EXPECT_TRUE(fs::is_directory(dir.path() / "Plant1" / "bin"));
-    EXPECT_EQ(create_project(dir.path(), "Plant1"), 106);
-    EXPECT_EQ(create_project(dir.path(), ""), 107);
-    EXPECT_EQ(create_project(dir.path(), "missing/parent/x"), 105);
-    EXPECT_EQ(create_project(dir.path(), std::string(300, 'x')), 105);
+    struct Row {
+        std::string name;
+        int text; // 0: created
+    };
+    const Row rows[] = {
+        {"Plant1", 0},
+        {"Plant1", 106},
+        {"", 107},
+        {" Plant 2 ", 0}, // blanks around other characters are part of the name
+        {".hidden", 0},
+        {"a.b..", 0},
+        {"Pl\xC3\xA4nt \xE2\x82\xAC", 0},
+        {"missing/parent/x", 111},
+        {"   ", 111},
+        {std::string("a\0b", 3), 111},
+        {"a\tb", 111},
+        {"line\nbreak", 111},
+        {"del\x7F", 111},
+        {"next\xC2\x85line", 111}, // U+0085, a C1 control
+        {std::string(300, 'x'), 105},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(create_project(dir.path(), row.name), row.text);
+        if (row.text == 0) {
+            EXPECT_TRUE(fs::is_directory(dir.path() / row.name / "bin"));
+        }
+    }
+    EXPECT_EQ(list_projects(dir.path()),
+              (std::vector<std::string>{" Plant 2 ", ".hidden", "a.b..", "Plant1",
+                                        "Pl\xC3\xA4nt \xE2\x82\xAC"}));
 }
 
-TEST(Projects, ListAndCaseInsensitiveSearch) {
+TEST(Projects, ListIsSortedWithoutRegardToCaseAndSearchIgnoresCase) {
     TempDir dir;
-    fs::create_directories(dir.path() / "Alpha");
-    fs::create_directories(dir.path() / "beta");
+    for (const char* name : {"beta", "Gamma", "alpha", "Alpha", "delta", "ALPHA2", " ", "bad\x01name"})
+        fs::create_directories(dir.path() / name);
     dir.write("file.txt", "not a project");
-    auto names = list_projects(dir.path());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "beta"}));
-    EXPECT_EQ(Search_Open_Conf(names, "BETA"), 1);
-    EXPECT_EQ(Search_Open_Conf(names, "gamma"), -1);
+    const auto names = list_projects(dir.path());
+    // Names that could not be created as projects are not offered.
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "alpha", "ALPHA2", "beta", "delta", "Gamma"}));
+    EXPECT_EQ(Search_Open_Conf(names, "BETA"), 3);
+    EXPECT_EQ(Search_Open_Conf(names, "gamma"), 5);
+    EXPECT_EQ(Search_Open_Conf(names, "epsilon"), -1);
     EXPECT_EQ(active_project_name(dir.path(), dir.path() / "Alpha"), "Alpha");
     EXPECT_EQ(active_project_name(dir.path(), {}), "");
 }
@@ -171,14 +222,50 @@ TEST(Projects, ListAndCaseInsensitiveSearch) {
 
 namespace kestrion {
 
-TEST(ReadFile, FolderOrMissingFileIsUnreadableNotACrash) {
+// Whatever stands where the settings file should be: defaults in every case, and the
+// reason when the file exists but could not be read.
+TEST(Settings, EachKindOfFileIsToldApart) {
     TempDir dir;
-    EXPECT_EQ(read_file(dir.path()).result().reason(), "Is a directory");
-    EXPECT_EQ(read_file(dir.path() / "missing").result().kind(), Result::Kind::Missing);
-    dir.write("Kestrion.xml/inner", "x");
-    const SettingsRead folder = read_settings(dir.path() / "Kestrion.xml");
-    EXPECT_EQ(folder.source, SettingsSource::Unreadable);
-    EXPECT_EQ(folder.problem.reason(), "Is a directory");
+    const fs::path d = dir.path();
+    Settings italian;
+    italian.Language = "Italiano";
+    dir.write("regular/Kestrion.xml", settings_xml(italian));
+    dir.write("not-xml/Kestrion.xml", "<Conf_Settings>");
+    dir.write("folder/Kestrion.xml/inner", "x");
+    fs::create_directory(d / "fifo");
+    ASSERT_EQ(::mkfifo((d / "fifo" / "Kestrion.xml").c_str(), 0600), 0);
+    dir.write("huge/Kestrion.xml", "");
+    fs::resize_file(d / "huge" / "Kestrion.xml", Max_File_Size + 1);
+    fs::create_directory(d / "loop");
+    fs::create_symlink("Kestrion.xml", d / "loop" / "Kestrion.xml");
+
+    struct Row {
+        const char* folder;
+        SettingsSource source;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"regular", SettingsSource::Read, ""},
+        {"missing", SettingsSource::Missing, ""},
+        {"not-xml", SettingsSource::Malformed, ""},
+        {"folder", SettingsSource::Unreadable, "Is a directory"},
+        {"fifo", SettingsSource::Unreadable, "not a regular file"},
+        {"huge", SettingsSource::Unreadable, "larger than 16 MB"},
+        {"loop", SettingsSource::Unreadable, "Too many levels of symbolic links"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.folder);
+        const SettingsRead r = read_settings(d / row.folder / "Kestrion.xml");
+        EXPECT_EQ(r.source, row.source);
+        EXPECT_EQ(r.problem.reason(), row.reason);
+        EXPECT_EQ(r.settings, row.source == SettingsSource::Read ? italian : Settings{});
+    }
+
+    // Start-up passes the reason on, so the window can tell the user.
+    GlobalState state;
+    const StartupReport report = start_workspace(state, d / "folder");
+    EXPECT_EQ(report.settings, SettingsSource::Unreadable);
+    EXPECT_EQ(report.settings_problem.message(), (d / "folder" / "Kestrion.xml").string() + ": Is a directory");
 }
 
 } // namespace kestrion

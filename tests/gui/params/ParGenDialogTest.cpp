@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <sys/stat.h>
+
 namespace kestrion::gui {
 namespace fs = std::filesystem;
 
@@ -324,6 +326,56 @@ TEST_F(ParGenDialog, FileThatIsNotXmlOpensWithDefaultsAndIsKeptUntilOk) {
     EXPECT_EQ(file(), broken);
     QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
     EXPECT_EQ(file(), ParGen_xml(ParGen{}));
+}
+
+TEST_F(ParGenDialog, UnreadableFileIsReportedAndReplacedOnlyAfterYes) {
+    // Too large to be read, but a regular file that a save may replace.
+    writeFile("");
+    fs::resize_file(state.File_ParGen, Max_File_Size + 1);
+    open();
+    EXPECT_EQ(prompter.texts("warning"),
+              QStringList{"Error ParGen!! The file ParGen.xml could not be read: larger than 16 MB\n"
+                          "The file is replaced only when you confirm with OK."});
+    EXPECT_EQ(dialog->Values(), ParGen{});
+
+    const QString question = "Warning ParGen!! The file ParGen.xml could not be read. Do you "
+                             "want to replace it with the values shown?";
+    dialog->E_EthConn_Device_Name->setText("typed");
+    prompter.yesNoAnswers = {false};
+    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+    EXPECT_EQ(prompter.texts("yesNo"), QStringList{question});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->E_EthConn_Device_Name->text(), "typed");
+    EXPECT_EQ(fs::file_size(state.File_ParGen), Max_File_Size + 1);
+
+    prompter.yesNoAnswers = {true};
+    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+    EXPECT_EQ(prompter.texts("yesNo").size(), 2);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    ParGen typed;
+    typed.Eth_Conn_Device_Name = "typed";
+    EXPECT_EQ(file(), ParGen_xml(typed));
+
+    // Read again, the file needs no question.
+    open();
+    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+    EXPECT_EQ(prompter.texts("yesNo").size(), 2);
+}
+
+TEST_F(ParGenDialog, FifoInPlaceOfTheFileIsNeverReplacedByAPlainFile) {
+    ASSERT_EQ(::mkfifo(state.File_ParGen.c_str(), 0600), 0);
+    open(); // must not block
+    ASSERT_EQ(prompter.texts("warning").size(), 1);
+    EXPECT_TRUE(prompter.texts("warning")[0].startsWith(
+        "Error ParGen!! The file ParGen.xml could not be read: not a regular file"));
+    prompter.yesNoAnswers = {true};
+    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+    ASSERT_EQ(prompter.errors().size(), 1);
+    EXPECT_TRUE(prompter.errors()[0].startsWith(
+        "Error ParGen!! The file ParGen.xml could not be written: "));
+    EXPECT_TRUE(prompter.errors()[0].endsWith("not a regular file"));
+    EXPECT_TRUE(fs::is_fifo(state.File_ParGen));
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(ParGenDialog, ValuesTheFieldsCannotHoldAreReported) {

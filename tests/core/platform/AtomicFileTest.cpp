@@ -1,0 +1,163 @@
+#include "platform/AtomicFile.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrion {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = Result::Kind;
+
+std::vector<std::string> entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+fs::perms mode_of(const fs::path& file) {
+    return fs::status(file).permissions();
+}
+
+TEST(AtomicFile, ReplacementKeepsThePermissionBitsAndLeavesNothingBehind) {
+    TempDir dir;
+    for (const fs::perms mode :
+         {fs::perms::owner_read | fs::perms::owner_write,
+          fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+          fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const fs::path file = dir.write("ParGen.xml", "old");
+        fs::permissions(file, mode);
+        ASSERT_TRUE(write_file_atomically(file, "new").ok());
+        EXPECT_EQ(dir.read("ParGen.xml"), "new");
+        EXPECT_EQ(mode_of(file), mode);
+    }
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"ParGen.xml"});
+}
+
+TEST(AtomicFile, ReplacementKeepsOwnerAndGroupWhereTheSystemAllows) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    TempDir dir;
+    const fs::path file = dir.write("ParGen.xml", "old");
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(write_file_atomically(file, "new").ok());
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(AtomicFile, NewFileGetsTheUsualMode) {
+    TempDir dir;
+    const mode_t mask = ::umask(022);
+    const Result r = write_file_atomically(dir.path() / "Kestrion.xml", "<a/>");
+    ::umask(mask);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(mode_of(dir.path() / "Kestrion.xml"), fs::perms::owner_read | fs::perms::owner_write |
+                                                        fs::perms::group_read |
+                                                        fs::perms::others_read);
+}
+
+TEST(AtomicFile, SymbolicLinkIsWrittenThroughToItsFinalTarget) {
+    TempDir dir;
+    const fs::path real = dir.write("store/ParGen.xml", "old");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directory(dir.path() / "project");
+    fs::create_symlink("../store/ParGen.xml", dir.path() / "project" / "middle.xml");
+    fs::create_symlink("middle.xml", dir.path() / "project" / "ParGen.xml");
+
+    ASSERT_TRUE(write_file_atomically(dir.path() / "project" / "ParGen.xml", "new").ok());
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "project" / "ParGen.xml"));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "project" / "middle.xml"));
+    EXPECT_EQ(dir.read("store/ParGen.xml"), "new");
+    EXPECT_EQ(mode_of(real), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(entries(dir.path() / "store"), std::vector<std::string>{"ParGen.xml"});
+}
+
+// Each target the write cannot or must not replace: the kind, the reason, and nothing
+// changed or left behind in the folder.
+TEST(AtomicFile, FailuresCarryTheReasonAndChangeNothing) {
+    TempDir dir;
+    const fs::path d = dir.path();
+    dir.write("plain", "x");
+    dir.write("folder/inside", "x");
+    ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("fifo", d / "link-to-fifo");
+    fs::create_symlink("gone.xml", d / "dangling");
+    fs::create_symlink("loop-b", d / "loop-a");
+    fs::create_symlink("loop-a", d / "loop-b");
+    const auto before = entries(d);
+
+    struct Row {
+        const char* target;
+        Kind kind;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"plain/ParGen.xml", Kind::WriteFailed, "Not a directory"},
+        {"no-folder/ParGen.xml", Kind::WriteFailed, "No such file or directory"},
+        {"folder", Kind::WriteFailed, "Is a directory"},
+        {"fifo", Kind::Refused, "not a regular file"},
+        {"link-to-fifo", Kind::Refused, "not a regular file"},
+        {"dangling", Kind::Refused, "symbolic link to a file that does not exist"},
+        {"loop-a", Kind::Refused, "symbolic link loop: Too many levels of symbolic links"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.target);
+        const Result r = write_file_atomically(d / row.target, "new");
+        EXPECT_EQ(r.kind(), row.kind);
+        EXPECT_EQ(r.reason(), row.reason);
+        EXPECT_EQ(r.where().file, (d / row.target).string());
+    }
+    EXPECT_EQ(entries(d), before);
+    EXPECT_TRUE(fs::is_symlink(d / "dangling"));
+    EXPECT_EQ(dir.read("plain"), "x");
+}
+
+TEST(AtomicFile, ReadOnlyFolderIsPermissionDenied) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TempDir dir;
+    const fs::path file = dir.write("locked/ParGen.xml", "old");
+    fs::permissions(dir.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const Result r = write_file_atomically(file, "new");
+    EXPECT_EQ(r.kind(), Kind::WriteFailed);
+    EXPECT_EQ(r.reason(), "Permission denied");
+    EXPECT_EQ(dir.read("locked/ParGen.xml"), "old");
+}
+
+TEST(AtomicFile, TakenTemporaryNameIsPassedOverAFewTimesOnly) {
+    TempDir dir;
+    dir.write("taken", "someone else's");
+    const fs::path file = dir.path() / "ParGen.xml";
+    std::vector<int> attempts;
+    const Result r = write_file_atomically(file, "new", [&](int attempt) {
+        attempts.push_back(attempt);
+        return std::string(attempt == 0 ? "taken" : "free");
+    });
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(attempts, (std::vector<int>{0, 1}));
+    EXPECT_EQ(dir.read("taken"), "someone else's");
+    EXPECT_EQ(dir.read("ParGen.xml"), "new");
+    EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"ParGen.xml", "taken"}));
+
+    int calls = 0;
+    const Result full = write_file_atomically(file, "newer", [&](int) {
+        ++calls;
+        return std::string("taken");
+    });
+    EXPECT_EQ(full.kind(), Kind::WriteFailed);
+    EXPECT_EQ(full.reason(), "File exists");
+    EXPECT_EQ(calls, Max_Temporary_Attempts);
+    EXPECT_EQ(dir.read("ParGen.xml"), "new");
+    EXPECT_EQ(dir.read("taken"), "someone else's");
+}
+
+} // namespace
+} // namespace kestrion

@@ -1,0 +1,79 @@
+#include "platform/FileRead.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kestrion {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = Result::Kind;
+
+// Each kind of thing that can stand where a reader expects its file, and what the reader
+// gets: the bytes, or the kind of failure and the reason in the system's words. None of
+// them may block or read more than the limit.
+TEST(ReadFile, EveryKindOfFileGetsItsOwnOutcome) {
+    TempDir dir;
+    const fs::path d = dir.path();
+    dir.write("regular.xml", "<a/>");
+    fs::create_directory(d / "folder");
+    ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("regular.xml", d / "link");
+    fs::create_symlink("loop-b", d / "loop-a");
+    fs::create_symlink("loop-a", d / "loop-b");
+    fs::create_symlink("gone.xml", d / "dangling");
+    // Sparse, so making them costs nothing; a reader that read them would take seconds.
+    for (const auto& [name, size] :
+         {std::pair{"limit", Max_File_Size}, std::pair{"over-limit", Max_File_Size + 1},
+          std::pair{"huge", std::uintmax_t{3} << 30}}) {
+        dir.write(name, "");
+        fs::resize_file(d / name, size);
+    }
+
+    struct Row {
+        const char* name;
+        Kind kind;
+        const char* reason; // empty: read; the content is checked below
+    };
+    const Row rows[] = {
+        {"regular.xml", Kind::Ok, ""},
+        {"link", Kind::Ok, ""},
+        {"limit", Kind::Ok, ""},
+        {"missing.xml", Kind::Missing, "No such file or directory"},
+        {"dangling", Kind::Missing, "No such file or directory"},
+        {"regular.xml/inner.xml", Kind::Missing, "Not a directory"},
+        {"folder", Kind::Unreadable, "Is a directory"},
+        {"fifo", Kind::Unreadable, "not a regular file"},
+        {"loop-a", Kind::Unreadable, "Too many levels of symbolic links"},
+        {"over-limit", Kind::Unreadable, "larger than 16 MB"},
+        {"huge", Kind::Unreadable, "larger than 16 MB"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto bytes = read_file(d / row.name);
+        EXPECT_EQ(bytes.result().kind(), row.kind);
+        EXPECT_EQ(bytes.result().reason(), row.reason);
+        if (!bytes) {
+            EXPECT_EQ(bytes.result().where().file, (d / row.name).string());
+        }
+    }
+    EXPECT_EQ(*read_file(d / "link"), "<a/>");
+    EXPECT_EQ(read_file(d / "limit")->size(), Max_File_Size);
+    EXPECT_EQ(read_file(d / "regular.xml", 3).result().reason(), "larger than 3 bytes");
+}
+
+TEST(ReadFile, FileWithoutReadPermissionSaysSo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file whatever its permission bits";
+    TempDir dir;
+    const fs::path file = dir.write("secret.xml", "<a/>");
+    fs::permissions(file, fs::perms::none);
+    const auto bytes = read_file(file);
+    EXPECT_EQ(bytes.result().kind(), Kind::Unreadable);
+    EXPECT_EQ(bytes.result().reason(), "Permission denied");
+}
+
+} // namespace
+} // namespace kestrion
