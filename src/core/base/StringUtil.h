@@ -11,6 +11,7 @@ std::string_view trim(std::string_view s);
 
 // Lower-cases ASCII letters only; names compared "without regard to case" are ASCII.
 std::string ascii_lower(std::string_view s);
+std::string ascii_upper(std::string_view s);
 bool iequals(std::string_view a, std::string_view b);
 
 // A whole-text decimal integer with an optional sign; nothing else (no blanks, no hex).

@@ -2,8 +2,8 @@
 #include "platform/FileRead.h"
 
 #include "base/StringUtil.h"
-#include "base/ModelIdentity.h"
 #include "texts/MessageFormat.h"
+#include "xml/ProjectDocument.h"
 #include "xml/XmlText.h"
 
 #include <initializer_list>
@@ -153,9 +153,7 @@ ParGenLoad load_ParGen(const std::filesystem::path& file) {
 
 std::string ParGen_xml(const ParGen& p) {
     pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("Par_Gen");
-    doc.append_child(pugi::node_comment)
-        .set_value(("SW_VERSION = " + std::string(Program_Version)).c_str());
+    pugi::xml_node root = start_project_document(doc, "Par_Gen");
 
     const auto octets = [&](const char* stem, const auto& values) {
         for (int i = 0; i < 4; ++i)

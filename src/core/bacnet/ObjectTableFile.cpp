@@ -1,0 +1,111 @@
+#include "bacnet/ObjectTableFile.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
+#include "texts/MessageFormat.h"
+#include "xml/ProjectDocument.h"
+#include "xml/XmlRows.h"
+#include "xml/XmlText.h"
+
+namespace kestrion {
+namespace {
+
+constexpr const char* kRoot = "BACnet_to_Modbus";
+constexpr const char* kReadSection = "BACnet_in_Read";
+constexpr const char* kWriteSection = "BACnet_in_Write";
+
+// Fills `table` from the rows of one section; returns how many rows did not fit.
+int fill(RuleTable& table, pugi::xml_node section) {
+    const std::vector<XmlRow> rows = read_rows(section);
+    const auto& columns = table.columns();
+    const int fitting = std::min(static_cast<int>(rows.size()), table.row_count());
+    for (int r = 0; r < fitting; ++r) {
+        const XmlRow& row = rows[static_cast<size_t>(r)];
+        for (int c = 0; c < table.column_count(); ++c) {
+            const std::string& name = columns[static_cast<size_t>(c)].attribute;
+            table.set_cell(r, c, row.value(name, c == Col_Swap ? "N" : ""));
+        }
+    }
+    return static_cast<int>(rows.size()) - fitting;
+}
+
+void append_section(pugi::xml_node root, const char* name, const RuleTable& table) {
+    std::vector<XmlRow> rows;
+    const int count = object_count(table);
+    rows.reserve(static_cast<size_t>(count));
+    for (int r = 0; r < count; ++r) {
+        XmlRow& row = rows.emplace_back();
+        for (int c = 0; c < table.column_count(); ++c)
+            row.set(table.column(c).attribute, table.cell(r, c));
+    }
+    append_rows(root.append_child(name), rows);
+}
+
+} // namespace
+
+ObjectTablesLoad parse_object_tables(std::string_view bytes, bool descLength) {
+    ObjectTablesLoad load;
+    const int rows = object_rows(descLength);
+    load.tables.read = make_object_table(ObjectSection::Read, rows);
+    load.tables.write = make_object_table(ObjectSection::Write, rows);
+    pugi::xml_document doc;
+    if (Result parsed = load_xml(doc, bytes); !parsed) {
+        load.problem = std::move(parsed);
+        return load;
+    }
+    const pugi::xml_node root = first_element(doc);
+    load.dropped_read = fill(load.tables.read, root.child(kReadSection));
+    load.dropped_write = fill(load.tables.write, root.child(kWriteSection));
+    return load;
+}
+
+ObjectTablesLoad load_object_tables(const std::filesystem::path& file, bool descLength) {
+    const auto bytes = read_file(file);
+    if (!bytes) {
+        ObjectTablesLoad load = parse_object_tables({}, descLength);
+        load.missing = bytes.result().kind() == Result::Kind::Missing;
+        load.problem = load.missing ? Result() : bytes.result();
+        return load;
+    }
+    ObjectTablesLoad load = parse_object_tables(*bytes, descLength);
+    if (!load.problem) load.problem = std::move(load.problem).in_file(file.string());
+    return load;
+}
+
+std::string object_tables_xml(const RuleTable& read, const RuleTable& write) {
+    pugi::xml_document doc;
+    pugi::xml_node root = start_project_document(doc, kRoot);
+    append_section(root, kReadSection, read);
+    append_section(root, kWriteSection, write);
+    return xml_bytes(doc);
+}
+
+Result save_object_tables(const std::filesystem::path& file, const RuleTable& read,
+                          const RuleTable& write) {
+    return write_file_atomically(file, object_tables_xml(read, write));
+}
+
+std::vector<Finding> describe(const ObjectTablesLoad& load, const TextTable& texts) {
+    std::vector<Finding> findings;
+    if (!load.problem) {
+        if (load.problem.kind() == Result::Kind::Malformed ||
+            load.problem.kind() == Result::Kind::Unusable)
+            findings.push_back(make_finding(texts, 2161, Severity::Error));
+        else
+            findings.push_back(
+                make_finding(texts, 2162, Severity::Error, {load.problem.reason()}));
+    }
+    const auto dropped = [&](int count, const RuleTable& table, int section) {
+        if (count <= 0) return;
+        const long long rows = table.row_count();
+        Finding f = make_finding(texts, 2163, Severity::Warning,
+                                 {texts[section], rows + count, rows, rows});
+        f.page = section == 2108 ? 0 : 1;
+        findings.push_back(std::move(f));
+    };
+    dropped(load.dropped_read, load.tables.read, 2108);
+    dropped(load.dropped_write, load.tables.write, 2109);
+    return findings;
+}
+
+} // namespace kestrion
