@@ -1,5 +1,6 @@
 #include "gui/common/TitlePanel.h"
 
+#include "gui/common/QtText.h"
 #include "gui/common/Style.h"
 #include "base/ModelIdentity.h"
 
@@ -16,7 +17,7 @@ TitlePanel::TitlePanel(QWidget* parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    code_ = new QLabel(QString::fromUtf8(SW_Code.data(), SW_Code.size()), this);
+    code_ = new QLabel(qText(SW_Code), this);
     code_->setObjectName("L_Code");
     code_->setFont(codeFont());
     code_->setStyleSheet("color: grey");
