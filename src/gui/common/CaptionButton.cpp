@@ -41,11 +41,13 @@ void CaptionButton::keyPressEvent(QKeyEvent* event) {
 
 void CaptionButton::elide() {
     // The room for the caption is what the button's own size hint leaves beside the
-    // picture and the margins of the style.
+    // picture and the margins of the style; the hint also pads the caption with two blanks,
+    // of which one is given back.
     setText(caption_);
     const QFontMetrics metrics(font());
     const int captionWidth = metrics.size(Qt::TextShowMnemonic, caption_).width();
-    const int room = width() - (sizeHint().width() - captionWidth);
+    const int room =
+        width() - (sizeHint().width() - captionWidth) + metrics.horizontalAdvance(QLatin1Char(' '));
     if (sizeHint().width() <= width()) {
         setToolTip(hint_);
         return;

@@ -26,7 +26,8 @@ void ElidingLabel::changeEvent(QEvent* event) {
 }
 
 void ElidingLabel::elide() {
-    const QString shown = QFontMetrics(font()).elidedText(full_, Qt::ElideRight, contentsRect().width());
+    const QString shown =
+        QFontMetrics(font()).elidedText(full_, Qt::ElideRight, contentsRect().width());
     setText(shown);
     setToolTip(shown == full_ ? QString() : full_);
 }

@@ -13,18 +13,25 @@ std::vector<LangWindow*>& registry() {
 
 } // namespace
 
-LangWindow::LangWindow() { registry().push_back(this); }
+LangWindow::LangWindow() {
+    registry().push_back(this);
+}
 
-LangWindow::~LangWindow() { std::erase(registry(), this); }
+LangWindow::~LangWindow() {
+    std::erase(registry(), this);
+}
 
-const std::vector<LangWindow*>& lang_windows() { return registry(); }
+const std::vector<LangWindow*>& lang_windows() {
+    return registry();
+}
 
 void Change_Language_Of_All_Windows() {
     // A window may be created or closed for good while texts are applied: walk a copy and
     // skip any window that has left the list meanwhile.
     const std::vector<LangWindow*> windows = registry();
     for (LangWindow* window : windows)
-        if (std::find(registry().begin(), registry().end(), window) != registry().end()) window->Set_Lang();
+        if (std::find(registry().begin(), registry().end(), window) != registry().end())
+            window->Set_Lang();
 }
 
 } // namespace kestrion::gui

@@ -28,6 +28,8 @@ void Change_Language_Of_All_Windows();
 const std::vector<LangWindow*>& lang_windows();
 
 // Text number n of the current language.
-inline QString T(const GlobalState& state, int n) { return qText(state.text(n)); }
+inline QString T(const GlobalState& state, int n) {
+    return qText(state.text(n));
+}
 
 } // namespace kestrion::gui

@@ -25,7 +25,8 @@ void LinkLabel::setLink(const QUrl& url, const QString& text) {
 void LinkLabel::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-        if (!event->isAutoRepeat() && url_.isValid()) emit linkActivated(url_.toString(QUrl::FullyEncoded));
+        if (!event->isAutoRepeat() && url_.isValid())
+            emit linkActivated(url_.toString(QUrl::FullyEncoded));
         event->accept();
         return;
     }

@@ -15,12 +15,17 @@ std::string utf8Text(const QString& text) {
 
 #ifdef _WIN32
 // Windows names files in UTF-16, as QString does: no code page on the way.
-QString qPath(const std::filesystem::path& path) { return QString::fromStdWString(path.wstring()); }
-std::filesystem::path fsPath(const QString& path) { return std::filesystem::path(path.toStdWString()); }
+QString qPath(const std::filesystem::path& path) {
+    return QString::fromStdWString(path.wstring());
+}
+std::filesystem::path fsPath(const QString& path) {
+    return std::filesystem::path(path.toStdWString());
+}
 #else
 QString qPath(const std::filesystem::path& path) {
     const std::u8string name = path.u8string();
-    return QString::fromUtf8(reinterpret_cast<const char*>(name.data()), static_cast<qsizetype>(name.size()));
+    return QString::fromUtf8(reinterpret_cast<const char*>(name.data()),
+                             static_cast<qsizetype>(name.size()));
 }
 std::filesystem::path fsPath(const QString& path) {
     const QByteArray bytes = path.toUtf8();

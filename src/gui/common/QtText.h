@@ -1,6 +1,6 @@
 #pragma once
-#include <QString>
 #include <filesystem>
+#include <QString>
 #include <string>
 #include <string_view>
 

@@ -1,9 +1,9 @@
 #include "gui/common/LangWindow.h"
 
-#include <QStringList>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <QStringList>
 
 namespace kestrion::gui {
 namespace {

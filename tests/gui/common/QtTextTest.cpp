@@ -1,5 +1,5 @@
-#include "GuiTestSupport.h"
 #include "gui/common/QtText.h"
+#include "GuiTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,8 +10,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // Two-byte, three-byte and four-byte UTF-8 (a UTF-16 surrogate pair), with ASCII around.
-const char* const kSamples[] = {"", "plain", "Anlage \xC3\xA9t\xC3\xA9", "\xE2\x82\xAC 12",
-                                "Clef \xF0\x9D\x84\x9E end", "\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E"};
+const char* const kSamples[] = {"",
+                                "plain",
+                                "Anlage \xC3\xA9t\xC3\xA9",
+                                "\xE2\x82\xAC 12",
+                                "Clef \xF0\x9D\x84\x9E end",
+                                "\xC3\xA9\xE2\x82\xAC\xF0\x9D\x84\x9E"};
 
 } // namespace
 

@@ -221,7 +221,7 @@ TEST_F(FirstUse, TooLongNamesAndCaptionsAreCutAndShownWholeInTheTooltip) {
     Load_Language(state.Lang_Text, state.Path_Language, state.Language);
     window->Change_Language();
     EXPECT_TRUE(step->text().endsWith(QChar(0x2026))) << step->text().toStdString();
-    EXPECT_LT(step->sizeHint().width(), step->width() + 1);
+    EXPECT_LE(step->fontMetrics().horizontalAdvance(step->text()), step->width() - step->iconSize().width());
     EXPECT_EQ(step->toolTip(), QString(40, 'N') + "\nCreate a new configuration for the device");
 }
 
