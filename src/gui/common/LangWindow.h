@@ -22,7 +22,8 @@ public:
     virtual void Set_Lang() = 0;
 };
 
-// Runs Set_Lang of every window that shows texts, oldest window first.
+// Runs Set_Lang of every window that shows texts, oldest window first. Not to be run from
+// inside a window's constructor: that window is on the list before it is complete.
 void Change_Language_Of_All_Windows();
 // The windows on the language list, oldest first.
 const std::vector<LangWindow*>& lang_windows();

@@ -1,5 +1,6 @@
 #include "gui/common/TitlePanel.h"
 
+#include "gui/common/ElidingLabel.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Style.h"
 #include "base/ModelIdentity.h"
@@ -21,8 +22,11 @@ TitlePanel::TitlePanel(QWidget* parent) : QWidget(parent) {
     code_->setObjectName("L_Code");
     code_->setFont(codeFont());
     code_->setStyleSheet("color: grey");
-    description_ = new QLabel(this);
+    // A translated description too long for the strip is cut, not allowed to widen the
+    // dialog.
+    description_ = new ElidingLabel(this);
     description_->setObjectName("L_Description");
+    description_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont bold = description_->font();
     bold.setBold(true);
     description_->setFont(bold);
@@ -35,7 +39,7 @@ TitlePanel::TitlePanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(description_);
 }
 
-void TitlePanel::setDescription(const QString& text) { description_->setText(text); }
-QString TitlePanel::description() const { return description_->text(); }
+void TitlePanel::setDescription(const QString& text) { description_->setFullText(text); }
+QString TitlePanel::description() const { return description_->fullText(); }
 
 } // namespace kestrion::gui

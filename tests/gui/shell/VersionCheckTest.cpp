@@ -91,6 +91,8 @@ TEST_F(UpdateNotice, TimerTickShowsTheNoticeAndWaitsTwoHours) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLabel>("LL_Update")->isVisible(); }, 5000));
     EXPECT_TRUE(find<QLabel>("LL_Update")->text().contains("New Version Available. Click Here for more Details"));
     EXPECT_TRUE(find<QLabel>("LL_Update")->text().contains("/Home/download/download.asp#GX30412"));
+    // The whole notice fits beside the picture buttons.
+    EXPECT_LE(find<QLabel>("LL_Update")->sizeHint().width(), find<QLabel>("LL_Update")->width());
     EXPECT_TRUE(find<QTimer>("Timer_Update")->isActive());
     EXPECT_EQ(find<QTimer>("Timer_Update")->interval(), 7200000);
 }
