@@ -2,6 +2,7 @@
 // workspace and every other window) and runs until the main window is closed.
 #include "base/ProgramVersion.h"
 #include "gui/common/Prompter.h"
+#include "gui/common/QtText.h"
 #include "gui/shell/TFKestrionFirmWare.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
                                                     ? new QCoreApplication(argc, argv)
                                                     : new QApplication(argc, argv));
     QCoreApplication::setApplicationName(QStringLiteral("kestrion"));
-    QCoreApplication::setApplicationVersion(QString::fromUtf8(kestrion::Program_Version.data(), static_cast<qsizetype>(kestrion::Program_Version.size())));
+    QCoreApplication::setApplicationVersion(kestrion::gui::qText(kestrion::Program_Version));
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
 
     kestrion::GlobalState state;
     kestrion::gui::QtPrompter prompter;
-    kestrion::gui::TFKestrionFirmWare window(state, prompter, workspace.toStdString());
+    kestrion::gui::TFKestrionFirmWare window(state, prompter, kestrion::gui::fsPath(workspace));
     window.show();
     return app->exec();
 }

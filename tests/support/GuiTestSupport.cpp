@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 
+#include <QDesktopServices>
 #include <fstream>
 #include <random>
 
@@ -21,6 +22,16 @@ TempWorkspace::~TempWorkspace() {
 void TempWorkspace::write(const std::filesystem::path& relative, const std::string& bytes) const {
     std::filesystem::create_directories((path_ / relative).parent_path());
     std::ofstream(path_ / relative, std::ios::binary) << bytes;
+}
+
+UrlCatcher::UrlCatcher() {
+    for (const char* scheme : {"http", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+}
+
+UrlCatcher::~UrlCatcher() {
+    for (const char* scheme : {"http", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 
 void MainWindowFixture::start() {

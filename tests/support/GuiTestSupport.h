@@ -3,18 +3,45 @@
 #include "gui/shell/TFKestrionFirmWare.h"
 
 #include <QDialog>
+#include <QObject>
 #include <QString>
+#include <QUrl>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
 
 namespace kestrion::gui {
+
+// The control of type T named `name` (its object name, the name the windows give their
+// controls) anywhere under `root`. A missing one fails the test with the name it looked for.
+template <typename T> T* child(const QObject* root, const char* name) {
+    if (T* found = root->findChild<T*>(QString::fromLatin1(name))) return found;
+    const std::string what = std::string("no ") + T::staticMetaObject.className() + " named \"" +
+                             name + "\" under " + root->objectName().toStdString();
+    ADD_FAILURE() << what;
+    throw std::runtime_error(what);
+}
+
+// While it lives, the pages the windows open in the browser come here instead.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher();
+    ~UrlCatcher() override;
+    std::vector<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.push_back(url); }
+};
 
 // A fresh workspace folder for one test, removed afterwards.
 class TempWorkspace {
@@ -41,6 +68,8 @@ struct MainWindowFixture : ::testing::Test {
 
     // Creates the window; call after preparing the workspace.
     void start();
+    // A control of the main window or of any window it owns, by object name.
+    template <typename T> T* find(const char* name) const { return child<T>(window.get(), name); }
 };
 
 } // namespace kestrion::gui

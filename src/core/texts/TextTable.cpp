@@ -1,5 +1,6 @@
 #include "texts/TextTable.h"
 
+#include "base/PathText.h"
 #include "base/StringUtil.h"
 #include "platform/FileRead.h"
 #include "texts/DefaultTexts.h"
@@ -51,13 +52,13 @@ std::filesystem::path language_file(const std::filesystem::path& dir, const std:
     namespace fs = std::filesystem;
     if (!is_language_name(language)) return {};
     std::error_code ec;
-    const fs::path exact = dir / (language + ".lng");
+    const fs::path exact = dir / text_path(language + ".lng");
     if (fs::is_regular_file(exact, ec)) return exact;
     const std::string wanted = language + ".lng";
     fs::path found;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& candidate = it->path();
-        const std::string name = candidate.filename().string();
+        const std::string name = path_text(candidate.filename());
         std::error_code typeError;
         if (iequals(name, wanted) && it->is_regular_file(typeError) &&
             (found.empty() || candidate.filename() < found.filename()))

@@ -1,11 +1,13 @@
 #include "workspace/GlobalState.h"
+
+#include "base/PathText.h"
 #include "workspace/Projects.h"
 
 namespace kestrion {
 
 std::filesystem::path project_folder(const std::filesystem::path& projects, const std::string& name) {
     // Joined as text: a name such as "/etc" stays below PROJECTS instead of replacing it.
-    return std::filesystem::path(projects.string() + "/" + name);
+    return text_path(path_text(projects) + "/" + name);
 }
 
 Settings GlobalState::settings() const {

@@ -1,5 +1,6 @@
 #include "workspace/Projects.h"
 
+#include "base/PathText.h"
 #include "base/StringUtil.h"
 #include "workspace/GlobalState.h"
 
@@ -41,7 +42,7 @@ std::vector<std::string> list_projects(const std::filesystem::path& projects) {
     std::error_code ec;
     for (fs::directory_iterator it(projects, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
-        std::string name = it->path().filename().string();
+        std::string name = path_text(it->path().filename());
         if (it->is_directory(typeError) && is_valid_project_name(name))
             names.push_back(std::move(name));
     }
@@ -61,8 +62,8 @@ int Search_Open_Conf(const std::vector<std::string>& names, const std::string& n
 
 std::string active_project_name(const std::filesystem::path& projects,
                                 const std::filesystem::path& pathProj) {
-    const std::string prefix = projects.string() + "/";
-    const std::string path = pathProj.string();
+    const std::string prefix = path_text(projects) + "/";
+    const std::string path = path_text(pathProj);
     if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) return {};
     return path.substr(prefix.size());
 }

@@ -50,6 +50,13 @@ void DialogFrame::addRow(QWidget* wide) {
     if (grows) rows_->setStretch(rows_->count() - 1, 0);
 }
 
+void DialogFrame::fillBody(QWidget* filler) {
+    rows_->setContentsMargins(0, 0, 0, 0);
+    rows_->setSpacing(0);
+    addRow(filler);
+    rows_->setStretchFactor(filler, 1);
+}
+
 QPushButton* DialogFrame::addButton(const char* objectName) {
     auto* button = new QPushButton(body_->parentWidget());
     button->setObjectName(objectName);

@@ -25,6 +25,9 @@ public:
     // One widget across the body; one that grows vertically (a list, a table) takes the
     // free height.
     void addRow(QWidget* wide);
+    // One widget that fills the body edge to edge, such as a scrolling column of panels
+    // that places its own controls; instead of rows.
+    void fillBody(QWidget* filler);
     // A button of the strip, in order from left to right.
     QPushButton* addButton(const char* objectName);
 

@@ -1,5 +1,7 @@
 #include "gui/common/TitlePanel.h"
 
+#include "gui/common/ElidingLabel.h"
+#include "gui/common/QtText.h"
 #include "gui/common/Style.h"
 #include "base/ModelIdentity.h"
 
@@ -16,12 +18,15 @@ TitlePanel::TitlePanel(QWidget* parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    code_ = new QLabel(QString::fromUtf8(SW_Code.data(), SW_Code.size()), this);
+    code_ = new QLabel(qText(SW_Code), this);
     code_->setObjectName("L_Code");
     code_->setFont(codeFont());
     code_->setStyleSheet("color: grey");
-    description_ = new QLabel(this);
+    // A translated description too long for the strip is cut, not allowed to widen the
+    // dialog.
+    description_ = new ElidingLabel(this);
     description_->setObjectName("L_Description");
+    description_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont bold = description_->font();
     bold.setBold(true);
     description_->setFont(bold);
@@ -34,7 +39,7 @@ TitlePanel::TitlePanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(description_);
 }
 
-void TitlePanel::setDescription(const QString& text) { description_->setText(text); }
-QString TitlePanel::description() const { return description_->text(); }
+void TitlePanel::setDescription(const QString& text) { description_->setFullText(text); }
+QString TitlePanel::description() const { return description_->fullText(); }
 
 } // namespace kestrion::gui

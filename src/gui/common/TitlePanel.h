@@ -5,6 +5,8 @@ class QLabel;
 
 namespace kestrion::gui {
 
+class ElidingLabel;
+
 // The strip at the top of every dialog: the model's software code in large grey letters
 // and, below it, what the dialog is for.
 class TitlePanel : public QWidget {
@@ -18,7 +20,7 @@ public:
 
 private:
     QLabel* code_;
-    QLabel* description_;
+    ElidingLabel* description_;
 };
 
 } // namespace kestrion::gui

@@ -1,6 +1,7 @@
 #include "gui/common/VersionChecker.h"
 
 #include "base/ModelIdentity.h"
+#include "gui/common/QtText.h"
 #include "workspace/Version.h"
 
 #include <QNetworkAccessManager>
@@ -11,11 +12,11 @@ namespace kestrion::gui {
 
 VersionChecker::VersionChecker(QObject* parent)
     : QObject(parent), network_(new QNetworkAccessManager(this)),
-      base_(QString::fromUtf8(Maker_Host.data(), static_cast<int>(Maker_Host.size()))) {}
+      base_(qText(Maker_Host)) {}
 
 void VersionChecker::Check_Version() {
     if (reply_) return;
-    QUrl url(base_.toString() + QString::fromStdString(version_request_path()));
+    QUrl url(base_.toString() + qText(version_request_path()));
     QNetworkRequest request(url);
     request.setTransferTimeout(timeoutMs_);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);

@@ -17,7 +17,7 @@ namespace {
 enum Column { Col_Vendor, Col_Device, Col_File, Column_Count };
 
 QTableWidgetItem* cell(const std::string& text) {
-    auto* item = new QTableWidgetItem(QString::fromStdString(text));
+    auto* item = new QTableWidgetItem(qText(text));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     return item;
 }
@@ -99,7 +99,7 @@ void TFIOLink_IODD_Catalog::Fill_Table() {
         ASG_IODD_Cat->setItem(row, Col_Device, cell(e.DeviceName));
         QTableWidgetItem* file = cell(e.FileName);
         // Why a file shows no names: the reader's reason, where the user looks.
-        if (!e.Problem.empty()) file->setToolTip(QString::fromStdString(e.Problem));
+        if (!e.Problem.empty()) file->setToolTip(qText(e.Problem));
         ASG_IODD_Cat->setItem(row, Col_File, file);
     }
     ASG_IODD_Cat->selectRow(0);
@@ -107,7 +107,7 @@ void TFIOLink_IODD_Catalog::Fill_Table() {
 
 std::string TFIOLink_IODD_Catalog::Selected_File() const {
     const QTableWidgetItem* file = ASG_IODD_Cat->item(ASG_IODD_Cat->currentRow(), Col_File);
-    return file ? file->text().toStdString() : std::string();
+    return file ? utf8Text(file->text()) : std::string();
 }
 
 void TFIOLink_IODD_Catalog::Btn_OKClick() {
@@ -118,7 +118,7 @@ void TFIOLink_IODD_Catalog::Btn_Add_IODDClick() {
     const QString chosen =
         prompter_.openFile(this, T(state_, 1304), QString(), QStringLiteral("IODD File (*.xml)"));
     if (!chosen.isEmpty()) {
-        const std::filesystem::path source = chosen.toStdString();
+        const std::filesystem::path source = fsPath(chosen);
         bool copy = true;
         if (std::filesystem::exists(catalog_target(state_.Path_IODD_Catalog, source)))
             copy = prompter_.yesNoCancel(this, T(state_, 1311)) == Prompter::Answer::Yes;
@@ -128,7 +128,7 @@ void TFIOLink_IODD_Catalog::Btn_Add_IODDClick() {
             const Result written = add_to_catalog(state_.Path_IODD_Catalog, source);
             if (!written.ok())
                 prompter_.error(this,
-                                T(state_, 1313) + "\n" + QString::fromStdString(written.message()));
+                                T(state_, 1313) + "\n" + qText(written.message()));
         }
     }
     Read_Catalog();

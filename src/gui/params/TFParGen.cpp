@@ -1,20 +1,18 @@
 #include "gui/params/TFParGen.h"
 
 #include "gui/common/CategoryPanelStack.h"
+#include "gui/common/DialogFrame.h"
 #include "gui/common/Prompter.h"
-#include "gui/common/Style.h"
 #include "gui/common/TitlePanel.h"
 #include "params/ParGenCheck.h"
 #include "params/ParGenFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kestrion::gui {
 namespace {
@@ -37,10 +35,6 @@ constexpr int kLabelBelowField = 3;
 constexpr int kTextReplacedOnlyOnOk = 1133;
 constexpr int kTextNotWritten = 1134;
 constexpr int kTextReplaceUnreadable = 1136;
-
-QString q(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
-}
 
 QLabel* makeLabel(QWidget* parent, const QString& name, int fieldY) {
     auto* label = new QLabel(parent);
@@ -73,7 +67,7 @@ QCheckBox* makeCheck(QWidget* parent, const char* name, int y, int width = kWide
 
 template <size_t N> void fillList(QComboBox* list, const std::array<std::string_view, N>& names) {
     for (std::string_view name : names)
-        list->addItem(q(name));
+        list->addItem(qText(name));
 }
 
 // Caption of a row, then one hint per octet field.
@@ -105,40 +99,20 @@ void lowerCaseAsTyped(QLineEdit* edit) {
 
 } // namespace
 
-TFParGen::TFParGen(GlobalState& state, Prompter& prompter, QWidget* parent)
+TFParGen::TFParGen(const GlobalState& state, Prompter& prompter, QWidget* parent)
     : QDialog(parent), state_(state), prompter_(prompter) {
     setObjectName("FParGen");
-    setFont(baseFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, windowBackground());
-    setPalette(pal);
     // Fixed width, free height: the panels are laid out for this width only.
+    DialogFrame frame(this, QSize());
     setFixedWidth(ClientWidth);
     setMinimumHeight(TitlePanel::Height + 40 + CategoryPanel::HeaderHeight * 3);
     resize(ClientWidth, 700);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    title_ = new TitlePanel(this);
-    outer->addWidget(title_);
-    CPG = new CategoryPanelStack(this);
+    title_ = frame.title();
+    CPG = new CategoryPanelStack(frame.body());
     CPG->setObjectName("CPG");
-    outer->addWidget(CPG, 1);
-    auto* strip = new QWidget(this);
-    strip->setFixedHeight(40);
-    auto* buttons = new QHBoxLayout(strip);
-    buttons->setContentsMargins(8, 6, 8, 6);
-    buttons->addStretch(1);
-    for (auto [button, name] :
-         {std::pair{&Btn_OK, "Btn_OK"}, std::pair{&Btn_Cancel, "Btn_Cancel"}}) {
-        *button = new QPushButton(strip);
-        (*button)->setObjectName(name);
-        (*button)->setFixedSize(110, 28);
-        (*button)->setAutoDefault(false);
-        buttons->addWidget(*button);
-    }
-    outer->addWidget(strip);
+    frame.fillBody(CPG);
+    Btn_OK = frame.addButton("Btn_OK");
+    Btn_Cancel = frame.addButton("Btn_Cancel");
 
     buildEthernetConnection();
     buildIOLink();
@@ -173,6 +147,7 @@ TFParGen::OctetRow TFParGen::makeOctetRow(QWidget* parent, const QString& stem, 
     }
     for (size_t i = 0; i < 3; ++i) {
         auto* dot = new QLabel(QStringLiteral("."), parent);
+        dot->setObjectName(QStringLiteral("L_%1_Dot%2").arg(stem).arg(i + 1));
         dot->setGeometry(kDotX[i], y + kLabelBelowField, 4, 13);
         row.dot[i] = dot;
     }
@@ -336,7 +311,7 @@ void TFParGen::FormShow() {
     if (load.notices.empty()) return;
     QStringList lines;
     for (const ParGenNotice& notice : load.notices)
-        lines << q(describe(notice, state_.Lang_Text).message);
+        lines << qText(describe(notice, state_.Lang_Text).message);
     lines << T(state_, kTextReplacedOnlyOnOk);
     prompter_.warning(this, lines.join('\n'));
 }
@@ -344,14 +319,14 @@ void TFParGen::FormShow() {
 void TFParGen::Btn_OKClick() {
     const ParGen values = Values();
     if (const auto error = Controllo_Dati(values, state_.Lang_Text)) {
-        prompter_.error(this, q(error->message));
+        prompter_.error(this, qText(error->message));
         return;
     }
     // No keeps the dialog open with the values typed, and the file as it is.
     if (askBeforeReplacing_ && !prompter_.yesNo(this, T(state_, kTextReplaceUnreadable))) return;
     const Result written = save_ParGen(state_.File_ParGen, values);
     if (!written.ok()) {
-        prompter_.error(this, T(state_, kTextNotWritten) + q(written.message()));
+        prompter_.error(this, T(state_, kTextNotWritten) + qText(written.message()));
         return;
     }
     askBeforeReplacing_ = false;
@@ -368,7 +343,7 @@ void TFParGen::On_TypeChange() {
 void TFParGen::IOLink_Set_Device_List() {
     CB_IOLink_SelectDevice->clear();
     for (const std::string& name : IOLink_Device_List(CB_BACnet_Slave_Type->currentIndex()))
-        CB_IOLink_SelectDevice->addItem(q(name));
+        CB_IOLink_SelectDevice->addItem(qText(name));
     CB_IOLink_SelectDevice->setCurrentIndex(0);
 }
 

@@ -25,18 +25,56 @@ class TitlePanel;
 class TFParGen : public QDialog, public LangWindow {
     Q_OBJECT
 public:
-    TFParGen(GlobalState& state, Prompter& prompter, QWidget* parent = nullptr);
+    TFParGen(const GlobalState& state, Prompter& prompter, QWidget* parent = nullptr);
     void Set_Lang() override;
 
     static constexpr int ClientWidth = 460;
 
-    // Four octet fields of one address and the dots between them.
+    // Four octet fields of one address and the dots between them (object names
+    // L_<row>, E_<row>1 to E_<row>4, L_<row>_Dot1 to L_<row>_Dot3).
     struct OctetRow {
         QWidget* caption = nullptr; // a label, or the check box of a gateway row
         std::array<QLineEdit*, 4> field{};
         std::array<QLabel*, 3> dot{};
     };
 
+    // The values as the fields hold them now.
+    ParGen Values() const;
+    // Puts a parameter set into the fields and lays the dialog out for it.
+    void Show_Values(const ParGen& values);
+
+public slots:
+    void Btn_OKClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildEthernetConnection();
+    void buildIOLink();
+    void buildBACnetSlave();
+    void buildEthernet();
+    void buildWebServer();
+    OctetRow makeOctetRow(QWidget* parent, const QString& stem, QWidget* caption, int y);
+    void chainOctets(std::initializer_list<const OctetRow*> rows);
+
+    void FormShow();
+    void On_TypeChange();
+    void IOLink_Set_Device_List();
+    void Order_TAB_Panels_412();
+    void RePosition_Objects_412();
+
+    const GlobalState& state_;
+    Prompter& prompter_;
+    TitlePanel* title_;
+    QHash<QLineEdit*, QLineEdit*> nextOctet_;
+    bool showingValues_ = false;
+    // The file could not be read when the dialog was shown: its content is unknown, so OK
+    // asks before replacing it.
+    bool askBeforeReplacing_ = false;
+
+    // The controls, named as their object names (tests find them by those).
     CategoryPanelStack* CPG;
     CategoryPanel* CP_Ethernet_Connection;
     CategoryPanel* CP_IOLink;
@@ -99,42 +137,6 @@ public:
 
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
-
-    // The values as the fields hold them now.
-    ParGen Values() const;
-    // Puts a parameter set into the fields and lays the dialog out for it.
-    void Show_Values(const ParGen& values);
-
-public slots:
-    void Btn_OKClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void buildEthernetConnection();
-    void buildIOLink();
-    void buildBACnetSlave();
-    void buildEthernet();
-    void buildWebServer();
-    OctetRow makeOctetRow(QWidget* parent, const QString& stem, QWidget* caption, int y);
-    void chainOctets(std::initializer_list<const OctetRow*> rows);
-
-    void FormShow();
-    void On_TypeChange();
-    void IOLink_Set_Device_List();
-    void Order_TAB_Panels_412();
-    void RePosition_Objects_412();
-
-    GlobalState& state_;
-    Prompter& prompter_;
-    TitlePanel* title_;
-    QHash<QLineEdit*, QLineEdit*> nextOctet_;
-    bool showingValues_ = false;
-    // The file could not be read when the dialog was shown: its content is unknown, so OK
-    // asks before replacing it.
-    bool askBeforeReplacing_ = false;
 };
 
 } // namespace kestrion::gui

@@ -1,51 +1,66 @@
 #include "gui/shell/TFAbout.h"
 
+#include "gui/common/LinkLabel.h"
+#include "gui/common/ProgramLogo.h"
+#include "gui/common/QtText.h"
 #include "gui/common/Style.h"
 #include "gui/common/WebLinks.h"
 #include "base/ModelIdentity.h"
+#include "base/ProgramVersion.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
 namespace kestrion::gui {
-namespace {
-
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-
-} // namespace
 
 TFAbout::TFAbout(QWidget* parent) : QDialog(parent) {
     setObjectName("FAbout");
     setWindowTitle(QStringLiteral("About..."));
     setFont(baseFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, windowBackground());
+    setPalette(pal);
     setFixedSize(425, 148);
 
+    // The logo on the left; the program, the model and its codes beside it; the web address
+    // and OK along the bottom.
     auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(12, 10, 12, 10);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(new ProgramLogo(this), 0, 0, 5, 1, Qt::AlignTop | Qt::AlignHCenter);
+
     auto* title = new QLabel(QStringLiteral("Software Kestrion "), this);
+    title->setObjectName("L_Title");
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
-    grid->addWidget(title, 0, 0, 1, 2);
-    grid->addWidget(new QLabel(q(SW_Desc), this), 1, 0, 1, 2);
+    grid->addWidget(title, 0, 1, 1, 2);
+    auto* desc = new QLabel(qText(SW_Desc), this);
+    desc->setObjectName("L_Desc");
+    grid->addWidget(desc, 1, 1, 1, 2);
     const std::pair<const char*, std::string_view> rows[] = {
         {"Version :", Program_Version}, {"Software Code : ", SW_Code}, {"Document Code :", Document_Code}};
     int row = 2;
     for (const auto& [label, value] : rows) {
-        grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
-        auto* valueLabel = new QLabel(q(value), this);
-        valueLabel->setObjectName(QString::fromUtf8(label).remove(' ').remove(':'));
-        grid->addWidget(valueLabel, row++, 1);
+        grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 1);
+        auto* valueLabel = new QLabel(qText(value), this);
+        valueLabel->setObjectName(QString::fromLatin1(label).remove(' ').remove(':'));
+        grid->addWidget(valueLabel, row++, 2);
     }
-    auto* web = new QLabel(this);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(row, 1);
+
+    auto* web = new LinkLabel(this);
     web->setObjectName("L_Web");
-    web->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(homePageUrl().toString(), makerSiteName()));
-    connect(web, &QLabel::linkActivated, this, [] { openHomePage(); });
-    grid->addWidget(web, row, 0);
+    web->setLink(homePageUrl(), makerSiteName());
+    grid->addWidget(web, row + 1, 0, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName("Btn_OK");
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    grid->addWidget(ok, row, 1, Qt::AlignRight);
+    grid->addWidget(ok, row + 1, 2, Qt::AlignRight);
 }
 
 } // namespace kestrion::gui

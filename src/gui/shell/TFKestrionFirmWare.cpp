@@ -1,20 +1,24 @@
 #include "gui/shell/TFKestrionFirmWare.h"
 
+#include "gui/common/CaptionButton.h"
+#include "gui/common/ElidingLabel.h"
+#include "gui/common/LinkLabel.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/Style.h"
-#include "gui/shell/TFAbout.h"
-#include "gui/iodd/TFIOLink_IODD_Catalog.h"
-#include "gui/shell/TFNew_Project.h"
-#include "gui/shell/TFOpenConf.h"
-#include "gui/params/TFParGen.h"
-#include "gui/shell/TFSoftOptions.h"
 #include "gui/common/VersionChecker.h"
 #include "gui/common/WebLinks.h"
+#include "gui/iodd/TFIOLink_IODD_Catalog.h"
+#include "gui/params/TFParGen.h"
+#include "gui/shell/TFAbout.h"
+#include "gui/shell/TFNew_Project.h"
+#include "gui/shell/TFOpenConf.h"
+#include "gui/shell/TFSoftOptions.h"
 #include "base/ModelIdentity.h"
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -36,8 +40,6 @@ struct StepText {
     int hint;
 };
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
-
 } // namespace
 
 TFKestrionFirmWare::TFKestrionFirmWare(GlobalState& state, Prompter& prompter,
@@ -45,9 +47,10 @@ TFKestrionFirmWare::TFKestrionFirmWare(GlobalState& state, Prompter& prompter,
     : QWidget(parent), state_(state), prompter_(prompter) {
     runDialog = [](QDialog& dialog) { return dialog.exec(); };
     setObjectName("FKestrionFirmWare");
-    Timer_Update = new QTimer(this);
-    Timer_Update->setInterval(kFirstTimerTickMs);
-    connect(Timer_Update, &QTimer::timeout, this, &TFKestrionFirmWare::Timer_UpdateTimer);
+    Timer_Update_ = new QTimer(this);
+    Timer_Update_->setObjectName("Timer_Update");
+    Timer_Update_->setInterval(kFirstTimerTickMs);
+    connect(Timer_Update_, &QTimer::timeout, this, &TFKestrionFirmWare::Timer_UpdateTimer);
     versionChecker_ = new VersionChecker(this);
     connect(versionChecker_, &VersionChecker::Check_Version_Done, this,
             &TFKestrionFirmWare::timerCheckDone);
@@ -55,26 +58,30 @@ TFKestrionFirmWare::TFKestrionFirmWare(GlobalState& state, Prompter& prompter,
     buildLayout();
     const StartupReport startup = start_workspace(state_, workspace);
     applyTimerRule();
-    setWindowTitle(q(SW_Caption));
+    setWindowTitle(qText(SW_Caption));
     Set_Lang();
-
-    // Every other window is created once, after the texts are loaded.
-    FNew_Project = new TFNew_Project(state_, prompter_, this);
-    FOpenConf = new TFOpenConf(state_, this);
-    FAbout = new TFAbout(this);
-    FSoftOptions = new TFSoftOptions(state_, prompter_, *versionChecker_, this);
-    FSoftOptions->changeLanguage = [this] { Change_Language(); };
-    FParGen = new TFParGen(state_, prompter_, this);
-    stepDialogs_.emplace_back(Step::SetCommunication, FParGen);
-    // Opened from the IO-Link channel editor, not from a step of its own.
-    FIOLink_IODD_Catalog = new TFIOLink_IODD_Catalog(state_, prompter_, this);
+    createWindows();
 
     // The file is rewritten at close; the user hears first that what it held was not used.
     if (startup.settings == SettingsSource::Unreadable)
-        prompter_.warning(this, T(state_, kTextSettingsNotRead) + q(startup.settings_problem.message()));
+        prompter_.warning(this, T(state_, kTextSettingsNotRead) +
+                                    qText(startup.settings_problem.message()));
 }
 
 TFKestrionFirmWare::~TFKestrionFirmWare() = default;
+
+void TFKestrionFirmWare::createWindows() {
+    // Every other window is created once, after the texts are loaded. Each one that shows
+    // texts joins the language list as it is created, in this order.
+    FNew_Project_ = new TFNew_Project(state_, prompter_, this);
+    FOpenConf_ = new TFOpenConf(state_, this);
+    FAbout_ = new TFAbout(this);
+    FSoftOptions_ = new TFSoftOptions(state_, prompter_, *versionChecker_, this);
+    FParGen_ = new TFParGen(state_, prompter_, this);
+    stepDialogs_.emplace_back(Step::SetCommunication, FParGen_);
+    // Opened from the IO-Link channel editor, not from a step of its own.
+    FIOLink_IODD_Catalog_ = new TFIOLink_IODD_Catalog(state_, prompter_, this);
+}
 
 void TFKestrionFirmWare::buildLayout() {
     setFont(baseFont());
@@ -86,14 +93,18 @@ void TFKestrionFirmWare::buildLayout() {
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     // Client area: as high as the last step row plus the space under it.
     setFixedSize(694, kStepRowTop + 5 * kStepRowPitch + 152);
+    // The window starts in the middle of the screen's free area (without the task bar).
+    if (const QScreen* where = screen())
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), where->availableGeometry())
+                 .topLeft());
 
-    auto* code = new QLabel(q(SW_Code), this);
+    auto* code = new QLabel(qText(SW_Code), this);
     code->setObjectName("L_Code");
     code->setFont(codeFont());
     code->setStyleSheet("color: grey");
     code->move(16, 8);
     code->adjustSize();
-    auto* desc = new QLabel(q(SW_Desc), this);
+    auto* desc = new QLabel(qText(SW_Desc), this);
     desc->setObjectName("L_Desc");
     QFont bold = baseFont();
     bold.setBold(true);
@@ -102,39 +113,33 @@ void TFKestrionFirmWare::buildLayout() {
     desc->move(16, 42);
     desc->adjustSize();
 
-    LL_Update = new QLabel(this);
-    LL_Update->setObjectName("LL_Update");
-    LL_Update->setGeometry(208, 19, 300, 16);
-    LL_Update->setTextFormat(Qt::RichText);
-    LL_Update->hide();
-    connect(LL_Update, &QLabel::linkActivated, this, [](const QString& link) { openUrl(QUrl(link)); });
+    LL_Update_ = new LinkLabel(this);
+    LL_Update_->setObjectName("LL_Update");
+    // Up to the picture buttons.
+    LL_Update_->setGeometry(208, 19, 516 - 8 - 208, 16);
+    LL_Update_->hide();
 
-    Btn_Information_ = makePictureButton("Btn_Information", 516, QStyle::SP_MessageBoxInformation);
-    Btn_Options_ = makePictureButton("Btn_Options", 574, QStyle::SP_FileDialogDetailedView);
-    Btn_Close_ = makePictureButton("Btn_Close", 632, QStyle::SP_DialogCloseButton);
-    connect(Btn_Information_, &QToolButton::clicked, this, [this] { runDialog(*FAbout); });
-    connect(Btn_Options_, &QToolButton::clicked, this, &TFKestrionFirmWare::Options);
-    connect(Btn_Close_, &QToolButton::clicked, this, &QWidget::close);
-
-    L_Begin_ = new QLabel(this);
+    const auto row = [](int i) { return kStepRowTop + i * kStepRowPitch; };
+    // Created in the order Tab should take: the steps, the web link, then the picture
+    // buttons.
+    L_Begin_ = new ElidingLabel(this);
     L_Begin_->setObjectName("L_Begin");
     L_Begin_->setGeometry(16, 84, 60, 16);
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
     frame->setGeometry(80, 70, 348, 36);
-    L_Conf1 = new QLabel(this);
-    L_Conf1->setObjectName("L_Conf1");
-    L_Conf1->setGeometry(87, 75, 336, 13);
-    L_Conf2 = new QLabel(this);
-    L_Conf2->setObjectName("L_Conf2");
-    L_Conf2->setGeometry(87, 88, 336, 14);
+    L_Conf1_ = new ElidingLabel(this);
+    L_Conf1_->setObjectName("L_Conf1");
+    L_Conf1_->setGeometry(87, 75, 336, 13);
+    L_Conf2_ = new ElidingLabel(this);
+    L_Conf2_->setObjectName("L_Conf2");
+    L_Conf2_->setGeometry(87, 88, 336, 14);
 
     for (int i = 0; i < 6; ++i) {
-        L_Steps_[i] = new QLabel(this);
+        L_Steps_[i] = new ElidingLabel(this);
         L_Steps_[i]->setObjectName(QStringLiteral("L_Step%1").arg(i + 1));
         L_Steps_[i]->setGeometry(16, kStepRowTop + 16 + i * kStepRowPitch, 60, 16);
     }
-    const auto row = [](int i) { return kStepRowTop + i * kStepRowPitch; };
     makeStepButton(Step::NewConfiguration, "Btn_New_Configuration", 80, row(0));
     makeStepButton(Step::OpenConfiguration, "Btn_Open_Configuration", 258, row(0));
     makeStepButton(Step::SetCommunication, "Btn_Set_Communication", 80, row(1));
@@ -144,26 +149,29 @@ void TFKestrionFirmWare::buildLayout() {
     makeStepButton(Step::BACnetEDEFile, "Btn_BACnet_EDE_File", 80, row(4));
     makeStepButton(Step::UpdateDevice, "Btn_Update_Device", 80, row(5));
 
-    L_Tavrin = new QLabel(this);
-    L_Tavrin->setObjectName("L_Tavrin");
-    L_Tavrin->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(homePageUrl().toString(), makerSiteName()));
-    L_Tavrin->move(565, row(5) + 16);
-    L_Tavrin->adjustSize();
-    connect(L_Tavrin, &QLabel::linkActivated, this, [] { openHomePage(); });
+    L_Tavrin_ = new LinkLabel(this);
+    L_Tavrin_->setObjectName("L_Tavrin");
+    L_Tavrin_->setLink(homePageUrl(), makerSiteName());
+    L_Tavrin_->move(565, row(5) + 16);
+    L_Tavrin_->adjustSize();
+
+    Btn_Information_ = makePictureButton("Btn_Information", 516, QStyle::SP_MessageBoxInformation);
+    Btn_Options_ = makePictureButton("Btn_Options", 574, QStyle::SP_FileDialogDetailedView);
+    Btn_Close_ = makePictureButton("Btn_Close", 632, QStyle::SP_DialogCloseButton);
+    connect(Btn_Information_, &QToolButton::clicked, this, [this] { runDialog(*FAbout_); });
+    connect(Btn_Options_, &QToolButton::clicked, this, &TFKestrionFirmWare::Options);
+    connect(Btn_Close_, &QToolButton::clicked, this, &QWidget::close);
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setGeometry(10, row(5) + 51, 674, 1);
 }
 
-QToolButton* TFKestrionFirmWare::makeStepButton(Step step, const char* objectName, int left, int top) {
-    auto* button = new QToolButton(this);
+CaptionButton* TFKestrionFirmWare::makeStepButton(Step step, const char* objectName, int left, int top) {
+    auto* button = new CaptionButton(this);
     button->setObjectName(objectName);
-    button->setGeometry(left, top, 170, 36);
-    button->setAutoRaise(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    button->setCursor(Qt::PointingHandCursor);
+    button->setGeometry(left, top, 170, 36);
     connect(button, &QToolButton::clicked, this, [this, step] { Btn_Click(step); });
     stepButtons_.emplace_back(step, button);
     return button;
@@ -188,33 +196,30 @@ void TFKestrionFirmWare::Set_Lang() {
     for (const auto& [step, button] : stepButtons_) {
         for (const auto& [textStep, text] : texts) {
             if (textStep != step) continue;
-            button->setText(T(state_, text.caption));
-            button->setToolTip(T(state_, text.hint));
+            button->setCaption(T(state_, text.caption), T(state_, text.hint));
         }
     }
-    L_Begin_->setText(T(state_, 0));
-    for (int i = 0; i < 6; ++i) L_Steps_[i]->setText(T(state_, i + 1));
+    L_Begin_->setFullText(T(state_, 0));
+    for (int i = 0; i < 6; ++i) L_Steps_[i]->setFullText(T(state_, i + 1));
     Btn_Information_->setToolTip(T(state_, 12));
     Btn_Options_->setToolTip(T(state_, 13));
     Btn_Close_->setToolTip(T(state_, 14));
-    if (LL_Update->isVisible()) showUpdateNotice(true);
+    if (!LL_Update_->isHidden()) showUpdateNotice(true);
     showConfigurationLabels();
 }
 
 void TFKestrionFirmWare::Change_Language() {
-    Set_Lang();
-    for (LangWindow* window : std::initializer_list<LangWindow*>{FNew_Project, FOpenConf, FSoftOptions,
-                                                                 FParGen, FIOLink_IODD_Catalog})
-        if (window) window->Set_Lang();
+    // This window was created first, so its texts change first.
+    Change_Language_Of_All_Windows();
 }
 
 void TFKestrionFirmWare::showConfigurationLabels() {
     if (state_.project_active()) {
-        L_Conf1->setText(T(state_, 11));
-        L_Conf2->setText(QString::fromStdString(state_.Name_Proj));
+        L_Conf1_->setFullText(T(state_, 11));
+        L_Conf2_->setFullText(qText(state_.Name_Proj));
     } else {
-        L_Conf1->setText(T(state_, 9));
-        L_Conf2->setText(T(state_, 10));
+        L_Conf1_->setFullText(T(state_, 9));
+        L_Conf2_->setFullText(T(state_, 10));
     }
 }
 
@@ -234,29 +239,29 @@ void TFKestrionFirmWare::Btn_Click(Step step) {
 }
 
 void TFKestrionFirmWare::Create_New_Project() {
-    if (runDialog(*FNew_Project) == QDialog::Accepted) showConfigurationLabels();
+    if (runDialog(*FNew_Project_) == QDialog::Accepted) showConfigurationLabels();
 }
 
 void TFKestrionFirmWare::Open_Project() {
-    if (runDialog(*FOpenConf) != QDialog::Accepted) return;
-    state_.activate_project(FOpenConf->Name_Conf);
+    if (runDialog(*FOpenConf_) != QDialog::Accepted) return;
+    state_.activate_project(FOpenConf_->Name_Conf);
     showConfigurationLabels();
 }
 
 void TFKestrionFirmWare::Options() {
-    if (runDialog(*FSoftOptions) != QDialog::Accepted) return;
+    if (runDialog(*FSoftOptions_) != QDialog::Accepted) return;
     Save_Setting();
     applyTimerRule();
 }
 
 void TFKestrionFirmWare::applyTimerRule() {
     // Enabling a running timer leaves its wait as it is.
-    if (!state_.update_check_allowed()) Timer_Update->stop();
-    else if (!Timer_Update->isActive()) Timer_Update->start();
+    if (!state_.update_check_allowed()) Timer_Update_->stop();
+    else if (!Timer_Update_->isActive()) Timer_Update_->start();
 }
 
 void TFKestrionFirmWare::Timer_UpdateTimer() {
-    Timer_Update->stop();
+    Timer_Update_->stop();
     timerCheckPending_ = true;
     versionChecker_->Check_Version();
 }
@@ -266,24 +271,23 @@ void TFKestrionFirmWare::timerCheckDone(bool newer) {
     if (!timerCheckPending_) return;
     timerCheckPending_ = false;
     showUpdateNotice(newer);
-    Timer_Update->setInterval(kTimerRepeatMs);
+    Timer_Update_->setInterval(kTimerRepeatMs);
     // The user may have switched the check off while the answer was on its way.
     applyTimerRule();
 }
 
 void TFKestrionFirmWare::showUpdateNotice(bool newer) {
     if (newer) {
-        LL_Update->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                               .arg(downloadPageUrl().toString(), T(state_, 19).toHtmlEscaped()));
-        LL_Update->show();
+        LL_Update_->setLink(downloadPageUrl(), T(state_, 19));
+        LL_Update_->show();
     } else {
-        LL_Update->hide();
+        LL_Update_->hide();
     }
 }
 
 bool TFKestrionFirmWare::Save_Setting() {
     const Result result = kestrion::Save_Setting(state_);
-    if (!result.ok()) prompter_.warning(this, T(state_, kTextSettingsNotSaved) + QString::fromStdString(result.message()));
+    if (!result.ok()) prompter_.warning(this, T(state_, kTextSettingsNotSaved) + qText(result.message()));
     return result.ok();
 }
 

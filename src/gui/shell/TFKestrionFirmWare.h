@@ -6,12 +6,14 @@
 #include <functional>
 
 class QDialog;
-class QLabel;
 class QTimer;
 class QToolButton;
 
 namespace kestrion::gui {
 
+class CaptionButton;
+class ElidingLabel;
+class LinkLabel;
 class Prompter;
 class TFAbout;
 class TFIOLink_IODD_Catalog;
@@ -39,20 +41,8 @@ public:
 
     // How modal dialogs are run; tests replace it to answer without a real event loop.
     std::function<int(QDialog&)> runDialog;
-
+    // The version server the update timer asks; tests point it at a local server.
     VersionChecker* versionChecker() const { return versionChecker_; }
-    QTimer* Timer_Update;
-    QLabel* LL_Update;
-    QLabel* L_Tavrin;
-    QLabel* L_Conf1;
-    QLabel* L_Conf2;
-
-    TFNew_Project* FNew_Project;
-    TFOpenConf* FOpenConf;
-    TFParGen* FParGen;
-    TFIOLink_IODD_Catalog* FIOLink_IODD_Catalog;
-    TFAbout* FAbout;
-    TFSoftOptions* FSoftOptions;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,7 +53,8 @@ private:
         SetBACnetAccess, SetBDTAccess, BACnetEDEFile, UpdateDevice
     };
     void buildLayout();
-    QToolButton* makeStepButton(Step step, const char* objectName, int left, int top);
+    void createWindows();
+    CaptionButton* makeStepButton(Step step, const char* objectName, int left, int top);
     QToolButton* makePictureButton(const char* objectName, int left, int icon);
     void Btn_Click(Step step);
     void Create_New_Project();
@@ -79,12 +70,25 @@ private:
     Prompter& prompter_;
     VersionChecker* versionChecker_;
     bool timerCheckPending_ = false;
-    QLabel* L_Begin_;
-    QLabel* L_Steps_[6];
-    std::vector<std::pair<Step, QToolButton*>> stepButtons_;
+    QTimer* Timer_Update_;
+
+    ElidingLabel* L_Begin_;
+    ElidingLabel* L_Steps_[6];
+    ElidingLabel* L_Conf1_;
+    ElidingLabel* L_Conf2_;
+    LinkLabel* LL_Update_;
+    LinkLabel* L_Tavrin_;
+    std::vector<std::pair<Step, CaptionButton*>> stepButtons_;
     QToolButton* Btn_Information_;
     QToolButton* Btn_Options_;
     QToolButton* Btn_Close_;
+
+    TFNew_Project* FNew_Project_ = nullptr;
+    TFOpenConf* FOpenConf_ = nullptr;
+    TFAbout* FAbout_ = nullptr;
+    TFSoftOptions* FSoftOptions_ = nullptr;
+    TFParGen* FParGen_ = nullptr;
+    TFIOLink_IODD_Catalog* FIOLink_IODD_Catalog_ = nullptr;
     // The window each modal step opens, once it exists.
     std::vector<std::pair<Step, QDialog*>> stepDialogs_;
 };

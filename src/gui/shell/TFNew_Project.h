@@ -20,21 +20,19 @@ public:
     TFNew_Project(GlobalState& state, Prompter& prompter, QWidget* parent = nullptr);
     void Set_Lang() override;
 
-    QLineEdit* E_New_Proj;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
-
-public slots:
-    void Btn_OKClick();
-
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void Btn_OKClick();
+
     GlobalState& state_;
     Prompter& prompter_;
     TitlePanel* title_;
     QLabel* L_Name_Proj_;
+    QLineEdit* E_New_Proj_;
+    QPushButton* Btn_OK_;
+    QPushButton* Btn_Cancel_;
 };
 
 } // namespace kestrion::gui

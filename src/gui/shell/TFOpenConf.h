@@ -18,14 +18,11 @@ class TitlePanel;
 class TFOpenConf : public QDialog, public LangWindow {
     Q_OBJECT
 public:
-    explicit TFOpenConf(GlobalState& state, QWidget* parent = nullptr);
+    explicit TFOpenConf(const GlobalState& state, QWidget* parent = nullptr);
     void Set_Lang() override;
 
     void Load_Existing_Configuration();
 
-    QListWidget* ListBox1;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
     std::vector<std::string> SL;
     std::string Name_Conf;
 
@@ -35,9 +32,12 @@ protected:
 private:
     void ListBox1Click();
 
-    GlobalState& state_;
+    const GlobalState& state_;
     TitlePanel* title_;
     QLabel* L_List_;
+    QListWidget* ListBox1_;
+    QPushButton* Btn_OK_;
+    QPushButton* Btn_Cancel_;
 };
 
 } // namespace kestrion::gui

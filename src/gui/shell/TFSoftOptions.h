@@ -3,7 +3,6 @@
 #include "texts/LanguageList.h"
 
 #include <QDialog>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -27,9 +26,6 @@ public:
                   QWidget* parent = nullptr);
     void Set_Lang() override;
 
-    // Re-applies the texts of every window; set by the main window.
-    std::function<void()> changeLanguage;
-
     void Update_Lang_Page(int Num_Page);
     void LangClick(int slot);
     void Btn_NextClick(bool next);
@@ -40,22 +36,6 @@ public:
     std::vector<std::string> SL_Languages;
     int Show_Page = 1;
     std::string Language_In_Use;
-
-    QTabWidget* pages;
-    QLabel* L_Selected_Language;
-    QLabel* L_Page;
-    ClickableLabel* Img_Flag[LanguagePaging::Slots];
-    QToolButton* L_Lang[LanguagePaging::Slots];
-    QPushButton* Btn_Previous;
-    QPushButton* Btn_Next;
-    QCheckBox* CB_En_Con;
-    QCheckBox* CB_Update;
-    QPushButton* Btn_Check_Update;
-    QLabel* LL_Check_Update;
-    QCheckBox* CB_Soft_Set_Jump_Table;
-    QCheckBox* CB_DoubleClick_Auto_Size;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -73,6 +53,21 @@ private:
     VersionChecker& checker_;
     bool checkPending_ = false;
     TitlePanel* title_;
+    QTabWidget* pages_;
+    QLabel* L_Selected_Language_;
+    QLabel* L_Page_;
+    ClickableLabel* Img_Flag_[LanguagePaging::Slots];
+    QToolButton* L_Lang_[LanguagePaging::Slots];
+    QPushButton* Btn_Previous_;
+    QPushButton* Btn_Next_;
+    QCheckBox* CB_En_Con_;
+    QCheckBox* CB_Update_;
+    QPushButton* Btn_Check_Update_;
+    QLabel* LL_Check_Update_;
+    QCheckBox* CB_Soft_Set_Jump_Table_;
+    QCheckBox* CB_DoubleClick_Auto_Size_;
+    QPushButton* Btn_OK_;
+    QPushButton* Btn_Cancel_;
 };
 
 } // namespace kestrion::gui

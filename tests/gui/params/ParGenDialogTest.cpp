@@ -24,19 +24,27 @@ namespace {
 
 constexpr int kHeader = CategoryPanel::HeaderHeight;
 
+template <typename T> T* ctl(const QWidget& dialog, const char* name) { return child<T>(&dialog, name); }
+
+// Octet field `index` (1 to 4) of an address row such as "BACnet_IP_Slave_IP".
+QLineEdit* octet(const QWidget& dialog, const std::string& row, int index) {
+    return ctl<QLineEdit>(dialog, ("E_" + row + std::to_string(index)).c_str());
+}
+
 QStringList titles(const TFParGen& d) {
     QStringList out;
-    for (const CategoryPanel* panel : d.CPG->shownPanels())
+    for (const CategoryPanel* panel : ctl<CategoryPanelStack>(d, "CPG")->shownPanels())
         out << panel->title();
     return out;
 }
 
 // Every widget of the row, fields and gateway check box, that the DHCP box governs.
 std::vector<QWidget*> addressWidgets(const TFParGen& d) {
-    std::vector<QWidget*> out{d.CB_BACnet_IP_Slave_GAT, d.CB_Ethernet_En_GAT};
-    for (const auto* row : {&d.BACnet_IP_Slave_IP, &d.BACnet_IP_Slave_SM, &d.BACnet_IP_Slave_GAT,
-                            &d.Ethernet_IP, &d.Ethernet_SM, &d.Ethernet_GAT})
-        out.insert(out.end(), row->field.begin(), row->field.end());
+    std::vector<QWidget*> out{ctl<QCheckBox>(d, "CB_BACnet_IP_Slave_GAT"), ctl<QCheckBox>(d, "CB_Ethernet_En_GAT")};
+    for (const char* row : {"BACnet_IP_Slave_IP", "BACnet_IP_Slave_SM", "BACnet_IP_Slave_GAT", "Ethernet_IP",
+                            "Ethernet_SM", "Ethernet_GAT"})
+        for (int i = 1; i <= 4; ++i)
+            out.push_back(octet(d, row, i));
     return out;
 }
 
@@ -104,13 +112,13 @@ struct ParGenDialog : ::testing::Test {
         return bytes.ok() ? *bytes : std::string();
     }
     void setType(int index) {
-        dialog->CB_BACnet_Slave_Type->setCurrentIndex(index);
+        ctl<QComboBox>(*dialog, "CB_BACnet_Slave_Type")->setCurrentIndex(index);
         QCoreApplication::processEvents();
     }
     // Each shown panel starts where the one above it ends.
     void expectStacked() const {
         int y = 0;
-        for (const CategoryPanel* panel : dialog->CPG->shownPanels()) {
+        for (const CategoryPanel* panel : ctl<CategoryPanelStack>(*dialog, "CPG")->shownPanels()) {
             EXPECT_EQ(panel->y(), y) << panel->objectName().toStdString();
             y += panel->height();
         }
@@ -122,25 +130,25 @@ TEST_F(ParGenDialog, BacnetIpLayout) {
     const TFParGen& d = *dialog;
     EXPECT_EQ(titles(d), (QStringList{"1. Ethernet Connection", "2. IO-Link", "3. BACnet Slave",
                                       "4. WebServer"}));
-    EXPECT_TRUE(d.CP_Ethernet->isHidden());
+    EXPECT_TRUE(ctl<CategoryPanel>(d, "CP_Ethernet")->isHidden());
     expectStacked();
-    EXPECT_EQ(d.CB_IOLink_SelectDevice->count(), 10);
+    EXPECT_EQ(ctl<QComboBox>(d, "CB_IOLink_SelectDevice")->count(), 10);
 
-    EXPECT_EQ(d.BACnet_IP_Slave_IP.caption->y(), 40);
-    EXPECT_EQ(d.BACnet_IP_Slave_IP.field[0]->y(), 37);
-    EXPECT_EQ(d.L_BACnet_IP_Slave_Device_Identifier->y(), 180);
-    EXPECT_EQ(d.CB_BACnet_Slave_Desc_32_Chars->y(), 208);
-    EXPECT_EQ(d.CB_BACnet_Slave_Enable_BBMD->y(), 236);
-    EXPECT_EQ(d.CB_BACnet_Slave_Enable_Accept_FDR->y(), 264);
-    EXPECT_TRUE(d.CB_BACnet_Slave_Enable_Accept_FDR->isVisible());
-    EXPECT_FALSE(d.CB_BACnet_MSTP_Slave_Baudrate->isVisible());
-    EXPECT_FALSE(d.E_BACnet_MSTP_Slave_Network->isVisible());
+    EXPECT_EQ(ctl<QWidget>(d, "L_BACnet_IP_Slave_IP")->y(), 40);
+    EXPECT_EQ(octet(d, "BACnet_IP_Slave_IP", 1)->y(), 37);
+    EXPECT_EQ(ctl<QLabel>(d, "L_BACnet_IP_Slave_Device_Identifier")->y(), 180);
+    EXPECT_EQ(ctl<QCheckBox>(d, "CB_BACnet_Slave_Desc_32_Chars")->y(), 208);
+    EXPECT_EQ(ctl<QCheckBox>(d, "CB_BACnet_Slave_Enable_BBMD")->y(), 236);
+    EXPECT_EQ(ctl<QCheckBox>(d, "CB_BACnet_Slave_Enable_Accept_FDR")->y(), 264);
+    EXPECT_TRUE(ctl<QCheckBox>(d, "CB_BACnet_Slave_Enable_Accept_FDR")->isVisible());
+    EXPECT_FALSE(ctl<QComboBox>(d, "CB_BACnet_MSTP_Slave_Baudrate")->isVisible());
+    EXPECT_FALSE(ctl<QLineEdit>(d, "E_BACnet_MSTP_Slave_Network")->isVisible());
     // Each panel is as high as its lowest shown control, plus the header and 12 pixels.
-    EXPECT_EQ(d.CP_BACnet_Slave->height(), 264 + 17 + kHeader + 12);
-    EXPECT_EQ(d.CP_Ethernet_Connection->height(), 149 + 21 + kHeader + 12);
-    EXPECT_EQ(d.CP_IOLink->height(), 9 + 22 + kHeader + 12);
-    EXPECT_EQ(d.CP_WebServer->height(), 37 + 21 + kHeader + 12);
-    EXPECT_FALSE(d.CB_EthConn_En_DHCP_WiFi->isEnabled());
+    EXPECT_EQ(ctl<CategoryPanel>(d, "CP_BACnet_Slave")->height(), 264 + 17 + kHeader + 12);
+    EXPECT_EQ(ctl<CategoryPanel>(d, "CP_Ethernet_Connection")->height(), 149 + 21 + kHeader + 12);
+    EXPECT_EQ(ctl<CategoryPanel>(d, "CP_IOLink")->height(), 9 + 22 + kHeader + 12);
+    EXPECT_EQ(ctl<CategoryPanel>(d, "CP_WebServer")->height(), 37 + 21 + kHeader + 12);
+    EXPECT_FALSE(ctl<QCheckBox>(d, "CB_EthConn_En_DHCP_WiFi")->isEnabled());
 }
 
 TEST_F(ParGenDialog, MstpLayoutAndBack) {
@@ -150,65 +158,65 @@ TEST_F(ParGenDialog, MstpLayoutAndBack) {
     EXPECT_EQ(titles(d), (QStringList{"1. Ethernet Connection", "2. IO-Link", "3. BACnet Slave",
                                       "4. Ethernet", "5. WebServer"}));
     expectStacked();
-    EXPECT_EQ(d.L_BACnet_MSTP_Slave_Baudrate->y(), 40);
-    EXPECT_EQ(d.CB_BACnet_MSTP_Slave_Baudrate->y(), 37);
-    EXPECT_EQ(d.L_BACnet_MSTP_Slave_Parity->y(), 68);
-    EXPECT_EQ(d.E_BACnet_MSTP_Slave_Device_Instance->y(), 205);
-    EXPECT_EQ(d.L_BACnet_MSTP_Slave_Network->y(), 236);
-    EXPECT_EQ(d.CB_BACnet_Slave_Desc_32_Chars->y(), 264);
-    EXPECT_FALSE(d.CB_BACnet_Slave_Enable_BBMD->isVisible());
-    EXPECT_FALSE(d.CB_BACnet_Slave_Enable_Accept_FDR->isVisible());
-    for (QWidget* w : {static_cast<QWidget*>(d.BACnet_IP_Slave_IP.field[0]),
-                       static_cast<QWidget*>(d.CB_BACnet_IP_Slave_GAT),
-                       static_cast<QWidget*>(d.BACnet_IP_Slave_GAT.dot[2]),
-                       static_cast<QWidget*>(d.E_BACnet_IP_Slave_Port),
-                       static_cast<QWidget*>(d.L_BACnet_IP_Slave_Device_Identifier)})
+    EXPECT_EQ(ctl<QLabel>(d, "L_BACnet_MSTP_Slave_Baudrate")->y(), 40);
+    EXPECT_EQ(ctl<QComboBox>(d, "CB_BACnet_MSTP_Slave_Baudrate")->y(), 37);
+    EXPECT_EQ(ctl<QLabel>(d, "L_BACnet_MSTP_Slave_Parity")->y(), 68);
+    EXPECT_EQ(ctl<QLineEdit>(d, "E_BACnet_MSTP_Slave_Device_Instance")->y(), 205);
+    EXPECT_EQ(ctl<QLabel>(d, "L_BACnet_MSTP_Slave_Network")->y(), 236);
+    EXPECT_EQ(ctl<QCheckBox>(d, "CB_BACnet_Slave_Desc_32_Chars")->y(), 264);
+    EXPECT_FALSE(ctl<QCheckBox>(d, "CB_BACnet_Slave_Enable_BBMD")->isVisible());
+    EXPECT_FALSE(ctl<QCheckBox>(d, "CB_BACnet_Slave_Enable_Accept_FDR")->isVisible());
+    for (QWidget* w : {static_cast<QWidget*>(octet(d, "BACnet_IP_Slave_IP", 1)),
+                       static_cast<QWidget*>(ctl<QCheckBox>(d, "CB_BACnet_IP_Slave_GAT")),
+                       static_cast<QWidget*>(ctl<QLabel>(d, "L_BACnet_IP_Slave_GAT_Dot3")),
+                       static_cast<QWidget*>(ctl<QLineEdit>(d, "E_BACnet_IP_Slave_Port")),
+                       static_cast<QWidget*>(ctl<QLabel>(d, "L_BACnet_IP_Slave_Device_Identifier"))})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
-    EXPECT_EQ(d.CP_BACnet_Slave->height(), 264 + 17 + kHeader + 12);
-    EXPECT_EQ(d.CB_Ethernet_En_GAT->y(), 68);
-    EXPECT_EQ(d.Ethernet_GAT.field[3]->y(), 66);
-    EXPECT_EQ(d.CP_Ethernet->height(), 66 + 21 + kHeader + 12);
-    EXPECT_EQ(d.CB_IOLink_SelectDevice->count(), 7);
+    EXPECT_EQ(ctl<CategoryPanel>(d, "CP_BACnet_Slave")->height(), 264 + 17 + kHeader + 12);
+    EXPECT_EQ(ctl<QCheckBox>(d, "CB_Ethernet_En_GAT")->y(), 68);
+    EXPECT_EQ(octet(d, "Ethernet_GAT", 4)->y(), 66);
+    EXPECT_EQ(ctl<CategoryPanel>(d, "CP_Ethernet")->height(), 66 + 21 + kHeader + 12);
+    EXPECT_EQ(ctl<QComboBox>(d, "CB_IOLink_SelectDevice")->count(), 7);
 
     setType(0);
     EXPECT_EQ(titles(d), (QStringList{"1. Ethernet Connection", "2. IO-Link", "3. BACnet Slave",
                                       "4. WebServer"}));
-    EXPECT_EQ(d.CB_BACnet_Slave_Desc_32_Chars->y(), 208);
-    EXPECT_TRUE(d.E_BACnet_IP_Slave_Port->isVisible());
+    EXPECT_EQ(ctl<QCheckBox>(d, "CB_BACnet_Slave_Desc_32_Chars")->y(), 208);
+    EXPECT_TRUE(ctl<QLineEdit>(d, "E_BACnet_IP_Slave_Port")->isVisible());
     expectStacked();
 }
 
 TEST_F(ParGenDialog, SwitchingTypeResetsTheDeviceVariant) {
     open();
-    dialog->CB_IOLink_SelectDevice->setCurrentText("GX30412-A1-2B");
+    ctl<QComboBox>(*dialog, "CB_IOLink_SelectDevice")->setCurrentText("GX30412-A1-2B");
     setType(1);
-    EXPECT_EQ(dialog->CB_IOLink_SelectDevice->currentText(), "GX30412-A1-4A");
-    dialog->CB_IOLink_SelectDevice->setCurrentText("GX30412-A1-6A");
+    EXPECT_EQ(ctl<QComboBox>(*dialog, "CB_IOLink_SelectDevice")->currentText(), "GX30412-A1-4A");
+    ctl<QComboBox>(*dialog, "CB_IOLink_SelectDevice")->setCurrentText("GX30412-A1-6A");
     setType(0);
-    EXPECT_EQ(dialog->CB_IOLink_SelectDevice->currentText(), "GX30412-A1-4A");
+    EXPECT_EQ(ctl<QComboBox>(*dialog, "CB_IOLink_SelectDevice")->currentText(), "GX30412-A1-4A");
 }
 
 TEST_F(ParGenDialog, CableDhcpDisablesAddressFieldsAndKeepsTheirValues) {
     open();
     setType(1);
     const ParGen before = dialog->Values();
-    QTest::mouseClick(dialog->CB_EthConn_En_DHCP_Cable, Qt::LeftButton, {},
-                      QPoint(4, dialog->CB_EthConn_En_DHCP_Cable->height() / 2));
-    ASSERT_TRUE(dialog->CB_EthConn_En_DHCP_Cable->isChecked());
+    QTest::mouseClick(ctl<QCheckBox>(*dialog, "CB_EthConn_En_DHCP_Cable"), Qt::LeftButton, {},
+                      QPoint(4, ctl<QCheckBox>(*dialog, "CB_EthConn_En_DHCP_Cable")->height() / 2));
+    ASSERT_TRUE(ctl<QCheckBox>(*dialog, "CB_EthConn_En_DHCP_Cable")->isChecked());
     for (QWidget* w : addressWidgets(*dialog))
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     setType(0); // the BACnet/IP rows come back disabled too
     for (QWidget* w : addressWidgets(*dialog))
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 
-    dialog->CB_EthConn_En_DHCP_Cable->click();
+    ctl<QCheckBox>(*dialog, "CB_EthConn_En_DHCP_Cable")->click();
     for (QWidget* w : addressWidgets(*dialog))
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
     ParGen after = dialog->Values();
     after.BACnet_Type = before.BACnet_Type;
     after.IOLink_SelectDevice = before.IOLink_SelectDevice;
     EXPECT_EQ(after, before);
-    EXPECT_FALSE(dialog->CB_EthConn_En_DHCP_WiFi->isEnabled());
+    EXPECT_FALSE(ctl<QCheckBox>(*dialog, "CB_EthConn_En_DHCP_WiFi")->isEnabled());
 }
 
 TEST_F(ParGenDialog, DotMovesAlongTheOctetChains) {
@@ -216,55 +224,55 @@ TEST_F(ParGenDialog, DotMovesAlongTheOctetChains) {
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     TFParGen& d = *dialog;
-    for (QLineEdit* field : d.BACnet_IP_Slave_IP.field)
-        field->clear();
-    d.BACnet_IP_Slave_IP.field[0]->setFocus();
+    for (int i = 1; i <= 4; ++i)
+        octet(d, "BACnet_IP_Slave_IP", i)->clear();
+    octet(d, "BACnet_IP_Slave_IP", 1)->setFocus();
     typeAtFocus("192.168.0.5");
     EXPECT_EQ(d.Values().BACnet_IP, (Octets{"192", "168", "0", "5"}));
 
     // On through the mask to the gateway, passing its check box; the chain ends there.
     typeAtFocus(".");
-    EXPECT_TRUE(d.BACnet_IP_Slave_SM.field[0]->hasFocus());
-    d.BACnet_IP_Slave_SM.field[3]->setFocus();
+    EXPECT_TRUE(octet(d, "BACnet_IP_Slave_SM", 1)->hasFocus());
+    octet(d, "BACnet_IP_Slave_SM", 4)->setFocus();
     typeAtFocus(".");
-    EXPECT_TRUE(d.BACnet_IP_Slave_GAT.field[0]->hasFocus());
-    d.BACnet_IP_Slave_GAT.field[3]->setFocus();
-    const QString gateway4 = d.BACnet_IP_Slave_GAT.field[3]->text();
+    EXPECT_TRUE(octet(d, "BACnet_IP_Slave_GAT", 1)->hasFocus());
+    octet(d, "BACnet_IP_Slave_GAT", 4)->setFocus();
+    const QString gateway4 = octet(d, "BACnet_IP_Slave_GAT", 4)->text();
     typeAtFocus(".");
-    EXPECT_TRUE(d.BACnet_IP_Slave_GAT.field[3]->hasFocus());
-    EXPECT_EQ(d.BACnet_IP_Slave_GAT.field[3]->text(), gateway4);
+    EXPECT_TRUE(octet(d, "BACnet_IP_Slave_GAT", 4)->hasFocus());
+    EXPECT_EQ(octet(d, "BACnet_IP_Slave_GAT", 4)->text(), gateway4);
 
     // The primary DNS leads on to the secondary DNS.
-    d.EthConn_Pri_DNS.field[3]->setFocus();
+    octet(d, "EthConn_Pri_DNS_IP", 4)->setFocus();
     typeAtFocus(".");
-    EXPECT_TRUE(d.EthConn_Sec_DNS.field[0]->hasFocus());
+    EXPECT_TRUE(octet(d, "EthConn_Sec_DNS_IP", 1)->hasFocus());
 
     // A successor that cannot take the focus (the Ethernet panel is hidden in BACnet/IP)
     // keeps it where it is; in MS/TP the Ethernet chain works.
-    d.Ethernet_IP.field[0]->setFocus();
+    octet(d, "Ethernet_IP", 1)->setFocus();
     typeAtFocus(".");
-    EXPECT_FALSE(d.Ethernet_IP.field[1]->hasFocus());
+    EXPECT_FALSE(octet(d, "Ethernet_IP", 2)->hasFocus());
     setType(1);
-    d.Ethernet_IP.field[0]->clear();
-    d.Ethernet_IP.field[0]->setFocus();
+    octet(d, "Ethernet_IP", 1)->clear();
+    octet(d, "Ethernet_IP", 1)->setFocus();
     typeAtFocus("10.");
-    EXPECT_TRUE(d.Ethernet_IP.field[1]->hasFocus());
-    EXPECT_EQ(d.Ethernet_IP.field[0]->text(), "10");
+    EXPECT_TRUE(octet(d, "Ethernet_IP", 2)->hasFocus());
+    EXPECT_EQ(octet(d, "Ethernet_IP", 1)->text(), "10");
 }
 
 TEST_F(ParGenDialog, FailedOkWritesNothingAndStaysOpen) {
     open();
-    dialog->E_BACnet_IP_Slave_Port->setText("10000");
-    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+    ctl<QLineEdit>(*dialog, "E_BACnet_IP_Slave_Port")->setText("10000");
+    QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
     EXPECT_EQ(prompter.errors(), QStringList{QString::fromStdString(state.text(939))});
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(fs::exists(state.File_ParGen));
 
     const std::string existing = ParGen_xml(ParGen{});
     writeFile(existing);
-    dialog->E_BACnet_IP_Slave_Device_Name->setText("a-b");
-    dialog->E_BACnet_IP_Slave_Port->setText("47808");
-    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+    ctl<QLineEdit>(*dialog, "E_BACnet_IP_Slave_Device_Name")->setText("a-b");
+    ctl<QLineEdit>(*dialog, "E_BACnet_IP_Slave_Port")->setText("47808");
+    QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
     EXPECT_EQ(prompter.errors().last(), QString::fromStdString(state.text(940)));
     EXPECT_EQ(file(), existing);
     EXPECT_TRUE(dialog->isVisible());
@@ -274,17 +282,17 @@ TEST_F(ParGenDialog, OkWritesExactlyTheValuesShown) {
     const ParGen values = every_value_changed();
     writeFile(ParGen_xml(values));
     open();
-    EXPECT_EQ(dialog->E_BACnet_MSTP_Slave_Device_Name->text(), "MSTPname"); // no lower-casing
-    EXPECT_EQ(dialog->CB_IOLink_SelectDevice->currentText(), "GX30412-A1-2A-4B");
-    EXPECT_EQ(dialog->CB_BACnet_MSTP_Slave_Baudrate->currentText(), "115200");
-    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+    EXPECT_EQ(ctl<QLineEdit>(*dialog, "E_BACnet_MSTP_Slave_Device_Name")->text(), "MSTPname"); // no lower-casing
+    EXPECT_EQ(ctl<QComboBox>(*dialog, "CB_IOLink_SelectDevice")->currentText(), "GX30412-A1-2A-4B");
+    EXPECT_EQ(ctl<QComboBox>(*dialog, "CB_BACnet_MSTP_Slave_Baudrate")->currentText(), "115200");
+    QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
     EXPECT_TRUE(prompter.asked.empty());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(file(), ParGen_xml(values));
 
     open();
-    dialog->E_WebServer_Password->setText("other");
-    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+    ctl<QLineEdit>(*dialog, "E_WebServer_Password")->setText("other");
+    QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
     ParGen changed = values;
     changed.WebServer_Password = "other";
     EXPECT_EQ(file(), ParGen_xml(changed));
@@ -292,12 +300,12 @@ TEST_F(ParGenDialog, OkWritesExactlyTheValuesShown) {
 
 TEST_F(ParGenDialog, OkOnANewProjectWritesTheDefaultsAndAFailedWriteIsReported) {
     open();
-    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
     EXPECT_EQ(file(), ParGen_xml(ParGen{}));
 
     state.File_ParGen = workspace.path() / "gone" / "ParGen.xml";
     open();
-    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
     ASSERT_EQ(prompter.errors().size(), 1);
     EXPECT_TRUE(prompter.errors()[0].startsWith(
         "Error ParGen!! The file ParGen.xml could not be written: "));
@@ -307,12 +315,12 @@ TEST_F(ParGenDialog, OkOnANewProjectWritesTheDefaultsAndAFailedWriteIsReported) 
 TEST_F(ParGenDialog, CancelWritesNothingAndTheNextOpeningReloads) {
     writeFile(ParGen_xml(ParGen{}));
     open();
-    dialog->E_EthConn_Device_Name->setText("typed");
-    QTest::mouseClick(dialog->Btn_Cancel, Qt::LeftButton);
+    ctl<QLineEdit>(*dialog, "E_EthConn_Device_Name")->setText("typed");
+    QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_Cancel"), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(file(), ParGen_xml(ParGen{}));
     open();
-    EXPECT_EQ(dialog->E_EthConn_Device_Name->text(), "");
+    EXPECT_EQ(ctl<QLineEdit>(*dialog, "E_EthConn_Device_Name")->text(), "");
 }
 
 TEST_F(ParGenDialog, FileThatIsNotXmlOpensWithDefaultsAndIsKeptUntilOk) {
@@ -324,7 +332,7 @@ TEST_F(ParGenDialog, FileThatIsNotXmlOpensWithDefaultsAndIsKeptUntilOk) {
               QString::fromStdString(state.text(1130) + "\n" + state.text(1133)));
     EXPECT_EQ(dialog->Values(), ParGen{});
     EXPECT_EQ(file(), broken);
-    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
     EXPECT_EQ(file(), ParGen_xml(ParGen{}));
 }
 
@@ -340,16 +348,16 @@ TEST_F(ParGenDialog, UnreadableFileIsReportedAndReplacedOnlyAfterYes) {
 
     const QString question = "Warning ParGen!! The file ParGen.xml could not be read. Do you "
                              "want to replace it with the values shown?";
-    dialog->E_EthConn_Device_Name->setText("typed");
+    ctl<QLineEdit>(*dialog, "E_EthConn_Device_Name")->setText("typed");
     prompter.yesNoAnswers = {false};
-    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
     EXPECT_EQ(prompter.texts("yesNo"), QStringList{question});
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->E_EthConn_Device_Name->text(), "typed");
+    EXPECT_EQ(ctl<QLineEdit>(*dialog, "E_EthConn_Device_Name")->text(), "typed");
     EXPECT_EQ(fs::file_size(state.File_ParGen), Max_File_Size + 1);
 
     prompter.yesNoAnswers = {true};
-    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
     EXPECT_EQ(prompter.texts("yesNo").size(), 2);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     ParGen typed;
@@ -358,7 +366,7 @@ TEST_F(ParGenDialog, UnreadableFileIsReportedAndReplacedOnlyAfterYes) {
 
     // Read again, the file needs no question.
     open();
-    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
     EXPECT_EQ(prompter.texts("yesNo").size(), 2);
 }
 
@@ -369,7 +377,7 @@ TEST_F(ParGenDialog, FifoInPlaceOfTheFileIsNeverReplacedByAPlainFile) {
     EXPECT_TRUE(prompter.texts("warning")[0].startsWith(
         "Error ParGen!! The file ParGen.xml could not be read: not a regular file"));
     prompter.yesNoAnswers = {true};
-    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+    QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
     ASSERT_EQ(prompter.errors().size(), 1);
     EXPECT_TRUE(prompter.errors()[0].startsWith(
         "Error ParGen!! The file ParGen.xml could not be written: "));
@@ -387,23 +395,23 @@ TEST_F(ParGenDialog, ValuesTheFieldsCannotHoldAreReported) {
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].contains("BACnet_Type")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains("\"adminis\"")) << lines[1].toStdString();
-    EXPECT_EQ(dialog->CB_BACnet_Slave_Type->currentIndex(), 0);
-    EXPECT_EQ(dialog->E_WebServer_Username->text(), "adminis");
+    EXPECT_EQ(ctl<QComboBox>(*dialog, "CB_BACnet_Slave_Type")->currentIndex(), 0);
+    EXPECT_EQ(ctl<QLineEdit>(*dialog, "E_WebServer_Username")->text(), "adminis");
 }
 
 TEST_F(ParGenDialog, FieldsLimitLengthAndTypeDeviceNamesInLowerCase) {
     open();
     TFParGen& d = *dialog;
-    for (QLineEdit* name : {d.E_BACnet_IP_Slave_Device_Name, d.E_BACnet_MSTP_Slave_Device_Name}) {
+    for (QLineEdit* name : {ctl<QLineEdit>(d, "E_BACnet_IP_Slave_Device_Name"), ctl<QLineEdit>(d, "E_BACnet_MSTP_Slave_Device_Name")}) {
         name->clear();
         QTest::keyClicks(name, "Plant-AB12345678901");
         EXPECT_EQ(name->text(), "plant-ab1234567");
     }
-    QTest::keyClicks(d.E_WebServer_Password, "ABCDEFGHIJ");
-    EXPECT_EQ(d.E_WebServer_Password->text(), "ABCDEFG");
-    EXPECT_EQ(d.E_WebServer_Password->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(d.E_EthConn_Device_Name->maxLength(), 31);
-    EXPECT_EQ(d.E_WebServer_Username->maxLength(), 7);
+    QTest::keyClicks(ctl<QLineEdit>(d, "E_WebServer_Password"), "ABCDEFGHIJ");
+    EXPECT_EQ(ctl<QLineEdit>(d, "E_WebServer_Password")->text(), "ABCDEFG");
+    EXPECT_EQ(ctl<QLineEdit>(d, "E_WebServer_Password")->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(ctl<QLineEdit>(d, "E_EthConn_Device_Name")->maxLength(), 31);
+    EXPECT_EQ(ctl<QLineEdit>(d, "E_WebServer_Username")->maxLength(), 7);
 }
 
 TEST_F(ParGenDialog, FixedWidthAndCollapsingKeepsValues) {
@@ -414,59 +422,59 @@ TEST_F(ParGenDialog, FixedWidthAndCollapsingKeepsValues) {
     EXPECT_EQ(dialog->height(), 500);
 
     const ParGen before = dialog->Values();
-    auto* header = dialog->CP_BACnet_Slave->findChild<QToolButton*>("Header");
+    auto* header = ctl<CategoryPanel>(*dialog, "CP_BACnet_Slave")->findChild<QToolButton*>("Header");
     QTest::mouseClick(header, Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(dialog->CP_BACnet_Slave->isExpanded());
-    EXPECT_EQ(dialog->CP_BACnet_Slave->height(), kHeader);
+    EXPECT_FALSE(ctl<CategoryPanel>(*dialog, "CP_BACnet_Slave")->isExpanded());
+    EXPECT_EQ(ctl<CategoryPanel>(*dialog, "CP_BACnet_Slave")->height(), kHeader);
     expectStacked();
     EXPECT_EQ(dialog->Values(), before);
     // A collapsed panel keeps its state when the layout is redone.
     setType(1);
-    EXPECT_EQ(dialog->CP_BACnet_Slave->height(), kHeader);
+    EXPECT_EQ(ctl<CategoryPanel>(*dialog, "CP_BACnet_Slave")->height(), kHeader);
     QTest::mouseClick(header, Qt::LeftButton);
-    EXPECT_EQ(dialog->CP_BACnet_Slave->height(), 264 + 17 + kHeader + 12);
+    EXPECT_EQ(ctl<CategoryPanel>(*dialog, "CP_BACnet_Slave")->height(), 264 + 17 + kHeader + 12);
 }
 
 TEST_F(ParGenDialog, WheelOverAListScrollsTheStackWithoutChangingTheList) {
     dialog->resize(TFParGen::ClientWidth, 300);
     open();
-    QScrollBar* bar = dialog->CPG->verticalScrollBar();
+    QScrollBar* bar = ctl<CategoryPanelStack>(*dialog, "CPG")->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
-    const int index = dialog->CB_IOLink_SelectDevice->currentIndex();
+    const int index = ctl<QComboBox>(*dialog, "CB_IOLink_SelectDevice")->currentIndex();
     QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(dialog->CB_IOLink_SelectDevice, &down);
+    QApplication::sendEvent(ctl<QComboBox>(*dialog, "CB_IOLink_SelectDevice"), &down);
     const int lines = QApplication::wheelScrollLines();
     EXPECT_EQ(bar->value(), std::min(bar->maximum(), lines * bar->singleStep()));
-    EXPECT_EQ(dialog->CB_IOLink_SelectDevice->currentIndex(), index);
+    EXPECT_EQ(ctl<QComboBox>(*dialog, "CB_IOLink_SelectDevice")->currentIndex(), index);
 
     QWheelEvent up(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
                    Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(dialog->CPG->viewport(), &up);
+    QApplication::sendEvent(ctl<CategoryPanelStack>(*dialog, "CPG")->viewport(), &up);
     EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(ParGenDialog, TextsComeFromTheTextTable) {
     TFParGen& d = *dialog;
     EXPECT_EQ(d.windowTitle(), "Set Communication");
-    EXPECT_EQ(d.E_BACnet_IP_Slave_Port->toolTip(),
+    EXPECT_EQ(ctl<QLineEdit>(d, "E_BACnet_IP_Slave_Port")->toolTip(),
               "Insert the Ethernet Port for the BACnet, default port is 47808");
-    EXPECT_EQ(d.EthConn_Sec_DNS.field[3]->toolTip(), "Insert Fourth byte of Secondary DNS");
-    EXPECT_EQ(d.BACnet_IP_Slave_GAT.field[0]->toolTip(), "Insert First byte of Default Gateway");
-    EXPECT_EQ(d.CB_BACnet_IP_Slave_GAT->text(), "Gateway");
-    EXPECT_EQ(d.CB_BACnet_Slave_Enable_Accept_FDR->text(), "Accept FDR");
-    EXPECT_EQ(d.E_WebServer_Password->toolTip(),
+    EXPECT_EQ(octet(d, "EthConn_Sec_DNS_IP", 4)->toolTip(), "Insert Fourth byte of Secondary DNS");
+    EXPECT_EQ(octet(d, "BACnet_IP_Slave_GAT", 1)->toolTip(), "Insert First byte of Default Gateway");
+    EXPECT_EQ(ctl<QCheckBox>(d, "CB_BACnet_IP_Slave_GAT")->text(), "Gateway");
+    EXPECT_EQ(ctl<QCheckBox>(d, "CB_BACnet_Slave_Enable_Accept_FDR")->text(), "Accept FDR");
+    EXPECT_EQ(ctl<QLineEdit>(d, "E_WebServer_Password")->toolTip(),
               "Insert the Password to Access the WebServer (Max. 7 Chars)");
-    EXPECT_EQ(d.Btn_Cancel->toolTip(), "Exit and Discard the current configuration");
+    EXPECT_EQ(ctl<QPushButton>(d, "Btn_Cancel")->toolTip(), "Exit and Discard the current configuration");
 
     state.Lang_Text.set(1085, "Connessione Ethernet");
     state.Lang_Text.set(1092, "Abilita DNS");
     state.Lang_Text.set(402, "Conferma");
     d.Set_Lang();
     EXPECT_EQ(titles(d).front(), "1. Connessione Ethernet");
-    EXPECT_EQ(d.CB_EthConn_Enable_DNS->text(), "Abilita DNS");
-    EXPECT_EQ(d.Btn_OK->text(), "Conferma");
+    EXPECT_EQ(ctl<QCheckBox>(d, "CB_EthConn_Enable_DNS")->text(), "Abilita DNS");
+    EXPECT_EQ(ctl<QPushButton>(d, "Btn_OK")->text(), "Conferma");
 }
 
 using MainWindow = MainWindowFixture;
@@ -477,12 +485,11 @@ TEST_F(MainWindow, SetCommunicationOpensTheParameterDialog) {
     s.Name_Proj = "Plant";
     workspace.write("Kestrion.xml", settings_xml(s));
     start();
-    onDialog = [](QDialog& d) {
-        auto& dialog = static_cast<TFParGen&>(d);
-        dialog.E_BACnet_IP_Slave_Device_Identifier->setText("42");
-        QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+    onDialog = [](QDialog& dialog) {
+        ctl<QLineEdit>(dialog, "E_BACnet_IP_Slave_Device_Identifier")->setText("42");
+        QTest::mouseClick(ctl<QPushButton>(dialog, "Btn_OK"), Qt::LeftButton);
     };
-    QTest::mouseClick(window->findChild<QToolButton*>("Btn_Set_Communication"), Qt::LeftButton);
+    QTest::mouseClick(find<QToolButton>("Btn_Set_Communication"), Qt::LeftButton);
     EXPECT_EQ(dialogsRun, std::vector<QString>{"FParGen"});
     const ParGenLoad saved = load_ParGen(workspace.path() / "PROJECTS" / "Plant" / "ParGen.xml");
     EXPECT_EQ(saved.source, ParGenSource::Read);
@@ -490,7 +497,7 @@ TEST_F(MainWindow, SetCommunicationOpensTheParameterDialog) {
 
     state.Lang_Text.set(400, "Comunicazione");
     window->Change_Language();
-    EXPECT_EQ(window->FParGen->windowTitle(), "Comunicazione");
+    EXPECT_EQ(find<QDialog>("FParGen")->windowTitle(), "Comunicazione");
 }
 
 } // namespace kestrion::gui

@@ -1,11 +1,13 @@
 #include "GuiTestSupport.h"
-#include "gui/shell/TFNew_Project.h"
-#include "gui/shell/TFOpenConf.h"
+#include "gui/common/Style.h"
+#include "gui/common/WebLinks.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -16,10 +18,10 @@ namespace fs = std::filesystem;
 namespace {
 
 void click(QWidget* root, const char* objectName) {
-    auto* button = root->findChild<QAbstractButton*>(objectName);
-    ASSERT_NE(button, nullptr) << objectName;
-    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(child<QAbstractButton>(root, objectName), Qt::LeftButton);
 }
+
+QString text(const QWidget* root, const char* label) { return child<QLabel>(root, label)->text(); }
 
 } // namespace
 
@@ -46,10 +48,10 @@ TEST_F(MainWindow, LabelsShowTheActiveConfiguration) {
     s.Name_Proj = "Gone";
     workspace.write("Kestrion.xml", settings_xml(s));
     start();
-    EXPECT_EQ(window->L_Conf1->text(), "None Configuration Opened ");
-    EXPECT_EQ(window->L_Conf2->text(), "Use Step1 to open or create new configuration");
+    EXPECT_EQ(text(window.get(), "L_Conf1"), "None Configuration Opened ");
+    EXPECT_EQ(text(window.get(), "L_Conf2"), "Use Step1 to open or create new configuration");
     window->Change_Language();
-    EXPECT_EQ(window->L_Conf2->text(), "Use Step1 to open or create new configuration");
+    EXPECT_EQ(text(window.get(), "L_Conf2"), "Use Step1 to open or create new configuration");
 }
 
 TEST_F(MainWindow, ChangeLanguageRelabelsEveryWindow) {
@@ -60,35 +62,34 @@ TEST_F(MainWindow, ChangeLanguageRelabelsEveryWindow) {
     state.Language = "Italiano";
     Load_Language(state.Lang_Text, state.Path_Language, state.Language);
     window->Change_Language();
-    EXPECT_EQ(window->findChild<QAbstractButton*>("Btn_New_Configuration")->text(), "Nuova Configurazione");
+    EXPECT_EQ(find<QAbstractButton>("Btn_New_Configuration")->text(), "Nuova Configurazione");
     QStringList titles;
     for (const char* name : {"FNew_Project", "FOpenConf", "FSoftOptions", "FParGen", "FIOLink_IODD_Catalog"})
-        titles << window->findChild<QDialog*>(name)->windowTitle();
+        titles << find<QDialog>(name)->windowTitle();
     EXPECT_EQ(titles, (QStringList{"Nuovo", "Apri", "Opzioni", "Comunicazione", "Catalogo"}));
 }
 
 TEST_F(MainWindow, NewConfigurationCreatesAndActivatesTheProject) {
     start();
-    onDialog = [](QDialog& d) {
-        auto& dialog = static_cast<TFNew_Project&>(d);
-        QTest::keyClicks(dialog.E_New_Proj, "Plant1");
-        QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+    onDialog = [](QDialog& dialog) {
+        QTest::keyClicks(child<QLineEdit>(&dialog, "E_New_Proj"), "Plant1");
+        click(&dialog, "Btn_OK");
     };
     click(window.get(), "Btn_New_Configuration");
     EXPECT_TRUE(fs::is_directory(workspace.path() / "PROJECTS" / "Plant1" / "bin"));
     EXPECT_TRUE(state.project_active());
-    EXPECT_EQ(window->L_Conf1->text(), "Opened Configuration of the Converter : ");
-    EXPECT_EQ(window->L_Conf2->text(), "Plant1");
+    EXPECT_EQ(text(window.get(), "L_Conf1"), "Opened Configuration of the Converter : ");
+    EXPECT_EQ(text(window.get(), "L_Conf2"), "Plant1");
 
     // The same name again, then an empty name confirmed with Enter: the dialog stays open.
     std::vector<bool> stayedOpen;
-    onDialog = [&](QDialog& d) {
-        auto& dialog = static_cast<TFNew_Project&>(d);
-        EXPECT_TRUE(dialog.E_New_Proj->text().isEmpty()); // emptied at each showing
-        QTest::keyClicks(dialog.E_New_Proj, "Plant1");
-        QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
-        dialog.E_New_Proj->clear();
-        QTest::keyClick(dialog.E_New_Proj, Qt::Key_Return);
+    onDialog = [&](QDialog& dialog) {
+        auto* name = child<QLineEdit>(&dialog, "E_New_Proj");
+        EXPECT_TRUE(name->text().isEmpty()); // emptied at each showing
+        QTest::keyClicks(name, "Plant1");
+        click(&dialog, "Btn_OK");
+        name->clear();
+        QTest::keyClick(name, Qt::Key_Return);
         stayedOpen.push_back(dialog.isVisible());
     };
     prompter.asked.clear();
@@ -110,9 +111,8 @@ TEST_F(MainWindow, OpenConfigurationPreselectsTheActiveProjectWithoutRegardToCas
     fs::rename(workspace.path() / "PROJECTS" / "Beta", workspace.path() / "PROJECTS" / "BETA");
 
     QString preselected;
-    onDialog = [&](QDialog& d) {
-        auto& dialog = static_cast<TFOpenConf&>(d);
-        preselected = dialog.ListBox1->currentItem()->text();
+    onDialog = [&](QDialog& dialog) {
+        preselected = child<QListWidget>(&dialog, "ListBox1")->currentItem()->text();
         dialog.accept();
     };
     click(window.get(), "Btn_Open_Configuration");
@@ -125,13 +125,13 @@ TEST_F(MainWindow, OpenWithoutActiveProjectTakesTheFirstAndEmptyListLeavesNone) 
     onDialog = [](QDialog& d) { d.accept(); };
     click(window.get(), "Btn_Open_Configuration");
     EXPECT_FALSE(state.project_active());
-    EXPECT_EQ(window->L_Conf1->text(), "None Configuration Opened ");
+    EXPECT_EQ(text(window.get(), "L_Conf1"), "None Configuration Opened ");
 
     fs::create_directories(workspace.path() / "PROJECTS" / "Only");
-    onDialog = [](QDialog& d) { QTest::keyClick(static_cast<TFOpenConf&>(d).ListBox1, Qt::Key_Return); };
+    onDialog = [](QDialog& dialog) { QTest::keyClick(child<QListWidget>(&dialog, "ListBox1"), Qt::Key_Return); };
     click(window.get(), "Btn_Open_Configuration");
     EXPECT_TRUE(state.project_active());
-    EXPECT_EQ(window->L_Conf2->text(), "Only");
+    EXPECT_EQ(text(window.get(), "L_Conf2"), "Only");
 }
 
 TEST_F(MainWindow, CloseWritesTheSettingsAndSurvivesAWriteFailure) {
@@ -154,9 +154,96 @@ TEST_F(MainWindow, UpdateTimerFollowsBothInternetOptions) {
     s.Enable_Update = true;
     workspace.write("Kestrion.xml", settings_xml(s));
     start();
-    EXPECT_TRUE(window->Timer_Update->isActive());
-    EXPECT_EQ(window->Timer_Update->interval(), 60000);
-    EXPECT_TRUE(window->LL_Update->isHidden());
+    EXPECT_TRUE(find<QTimer>("Timer_Update")->isActive());
+    EXPECT_EQ(find<QTimer>("Timer_Update")->interval(), 60000);
+    EXPECT_TRUE(find<QLabel>("LL_Update")->isHidden());
+}
+
+} // namespace kestrion::gui
+
+namespace kestrion::gui {
+
+using FirstUse = MainWindowFixture;
+
+TEST_F(FirstUse, EnterOrReturnOnAFocusedStepButtonPressesIt) {
+    start();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const std::pair<const char*, Qt::Key> presses[] = {{"Btn_New_Configuration", Qt::Key_Return},
+                                                       {"Btn_Open_Configuration", Qt::Key_Enter}};
+    for (const auto& [name, key] : presses) {
+        auto* button = find<QAbstractButton>(name);
+        button->setFocus();
+        QTest::keyClick(button, key);
+    }
+    EXPECT_EQ(dialogsRun, (std::vector<QString>{"FNew_Project", "FOpenConf"}));
+    // Steps refused without a project are refused from the keyboard alike.
+    find<QAbstractButton>("Btn_Set_Communication")->setFocus();
+    QTest::keyClick(find<QAbstractButton>("Btn_Set_Communication"), Qt::Key_Return);
+    EXPECT_EQ(prompter.errors(), QStringList{"Error! Project not Valid"});
+}
+
+TEST_F(FirstUse, TabReachesTheWebLinkAndEnterOrSpaceOpensIt) {
+    UrlCatcher browser;
+    start();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    find<QWidget>("Btn_Update_Device")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* link = find<QLabel>("L_Tavrin");
+    ASSERT_EQ(QApplication::focusWidget(), link);
+    QTest::keyClick(link, Qt::Key_Return);
+    QTest::keyClick(link, Qt::Key_Space);
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    EXPECT_EQ(browser.opened, (std::vector<QUrl>(3, homePageUrl())));
+}
+
+TEST_F(FirstUse, TooLongNamesAndCaptionsAreCutAndShownWholeInTheTooltip) {
+    const std::string longName = "Plant \xC3\xA9 " + std::string(80, 'W') + " end";
+    fs::create_directories(workspace.path() / "PROJECTS" / longName);
+    Settings s;
+    s.Name_Proj = longName;
+    workspace.write("Kestrion.xml", settings_xml(s));
+    workspace.write("LANGUAGE/Lang.lng", "STR0015 = " + std::string(40, 'N') + "\n");
+    start();
+    auto* name = find<QLabel>("L_Conf2");
+    EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
+    EXPECT_EQ(name->toolTip(), qText(longName));
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->width());
+    EXPECT_TRUE(find<QLabel>("L_Conf1")->toolTip().isEmpty()); // fits: no tooltip
+
+    auto* step = find<QAbstractButton>("Btn_New_Configuration");
+    EXPECT_EQ(step->text(), "New Configuration");
+    EXPECT_EQ(step->toolTip(), "Create a new configuration for the device");
+    state.Language = "Lang";
+    Load_Language(state.Lang_Text, state.Path_Language, state.Language);
+    window->Change_Language();
+    EXPECT_TRUE(step->text().endsWith(QChar(0x2026))) << step->text().toStdString();
+    EXPECT_LE(step->fontMetrics().horizontalAdvance(step->text()), step->width() - step->iconSize().width());
+    EXPECT_EQ(step->toolTip(), QString(40, 'N') + "\nCreate a new configuration for the device");
+}
+
+TEST_F(FirstUse, MainWindowStartsCentredOnTheScreen) {
+    start();
+    const QRect free = window->screen()->availableGeometry();
+    EXPECT_LE((window->geometry().center() - free.center()).manhattanLength(), 2);
+}
+
+TEST_F(FirstUse, AboutBoxLogoAndAddressOpenTheMakersPage) {
+    UrlCatcher browser;
+    start();
+    auto* about = find<QDialog>("FAbout");
+    EXPECT_EQ(about->palette().color(QPalette::Window), windowBackground());
+    about->show();
+    auto* logo = child<QAbstractButton>(about, "Img_Logo");
+    EXPECT_TRUE(logo->isVisible());
+    QTest::mouseClick(logo, Qt::LeftButton);
+    QTest::keyClick(child<QLabel>(about, "L_Web"), Qt::Key_Enter);
+    EXPECT_EQ(browser.opened, (std::vector<QUrl>(2, homePageUrl())));
+    EXPECT_EQ(child<QLabel>(about, "Version")->text(), "1.100");
+    about->reject();
 }
 
 } // namespace kestrion::gui

@@ -25,10 +25,9 @@ TEST_F(MainWindow, OpenListIsSortedWithoutRegardToCase) {
     start();
     QStringList shown;
     onDialog = [&](QDialog& d) {
-        auto& dialog = static_cast<TFOpenConf&>(d);
-        for (int i = 0; i < dialog.ListBox1->count(); ++i)
-            shown << dialog.ListBox1->item(i)->text();
-        dialog.accept();
+        auto* list = child<QListWidget>(&d, "ListBox1");
+        for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+        d.accept();
     };
     clickStep(window.get(), "Btn_Open_Configuration");
     EXPECT_EQ(shown, (QStringList{"Alpha", "alpha", "beta", "Delta", "Gamma"}));
@@ -41,11 +40,10 @@ TEST_F(MainWindow, NewConfigurationRefusesNamesThatAreNotOneFolder) {
     const QStringList names = {"../Outside", "..", " .. ", "   ", "a/b", "a\\b", "tab\there"};
     std::vector<bool> stayedOpen;
     onDialog = [&](QDialog& d) {
-        auto& dialog = static_cast<TFNew_Project&>(d);
         for (const QString& name : names) {
-            dialog.E_New_Proj->setText(name);
-            QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
-            stayedOpen.push_back(dialog.isVisible());
+            child<QLineEdit>(&d, "E_New_Proj")->setText(name);
+            QTest::mouseClick(child<QPushButton>(&d, "Btn_OK"), Qt::LeftButton);
+            stayedOpen.push_back(d.isVisible());
         }
     };
     clickStep(window.get(), "Btn_New_Configuration");

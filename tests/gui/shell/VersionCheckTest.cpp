@@ -86,29 +86,31 @@ TEST_F(UpdateNotice, TimerTickShowsTheNoticeAndWaitsTwoHours) {
     start();
     window->versionChecker()->setBaseUrl(server.url());
     window->show();
-    QMetaObject::invokeMethod(window->Timer_Update, "timeout", Qt::DirectConnection);
-    EXPECT_FALSE(window->Timer_Update->isActive()); // stopped while asking
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->LL_Update->isVisible(); }, 5000));
-    EXPECT_TRUE(window->LL_Update->text().contains("New Version Available. Click Here for more Details"));
-    EXPECT_TRUE(window->LL_Update->text().contains("/Home/download/download.asp#GX30412"));
-    EXPECT_TRUE(window->Timer_Update->isActive());
-    EXPECT_EQ(window->Timer_Update->interval(), 7200000);
+    QMetaObject::invokeMethod(find<QTimer>("Timer_Update"), "timeout", Qt::DirectConnection);
+    EXPECT_FALSE(find<QTimer>("Timer_Update")->isActive()); // stopped while asking
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLabel>("LL_Update")->isVisible(); }, 5000));
+    EXPECT_TRUE(find<QLabel>("LL_Update")->text().contains("New Version Available. Click Here for more Details"));
+    EXPECT_TRUE(find<QLabel>("LL_Update")->text().contains("/Home/download/download.asp#GX30412"));
+    // The whole notice fits beside the picture buttons.
+    EXPECT_LE(find<QLabel>("LL_Update")->sizeHint().width(), find<QLabel>("LL_Update")->width());
+    EXPECT_TRUE(find<QTimer>("Timer_Update")->isActive());
+    EXPECT_EQ(find<QTimer>("Timer_Update")->interval(), 7200000);
 }
 
 TEST_F(UpdateNotice, CheckOnRequestInTheOptionsDialog) {
     FakeVersionServer server("VER. 0.900");
     start();
     window->versionChecker()->setBaseUrl(server.url());
-    TFSoftOptions& options = *window->FSoftOptions;
+    auto& options = *find<TFSoftOptions>("FSoftOptions");
     options.show();
-    options.CB_En_Con->setChecked(true);
-    options.CB_Update->setChecked(true);
-    QTest::mouseClick(options.Btn_Check_Update, Qt::LeftButton);
+    child<QCheckBox>(&options, "CB_En_Con")->setChecked(true);
+    child<QCheckBox>(&options, "CB_Update")->setChecked(true);
+    QTest::mouseClick(child<QPushButton>(&options, "Btn_Check_Update"), Qt::LeftButton);
     // The label is on a page that is not showing: wait for it to be shown on its page.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !options.LL_Check_Update->isHidden(); }, 5000));
-    EXPECT_EQ(options.LL_Check_Update->text(), "No Update Available");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child<QLabel>(&options, "LL_Check_Update")->isHidden(); }, 5000));
+    EXPECT_EQ(child<QLabel>(&options, "LL_Check_Update")->text(), "No Update Available");
     // The dialog's own check never moves the main window's notice.
-    EXPECT_TRUE(window->LL_Update->isHidden());
+    EXPECT_TRUE(find<QLabel>("LL_Update")->isHidden());
     options.reject();
 }
 
