@@ -1,6 +1,8 @@
 #include "workspace/ProjectChecks.h"
 
+#include "bacnet/ObjectTableCheck.h"
 #include "params/ParGenCheck.h"
+#include "params/ParGenFile.h"
 #include "workspace/WorkspacePaths.h"
 
 namespace kestrion {
@@ -14,8 +16,15 @@ std::vector<Finding> check_communication(const ProjectFiles& files, const TextTa
     return Check_ParGen_File(files.File_ParGen, texts);
 }
 
+std::vector<Finding> check_objects(const ProjectFiles& files, const TextTable& texts) {
+    // The description setting of the parameters decides the number of objects allowed.
+    const bool descLength = load_ParGen(files.File_ParGen).values.BACnet_Desc_Chars_Limit;
+    return Check_Object_Table_File(files.File_BACnet_Slave_SetAccess, descLength, texts);
+}
+
 constexpr ProjectCheck kProjectChecks[] = {
     &check_communication, // Set Communication
+    &check_objects,       // Set BACnet Access
 };
 
 } // namespace

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# kestrion-cli check over ParGen.xml: findings, their language and the exit status.
+# kestrion-cli check over the project files: findings, their language and the exit status.
 # Arguments: CLI_BINARY TESTS_DATA_DIR SHARED_DIR
 set -uo pipefail
 cli=$1
@@ -55,6 +55,16 @@ expect "a folder in place of the file says why it cannot be read" 1 \
 expect "a FIFO in place of the file is refused without blocking" 1 \
     "error 1135: Error ParGen!! The file ParGen.xml could not be read: not a regular file" -- \
     timeout 10 "$cli" "${ws[@]}" check "$tmp/fifo"
+
+# The object table is checked after the parameters, with the limit their description
+# setting gives.
+mkdir -p "$tmp/objects"
+cat >"$tmp/objects/BACnet_Slave_SetAccess.xml" <<'XML'
+<BACnet_to_Modbus><BACnet_in_Read><row Data_Type="Analog Input" Eng_Unit="62" Position="0" Bit="" Length="4" Swap="N" SwapWord="N" Mnemonic=""/><row Data_Type="Analog Input" Eng_Unit="62" Position="1437" Bit="" Length="4" Swap="N" SwapWord="N" Mnemonic=""/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>
+XML
+expect "an object that runs past the array" 1 \
+    "error 2146: Error row 2!! [BACnet in Read] Too many bytes to save starting from the Position indicate" -- \
+    "$cli" "${ws[@]}" check "$tmp/objects"
 
 expect "messages in the workspace's language" 1 \
     "error 0939: Errore BACnet!! La PORTA deve essere tra 0 e 65535, diversa da 10000 e 10001" -- \
