@@ -1,7 +1,7 @@
 #include "bacnet/ObjectTableFile.h"
 
+#include "bacnet/FileNotices.h"
 #include "platform/AtomicFile.h"
-#include "platform/FileRead.h"
 #include "texts/MessageFormat.h"
 #include "xml/ProjectDocument.h"
 #include "xml/XmlRows.h"
@@ -41,35 +41,31 @@ void append_section(pugi::xml_node root, const char* name, const RuleTable& tabl
     append_rows(root.append_child(name), rows);
 }
 
-} // namespace
-
-ObjectTablesLoad parse_object_tables(std::string_view bytes, bool descLength) {
+ObjectTablesLoad from_document(const ProjectDocument& document, bool descLength) {
     ObjectTablesLoad load;
     const int rows = object_rows(descLength);
     load.tables.read = make_object_table(ObjectSection::Read, rows);
     load.tables.write = make_object_table(ObjectSection::Write, rows);
-    pugi::xml_document doc;
-    if (Result parsed = load_xml(doc, bytes); !parsed) {
-        load.problem = std::move(parsed);
-        return load;
-    }
-    const pugi::xml_node root = first_element(doc);
+    load.problem = document.problem;
+    load.missing = document.missing;
+    const pugi::xml_node root = document.root();
     load.dropped_read = fill(load.tables.read, root.child(kReadSection));
     load.dropped_write = fill(load.tables.write, root.child(kWriteSection));
     return load;
 }
 
+} // namespace
+
+ObjectTablesLoad parse_object_tables(std::string_view bytes, bool descLength) {
+    ProjectDocument document;
+    parse_project_document(bytes, document);
+    return from_document(document, descLength);
+}
+
 ObjectTablesLoad load_object_tables(const std::filesystem::path& file, bool descLength) {
-    const auto bytes = read_file(file);
-    if (!bytes) {
-        ObjectTablesLoad load = parse_object_tables({}, descLength);
-        load.missing = bytes.result().kind() == Result::Kind::Missing;
-        load.problem = load.missing ? Result() : bytes.result();
-        return load;
-    }
-    ObjectTablesLoad load = parse_object_tables(*bytes, descLength);
-    if (!load.problem) load.problem = std::move(load.problem).in_file(file.string());
-    return load;
+    ProjectDocument document;
+    read_project_document(file, document);
+    return from_document(document, descLength);
 }
 
 std::string object_tables_xml(const RuleTable& read, const RuleTable& write) {
@@ -87,14 +83,8 @@ Result save_object_tables(const std::filesystem::path& file, const RuleTable& re
 
 std::vector<Finding> describe(const ObjectTablesLoad& load, const TextTable& texts) {
     std::vector<Finding> findings;
-    if (!load.problem) {
-        if (load.problem.kind() == Result::Kind::Malformed ||
-            load.problem.kind() == Result::Kind::Unusable)
-            findings.push_back(make_finding(texts, 2161, Severity::Error));
-        else
-            findings.push_back(
-                make_finding(texts, 2162, Severity::Error, {load.problem.reason()}));
-    }
+    if (auto problem = file_problem(load.problem, texts, 2161, 2162))
+        findings.push_back(std::move(*problem));
     const auto dropped = [&](int count, const RuleTable& table, int section) {
         if (count <= 0) return;
         const long long rows = table.row_count();

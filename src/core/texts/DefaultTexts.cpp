@@ -511,6 +511,10 @@ const std::vector<DefaultText>& default_texts() {
         {3927, "!! SubNet Mask must be a valid Mask (Ex. 255.255.255.0)"},
         {3928, "!! Port must be between 0 and 65535"},
         {3929, "Are you sure to delete the Row number "},
+        {3930, "Error BDT!! The file BACnet_BDT.xml could not be read (it is not a valid XML file): the table is shown empty"},
+        {3931, "Error BDT!! The file BACnet_BDT.xml could not be read: %s"},
+        {3932, "Warning BDT!! The file BACnet_BDT.xml holds %d rows, more than the %d of the table: the rows after them are left out"},
+        {3933, "The file BACnet_BDT.xml could not be read. Do you want to replace it with the table shown?"},
     };
     return table;
 }

@@ -1,5 +1,6 @@
 #include "workspace/ProjectChecks.h"
 
+#include "bacnet/DistributionTable.h"
 #include "bacnet/ObjectTableCheck.h"
 #include "params/ParGenCheck.h"
 #include "params/ParGenFile.h"
@@ -22,9 +23,14 @@ std::vector<Finding> check_objects(const ProjectFiles& files, const TextTable& t
     return Check_Object_Table_File(files.File_BACnet_Slave_SetAccess, descLength, texts);
 }
 
+std::vector<Finding> check_distribution(const ProjectFiles& files, const TextTable& texts) {
+    return Check_Distribution_File(files.File_BACnet_BDT, texts);
+}
+
 constexpr ProjectCheck kProjectChecks[] = {
     &check_communication, // Set Communication
     &check_objects,       // Set BACnet Access
+    &check_distribution,  // Set BDT Access
 };
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "xml/ProjectDocument.h"
 
+#include "base/PathText.h"
 #include "base/ProgramVersion.h"
+#include "platform/FileRead.h"
+#include "xml/XmlText.h"
 
 #include <string>
 
@@ -12,6 +15,26 @@ pugi::xml_node start_project_document(pugi::xml_document& doc, const char* rootN
     doc.append_child(pugi::node_comment)
         .set_value(("SW_VERSION = " + std::string(Program_Version)).c_str());
     return root;
+}
+
+pugi::xml_node ProjectDocument::root() const { return first_element(doc); }
+
+void parse_project_document(std::string_view bytes, ProjectDocument& out) {
+    out.missing = false;
+    out.problem = load_xml(out.doc, bytes);
+    if (!out.problem) out.doc.reset();
+}
+
+void read_project_document(const std::filesystem::path& file, ProjectDocument& out) {
+    out.doc.reset();
+    const auto bytes = read_file(file);
+    if (!bytes) {
+        out.missing = bytes.result().kind() == Result::Kind::Missing;
+        out.problem = out.missing ? Result() : bytes.result();
+        return;
+    }
+    parse_project_document(*bytes, out);
+    if (!out.problem) out.problem = std::move(out.problem).in_file(path_text(file));
 }
 
 } // namespace kestrion

@@ -1,4 +1,8 @@
 #pragma once
+#include "base/Result.h"
+
+#include <filesystem>
+
 #include <pugixml.hpp>
 
 namespace kestrion {
@@ -6,5 +10,20 @@ namespace kestrion {
 // Starts a project file: the root element `rootName`, then, at document level after it,
 // the comment "SW_VERSION = <program version>" that every project file carries.
 pugi::xml_node start_project_document(pugi::xml_document& doc, const char* rootName);
+
+// A project file as read: its document, or why there is none. A missing file is not a
+// problem (every dialog starts from its defaults); one that cannot be read or is not
+// well-formed is, and names the file.
+struct ProjectDocument {
+    pugi::xml_document doc;
+    Result problem;
+    bool missing = false;
+
+    // The document's first element, or an empty handle.
+    pugi::xml_node root() const;
+};
+
+void read_project_document(const std::filesystem::path& file, ProjectDocument& out);
+void parse_project_document(std::string_view bytes, ProjectDocument& out);
 
 } // namespace kestrion
