@@ -1,36 +1,16 @@
 // kestrion-cli check PROJECT_DIR: the checks the dialogs run before saving, over the files
 // of a project as they are on disk, for scripts and batch commissioning.
 #include "cli/CliCommands.h"
+#include "cli/FindingLine.h"
 
-#include "base/Finding.h"
-#include "texts/TextTable.h"
 #include "workspace/ProjectChecks.h"
-#include "workspace/Settings.h"
-#include "workspace/WorkspacePaths.h"
+#include "workspace/WorkspaceTexts.h"
 
-#include <cstdio>
 #include <iostream>
 
 namespace kestrion::cli {
-namespace {
 
 namespace fs = std::filesystem;
-
-// Messages in the workspace's language, as the windows would show them.
-TextTable workspace_texts(const fs::path& workspace) {
-    TextTable texts;
-    std::string language = read_settings(settings_file(workspace)).settings.Language;
-    Load_Language(texts, workspace_paths(workspace).Path_Language, language);
-    return texts;
-}
-
-std::string finding_line(const Finding& f) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%04d", f.text_number);
-    return std::string(f.is_error() ? "error " : "warning ") + number + ": " + f.message;
-}
-
-} // namespace
 
 int run_check(const CliContext& ctx) {
     if (ctx.args.size() != 1) {

@@ -12,6 +12,7 @@ constexpr std::string_view kUsage = R"(Usage: kestrion-cli [--workspace DIR] COM
 Commands:
   check PROJECT_DIR                  check a project's files; prints "error NNNN: ...",
                                      "warning NNNN: ..." or "ok"; exit 1 when an error was found
+  ede PROJECT_DIR OUTFILE            write the project's EDE file to exactly OUTFILE
   iodd FILE [--stddef DIR] [--simple]
                                      print an IODD file as decoded, as one JSON object
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     ctx.args.assign(argv + i + 1, argv + argc);
     if (command == "check") return run_check(ctx);
     if (command == "iodd") return run_iodd(ctx);
+    if (command == "ede") return run_ede(ctx);
     std::cerr << "kestrion-cli: unknown command '" << command << "' (see --help)\n";
     return Exit_Usage;
 }

@@ -6,6 +6,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ "$("$cli" --version)" = "1.100" ] || fail "--version"
 "$cli" --help | grep -q "check PROJECT_DIR" || fail "--help lists check"
 "$cli" --help | grep -q "iodd FILE" || fail "--help lists iodd"
+"$cli" --help | grep -q "ede PROJECT_DIR OUTFILE" || fail "--help lists ede"
 "$cli" frobnicate 2>/dev/null; [ $? -eq 2 ] || fail "unknown command exits 2"
 "$cli" 2>/dev/null; [ $? -eq 2 ] || fail "no command exits 2"
 "$cli" --workspace 2>/dev/null; [ $? -eq 2 ] || fail "--workspace without folder exits 2"

@@ -472,6 +472,8 @@ const std::vector<DefaultText>& default_texts() {
         {2162, "Error BACnet!! The file BACnet_Slave_SetAccess.xml could not be read: %s"},
         {2163, "Warning BACnet!! [%s] holds %d objects, more than the %d rows of the table: the objects after row %d are left out"},
         {2164, "The file BACnet_Slave_SetAccess.xml could not be read. Do you want to replace it with the tables shown?"},
+        {2165, "Error EDE!! Row %d of [%s] in BACnet_Slave_SetAccess.xml has no %s: the EDE file is not written"},
+        {2166, "Error EDE!! The EDE file could not be written: %s"},
         {2200, "Select the BACnet Engineering Unit"},
         {2201, "Select the BACnet Engineering Unit"},
         {2202, "OK"},

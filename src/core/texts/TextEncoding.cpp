@@ -98,6 +98,31 @@ std::string sanitize_utf8(std::string_view bytes) {
     return out;
 }
 
+std::string encode_windows_1252(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const char32_t cp = next_utf8(utf8, i);
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        char byte = '?';
+        for (size_t k = 0; k < kCp1252High.size(); ++k)
+            // The five unassigned bytes decode to themselves, so they encode back too.
+            if (kCp1252High[k] == cp || (kCp1252High[k] == 0 && cp == 0x80 + k))
+                byte = static_cast<char>(0x80 + k);
+        out += byte;
+    }
+    return out;
+}
+
+std::string utf8_prefix(std::string_view utf8, size_t characters) {
+    size_t at = 0;
+    for (size_t n = 0; n < characters && at < utf8.size(); ++n) next_utf8(utf8, at);
+    return std::string(utf8.substr(0, at));
+}
+
 std::string decode_text_file(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return sanitize_utf8(bytes.substr(3));
     if (bytes.substr(0, 2) == "\xFF\xFE") return utf16_to_utf8(bytes.substr(2), false);

@@ -9,6 +9,13 @@ namespace kestrion {
 // Malformed sequences become U+FFFD, so the result is always valid UTF-8.
 std::string decode_text_file(std::string_view bytes);
 
+// UTF-8 text as Windows-1252 bytes, for files read by programs that expect the 8-bit code
+// page; a character it cannot hold becomes "?".
+std::string encode_windows_1252(std::string_view utf8);
+
+// The first `characters` characters (code points) of UTF-8 text, never cutting one in two.
+std::string utf8_prefix(std::string_view utf8, size_t characters);
+
 // The same bytes with every malformed UTF-8 sequence replaced by U+FFFD.
 std::string sanitize_utf8(std::string_view bytes);
 

@@ -1,0 +1,120 @@
+#include "bacnet/EdeFile.h"
+
+#include "bacnet/FileNotices.h"
+#include "base/PathText.h"
+#include "base/StringUtil.h"
+#include "texts/MessageFormat.h"
+#include "texts/TextEncoding.h"
+#include "xml/ProjectDocument.h"
+#include "xml/XmlRows.h"
+
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <map>
+
+namespace kestrion {
+namespace {
+
+struct TypeCode {
+    std::string_view name;
+    int code;
+};
+
+constexpr std::array<TypeCode, 19> kTypeCodes = {{
+    {"ANALOG INPUT", 0},           {"ANALOG OUT", 1},         {"ANALOG VALUE", 2},
+    {"BINARY INPUT", 3},           {"BINARY OUT", 4},         {"BINARY VALUE", 5},
+    {"MULTI STATE INPUT", 13},     {"MULTI STATE OUTPUT", 14}, {"MULTI STATE VALUE", 19},
+    {"LIFE SAFETY POINT", 21},     {"LIFE SAFETY ZONE", 22},  {"ACCUMULATOR", 23},
+    {"ACCESS DOOR", 30},           {"CHARACTERSTRING VALUE", 40}, {"DATETIME VALUE", 44},
+    {"INTEGER VALUE", 45},         {"LARGE ANALOG VALUE", 46}, {"OCTET STRING", 47},
+    {"POSITIVE INTEGER VALUE", 48},
+}};
+
+std::string two_digits(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
+std::string header(const EdeSettings& s) {
+    const EdeTimeStamp& t = s.time;
+    const std::string stamp = two_digits(t.hour) + ":" + two_digits(t.minute) + ":" +
+                              two_digits(t.second) + " " + two_digits(t.day) + "/" +
+                              two_digits(t.month) + "/" + std::to_string(t.year);
+    return "PROJECT_NAME; Tavrin--" + s.project_name + ";;;;;;\r\n"
+           "VERSION_OF_REFERENCEFILE;1.0;;;;;;\r\n"
+           "TIMESTAMP_OF_LAST_CHANGE;" + stamp + ";;;;;;\r\n"
+           "AUTHOR_OF_LAST_CHANGE;Tavrin;;;;;;\r\n"
+           "VERSION_OF_LAYOUT;2;;;;;;\r\n"
+           "# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;\r\n"
+           "# keyname;device obj.-instance;object-name;object-type;object-instance;"
+           "description;unit-code;\r\n";
+}
+
+} // namespace
+
+int Object_Type_Code(std::string_view dataType) {
+    const std::string name = ascii_upper(trim(dataType));
+    for (const TypeCode& t : kTypeCodes)
+        if (t.name == name) return t.code;
+    return 0;
+}
+
+EdeTimeStamp current_time_stamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return {local.tm_hour, local.tm_min, local.tm_sec, local.tm_mday, local.tm_mon + 1,
+            local.tm_year + 1900};
+}
+
+EdeBuild Build_EDE_File(const std::filesystem::path& objectFile, const EdeSettings& settings,
+                        const TextTable& texts) {
+    ProjectDocument document;
+    read_project_document(objectFile, document);
+    if (auto problem = file_problem(document.problem, texts, 2161, 2162))
+        return {{}, std::move(problem)};
+
+    std::string text = header(settings);
+    std::map<int, long long> instances; // per type number, across both sections
+    const size_t nameLength = settings.desc32 ? 32 : 16;
+    const std::pair<const char*, int> sections[] = {{"BACnet_in_Read", 2108},
+                                                    {"BACnet_in_Write", 2109}};
+    for (const auto& [element, sectionText] : sections) {
+        const std::vector<XmlRow> rows = read_rows(document.root().child(element));
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const XmlRow& row = rows[r];
+            for (const char* needed : {"Data_Type", "Eng_Unit", "Mnemonic"})
+                if (!row.has(needed)) {
+                    Finding f = make_finding(texts, 2165, Severity::Error,
+                                             {static_cast<long long>(r + 1),
+                                              texts[sectionText], std::string(needed)});
+                    f.page = sectionText == 2108 ? 0 : 1;
+                    f.row = static_cast<int>(r);
+                    return {{}, std::move(f)};
+                }
+            const int type = Object_Type_Code(row.value("Data_Type"));
+            const std::string instance = std::to_string(instances[type]++);
+            const std::string mnemonic = row.value("Mnemonic");
+            const std::string name = utf8_prefix(mnemonic, nameLength);
+            const std::string& device = settings.device_instance;
+            text += device + "_" + mnemonic + "_" + instance + ";" + device + ";" + name + ";" +
+                    std::to_string(type) + ";" + instance + ";" + name + ";" +
+                    row.value("Eng_Unit") + ";\r\n";
+        }
+    }
+    return {encode_windows_1252(text), std::nullopt};
+}
+
+std::filesystem::path ede_file_name(const std::filesystem::path& chosen) {
+    const std::string name = path_text(chosen);
+    if (name.size() >= 4 && ascii_upper(name.substr(name.size() - 4)) == ".CSV") return chosen;
+    return text_path(name + ".csv");
+}
+
+} // namespace kestrion

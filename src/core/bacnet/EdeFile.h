@@ -1,0 +1,47 @@
+#pragma once
+#include "base/Finding.h"
+#include "base/Result.h"
+#include "texts/TextTable.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kestrion {
+
+// The BACnet object type number of a Data Type name (trimmed, without regard to case); 0
+// for a name it does not know.
+int Object_Type_Code(std::string_view dataType);
+
+// When the export was made, in local time.
+struct EdeTimeStamp {
+    int hour = 0, minute = 0, second = 0, day = 1, month = 1, year = 2000;
+};
+EdeTimeStamp current_time_stamp();
+
+// What the export takes from outside the object file.
+struct EdeSettings {
+    std::string project_name;
+    std::string device_instance = "1"; // the parameter set's device instance as written
+    bool desc32 = false;               // 32-character names instead of 16
+    EdeTimeStamp time;
+};
+
+// Builds the EDE file's bytes (CR LF, Windows-1252, "?" for what it cannot hold) from the
+// text of BACnet_Slave_SetAccess.xml: every `row` of the read section, then of the write
+// section, becomes one line, with instances counted per type across both. A missing
+// object file gives the header alone (pass an empty `objectFile` and `objectsMissing`).
+// A file that is not XML, or a row without Data_Type, Eng_Unit or Mnemonic, gives no
+// bytes and a finding that says which row of which section is incomplete.
+struct EdeBuild {
+    std::string bytes;
+    std::optional<Finding> failure;
+};
+EdeBuild Build_EDE_File(const std::filesystem::path& objectFile, const EdeSettings& settings,
+                        const TextTable& texts);
+
+// The name the save dialog's choice is written to: ".csv" is added unless the name
+// already ends in ".csv" in any case.
+std::filesystem::path ede_file_name(const std::filesystem::path& chosen);
+
+} // namespace kestrion
