@@ -41,4 +41,9 @@ void Paste_Grid_Row(RuleTable& table, int row, const RowClipboard& copy) {
     if (static_cast<int>(copy.size()) == table.column_count()) table.set_row(row, copy);
 }
 
+Cell Grid_Enter_Jump(Cell current, int rows, int columns) {
+    if (current.column + 1 < columns) return {current.row, current.column + 1};
+    return {current.row + 1 < rows ? current.row + 1 : 0, 0};
+}
+
 } // namespace kestrion

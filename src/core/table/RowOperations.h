@@ -33,4 +33,14 @@ PasteCheck Check_Paste(const RuleTable& table, int row, const RowClipboard& copy
 // Sets every cell of `row` from the clipboard; call only after Check_Paste allowed it.
 void Paste_Grid_Row(RuleTable& table, int row, const RowClipboard& copy);
 
+// Where the Enter key moves in a table of `rows` rows and `columns` shown data columns
+// while Enter jumping is on: one column to the right, or to the first column of the next
+// row, from the last row back to the first.
+struct Cell {
+    int row = 0;
+    int column = 0;
+    bool operator==(const Cell&) const = default;
+};
+Cell Grid_Enter_Jump(Cell current, int rows, int columns);
+
 } // namespace kestrion

@@ -89,4 +89,11 @@ TEST(RowOperations, PasteChecksInTheirOrder) {
     EXPECT_TRUE(Row_In_Use(t, 3));
 }
 
+TEST(RowOperations, EnterJumpsRightThenToTheNextRowAndWraps) {
+    EXPECT_EQ(Grid_Enter_Jump({0, 0}, 10, 5), (Cell{0, 1}));
+    EXPECT_EQ(Grid_Enter_Jump({3, 4}, 10, 5), (Cell{4, 0}));
+    EXPECT_EQ(Grid_Enter_Jump({9, 4}, 10, 5), (Cell{0, 0}));
+    EXPECT_EQ(Grid_Enter_Jump({9, 0}, 10, 1), (Cell{0, 0}));
+}
+
 } // namespace kestrion

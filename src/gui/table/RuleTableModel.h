@@ -1,0 +1,66 @@
+#pragma once
+#include "table/RuleTable.h"
+#include "texts/TextTable.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kestrion::gui {
+
+// How one cell looks beyond its text: colours and whether it may be edited.
+struct CellStyle {
+    std::optional<QColor> background;
+    std::optional<QColor> foreground;
+    bool readOnly = false;
+};
+
+// The one table model of the program: it shows a core RuleTable as it is, reading the
+// core rows on demand (nothing is copied into item objects), so a table of thousands of
+// rows fills and scrolls without work. Hidden columns stay in the core rows and out of
+// the view. Headings and their hints come from the text table by number.
+class RuleTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    RuleTableModel(RuleTable& table, const TextTable& texts, QObject* parent = nullptr);
+
+    RuleTable& table() { return table_; }
+    const RuleTable& table() const { return table_; }
+
+    // View column of a table column (-1 when hidden), and back.
+    int viewColumn(int tableColumn) const;
+    int tableColumn(int viewColumn) const;
+
+    // Colours and read-only state per cell (table coordinates); none by default.
+    void setCellStyle(std::function<CellStyle(int row, int column)> style);
+
+    // The core rows changed under the model: every row, or rows first..last.
+    void tableReset();
+    void rowsChanged(int first, int last);
+    // The language changed: headings and hints are fetched again.
+    void textsChanged();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+signals:
+    // The user changed a cell (table coordinates); rules such as a length that follows
+    // the chosen type hang on this.
+    void cellEdited(int row, int column);
+
+private:
+    const Column& columnAt(const QModelIndex& index) const;
+
+    RuleTable& table_;
+    const TextTable& texts_;
+    std::vector<int> shown_; // table column of each view column
+    std::function<CellStyle(int, int)> style_;
+};
+
+} // namespace kestrion::gui

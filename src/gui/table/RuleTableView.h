@@ -1,0 +1,45 @@
+#pragma once
+#include "table/RowOperations.h"
+#include "workspace/GlobalState.h"
+
+#include <QTableView>
+
+namespace kestrion::gui {
+
+class RuleTableModel;
+
+// The one grid of the program: a fixed heading row and a fixed column of row numbers over
+// a RuleTableModel, an editor per column kind, hints over the headings, and the two table
+// options of the workspace: Enter moves to the next cell, a double click on a heading
+// sizes its column to its widest content.
+class RuleTableView : public QTableView {
+    Q_OBJECT
+public:
+    RuleTableView(const Options& options, QWidget* parent = nullptr);
+
+    // Shows `model` and gives each column the editor of its kind.
+    void setRuleModel(RuleTableModel* model);
+    RuleTableModel* ruleModel() const { return model_; }
+
+    // The focused cell in table coordinates (row, table column); row -1 when none.
+    Cell currentCell() const;
+    // Selects and focuses a cell given in table coordinates, scrolling it into view; a
+    // hidden column focuses the row's first shown cell.
+    void focusCell(int row, int tableColumn);
+
+signals:
+    // A double click on a data cell, in table coordinates.
+    void cellDoubleClicked(int row, int tableColumn);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void jumpFromCurrent();
+
+    const Options& options_;
+    RuleTableModel* model_ = nullptr;
+};
+
+} // namespace kestrion::gui
