@@ -47,7 +47,7 @@ Finding row_finding(const TextTable& texts, int row, int text, int column) {
 std::vector<Column> distribution_columns() {
     return {
         {.attribute = "Enable", .kind = ColumnKind::CheckBox, .caption_text = 3915, .hint_text = 3920},
-        {.attribute = "IP_Address", .caption_text = 3916, .hint_text = 3921},
+        {.attribute = "IP_Address", .caption_text = 3916, .hint_text = 3921, .max_length = 15},
         {.attribute = "SubNet_Mask", .caption_text = 3917, .hint_text = 3922},
         {.attribute = "Port", .caption_text = 3918, .hint_text = 3923},
         {.attribute = "Mnemonic", .caption_text = 3919, .hint_text = 3924},

@@ -22,6 +22,7 @@ struct Column {
     std::vector<std::string> choices{}; // the list of a Choice column
     bool hidden = false;   // kept and moved with its row, never shown
     std::string fixed_caption{}; // a heading that no language changes
+    int max_length = 0;          // characters a Text cell takes when typed (0: no limit)
 };
 
 // Cells of one copied row in column order, shared by every table of every dialog.

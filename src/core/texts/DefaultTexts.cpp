@@ -474,6 +474,7 @@ const std::vector<DefaultText>& default_texts() {
         {2164, "The file BACnet_Slave_SetAccess.xml could not be read. Do you want to replace it with the tables shown?"},
         {2165, "Error EDE!! Row %d of [%s] in BACnet_Slave_SetAccess.xml has no %s: the EDE file is not written"},
         {2166, "Error EDE!! The EDE file could not be written: %s"},
+        {2167, "Error BACnet!! The file BACnet_Slave_SetAccess.xml could not be written: %s"},
         {2200, "Select the BACnet Engineering Unit"},
         {2201, "Select the BACnet Engineering Unit"},
         {2202, "OK"},
@@ -517,6 +518,7 @@ const std::vector<DefaultText>& default_texts() {
         {3931, "Error BDT!! The file BACnet_BDT.xml could not be read: %s"},
         {3932, "Warning BDT!! The file BACnet_BDT.xml holds %d rows, more than the %d of the table: the rows after them are left out"},
         {3933, "The file BACnet_BDT.xml could not be read. Do you want to replace it with the table shown?"},
+        {3934, "Error BDT!! The file BACnet_BDT.xml could not be written: %s"},
     };
     return table;
 }

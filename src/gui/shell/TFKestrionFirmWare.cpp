@@ -8,6 +8,11 @@
 #include "gui/common/VersionChecker.h"
 #include "gui/common/WebLinks.h"
 #include "gui/iodd/TFIOLink_IODD_Catalog.h"
+#include "gui/bacnet/TFBACnetSlaveSetAccess.h"
+#include "gui/bacnet/TFBACnet_BDT.h"
+#include "gui/bacnet/TFBACnet_Eng_Unit.h"
+#include "base/StringUtil.h"
+#include "workspace/EdeExport.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/TFAbout.h"
 #include "gui/shell/TFNew_Project.h"
@@ -79,6 +84,12 @@ void TFKestrionFirmWare::createWindows() {
     FSoftOptions_ = new TFSoftOptions(state_, prompter_, *versionChecker_, this);
     FParGen_ = new TFParGen(state_, prompter_, this);
     stepDialogs_.emplace_back(Step::SetCommunication, FParGen_);
+    FBACnet_Eng_Unit_ = new TFBACnet_Eng_Unit(state_, this);
+    FBACnetSlaveSetAccess_ = new TFBACnetSlaveSetAccess(state_, prompter_, *FBACnet_Eng_Unit_, this);
+    FBACnetSlaveSetAccess_->runDialog = [this](QDialog& dialog) { return runDialog(dialog); };
+    stepDialogs_.emplace_back(Step::SetBACnetAccess, FBACnetSlaveSetAccess_);
+    FBACnet_BDT_ = new TFBACnet_BDT(state_, prompter_, this);
+    stepDialogs_.emplace_back(Step::SetBDTAccess, FBACnet_BDT_);
     // Opened from the IO-Link channel editor, not from a step of its own.
     FIOLink_IODD_Catalog_ = new TFIOLink_IODD_Catalog(state_, prompter_, this);
 }
@@ -234,8 +245,28 @@ void TFKestrionFirmWare::Btn_Click(Step step) {
         prompter_.error(this, T(state_, 18));
         return;
     }
+    if (step == Step::BACnetEDEFile) {
+        BACnet_EDE_File();
+        return;
+    }
     for (const auto& [dialogStep, dialog] : stepDialogs_)
         if (dialogStep == step) runDialog(*dialog);
+}
+
+void TFKestrionFirmWare::BACnet_EDE_File() {
+    const QString chosen = prompter_.saveFile(this, T(state_, 31), qPath(state_.Path_Proj),
+                                              QStringLiteral("CSV (MS-DOS) (*.csv)"));
+    if (chosen.isEmpty()) return;
+    const std::filesystem::path file = ede_file_name(fsPath(chosen));
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        // Text 70 words the question; it is a blank in the default table, and a blank
+        // question box asks nothing, so the shared overwrite question stands in for it.
+        const int question = trim(state_.text(70)).empty() ? 1505 : 70;
+        if (prompter_.yesNoCancel(this, T(state_, question)) != Prompter::Answer::Yes) return;
+    }
+    if (const auto failure = export_ede(state_.Path_Proj, state_.Name_Proj, file, state_.Lang_Text))
+        prompter_.error(this, qText(failure->message));
 }
 
 void TFKestrionFirmWare::Create_New_Project() {

@@ -16,6 +16,9 @@ class ElidingLabel;
 class LinkLabel;
 class Prompter;
 class TFAbout;
+class TFBACnetSlaveSetAccess;
+class TFBACnet_BDT;
+class TFBACnet_Eng_Unit;
 class TFIOLink_IODD_Catalog;
 class TFNew_Project;
 class TFOpenConf;
@@ -59,6 +62,7 @@ private:
     void Btn_Click(Step step);
     void Create_New_Project();
     void Open_Project();
+    void BACnet_EDE_File();
     void Options();
     void showConfigurationLabels();
     void applyTimerRule();
@@ -89,6 +93,9 @@ private:
     TFSoftOptions* FSoftOptions_ = nullptr;
     TFParGen* FParGen_ = nullptr;
     TFIOLink_IODD_Catalog* FIOLink_IODD_Catalog_ = nullptr;
+    TFBACnet_Eng_Unit* FBACnet_Eng_Unit_ = nullptr;
+    TFBACnetSlaveSetAccess* FBACnetSlaveSetAccess_ = nullptr;
+    TFBACnet_BDT* FBACnet_BDT_ = nullptr;
     // The window each modal step opens, once it exists.
     std::vector<std::pair<Step, QDialog*>> stepDialogs_;
 };

@@ -9,10 +9,14 @@
 
 namespace kestrion::gui {
 
+TextCellDelegate::TextCellDelegate(int maxLength, QObject* parent)
+    : QStyledItemDelegate(parent), maxLength_(maxLength) {}
+
 QWidget* TextCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                         const QModelIndex&) const {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
+    if (maxLength_ > 0) editor->setMaxLength(maxLength_);
     return editor;
 }
 

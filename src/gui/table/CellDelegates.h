@@ -4,13 +4,16 @@
 
 namespace kestrion::gui {
 
-// Free text, edited in a line edit.
+// Free text, edited in a line edit, at most `maxLength` characters when it is set.
 class TextCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit TextCellDelegate(int maxLength, QObject* parent = nullptr);
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+
+private:
+    int maxLength_;
 };
 
 // One of a fixed list, chosen in a drop-down list. A text that is not in the list (a

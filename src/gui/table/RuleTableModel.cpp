@@ -26,8 +26,9 @@ void RuleTableModel::setCellStyle(std::function<CellStyle(int, int)> style) {
     tableReset();
 }
 
-void RuleTableModel::tableReset() {
+void RuleTableModel::tableReset(const std::function<void()>& change) {
     beginResetModel();
+    if (change) change();
     endResetModel();
 }
 

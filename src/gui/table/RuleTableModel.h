@@ -36,8 +36,10 @@ public:
     // Colours and read-only state per cell (table coordinates); none by default.
     void setCellStyle(std::function<CellStyle(int row, int column)> style);
 
-    // The core rows changed under the model: every row, or rows first..last.
-    void tableReset();
+    // Changes the core table as a whole (a reload, another number of rows) with the views
+    // told before and after; without a change, just tells them everything changed.
+    void tableReset(const std::function<void()>& change = {});
+    // The core rows first..last changed under the model.
     void rowsChanged(int first, int last);
     // The language changed: headings and hints are fetched again.
     void textsChanged();

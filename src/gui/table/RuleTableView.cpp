@@ -39,7 +39,7 @@ void RuleTableView::setRuleModel(RuleTableModel* model) {
         QAbstractItemDelegate* delegate = nullptr;
         switch (column.kind) {
         case ColumnKind::Text:
-            delegate = new TextCellDelegate(this);
+            delegate = new TextCellDelegate(column.max_length, this);
             break;
         case ColumnKind::Choice: {
             QStringList choices;
@@ -71,6 +71,10 @@ void RuleTableView::focusCell(int row, int tableColumn) {
     setCurrentIndex(index);
     scrollTo(index, QAbstractItemView::PositionAtCenter);
     setFocus(Qt::OtherFocusReason);
+}
+
+void RuleTableView::commitOpenEditor() {
+    if (QWidget* editor = indexWidget(currentIndex())) commitData(editor);
 }
 
 void RuleTableView::jumpFromCurrent() {

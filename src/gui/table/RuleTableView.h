@@ -26,6 +26,8 @@ public:
     // Selects and focuses a cell given in table coordinates, scrolling it into view; a
     // hidden column focuses the row's first shown cell.
     void focusCell(int row, int tableColumn);
+    // Stores what an open editor holds, as if the user had left the cell.
+    void commitOpenEditor();
 
 signals:
     // A double click on a data cell, in table coordinates.

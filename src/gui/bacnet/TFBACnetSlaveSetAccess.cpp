@@ -1,0 +1,184 @@
+#include "gui/bacnet/TFBACnetSlaveSetAccess.h"
+
+#include "bacnet/ObjectTableCheck.h"
+#include "gui/bacnet/TFBACnet_Eng_Unit.h"
+#include "gui/common/DialogFrame.h"
+#include "gui/common/Prompter.h"
+#include "gui/common/TitlePanel.h"
+#include "gui/table/RowCommands.h"
+#include "gui/table/RuleTableModel.h"
+#include "gui/table/RuleTableView.h"
+#include "params/ParGenFile.h"
+#include "texts/MessageFormat.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kestrion::gui {
+namespace {
+
+constexpr int kTextDeleteQuestion = 2160;
+constexpr int kTextReplaceUnreadable = 2164;
+constexpr int kTextNotWritten = 2167;
+// Widths of the data columns, Data Type to Mnemonic.
+constexpr int kColumnWidths[Object_Columns] = {180, 70, 70, 70, 60, 50, 70, 250};
+
+RuleTableView* makeTable(const Options& options, QWidget* page, const char* name) {
+    auto* view = new RuleTableView(options, page);
+    view->setObjectName(name);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    return view;
+}
+
+} // namespace
+
+TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(GlobalState& state, Prompter& prompter,
+                                               TFBACnet_Eng_Unit& unitPicker, QWidget* parent)
+    : QDialog(parent), state_(state), prompter_(prompter), unitPicker_(unitPicker),
+      rows_(std::make_unique<RowCommands>(state, prompter, this)) {
+    setObjectName("FBACnetSlaveSetAccess");
+    runDialog = [](QDialog& dialog) { return dialog.exec(); };
+    DialogFrame frame(this, QSize(920, 337));
+    title_ = frame.title();
+
+    PageControl1_ = new QTabWidget(frame.body());
+    PageControl1_->setObjectName("PageControl1");
+    TS_BACnet_in_Read_ = new QWidget;
+    TS_BACnet_in_Read_->setObjectName("TS_BACnet_in_Read");
+    TS_BACnet_in_Write_ = new QWidget;
+    TS_BACnet_in_Write_->setObjectName("TS_BACnet_in_Write");
+    PageControl1_->addTab(TS_BACnet_in_Read_, {});
+    PageControl1_->addTab(TS_BACnet_in_Write_, {});
+    ACG_BACnet_in_Read_ = makeTable(state_, TS_BACnet_in_Read_, "ACG_BACnet_in_Read");
+    ACG_BACnet_in_Write_ = makeTable(state_, TS_BACnet_in_Write_, "ACG_BACnet_in_Write");
+    frame.addRow(PageControl1_);
+
+    readModel_ = new RuleTableModel(tables_.read, state_.Lang_Text, this);
+    writeModel_ = new RuleTableModel(tables_.write, state_.Lang_Text, this);
+    ACG_BACnet_in_Read_->setRuleModel(readModel_);
+    ACG_BACnet_in_Write_->setRuleModel(writeModel_);
+    for (RuleTableView* view : {ACG_BACnet_in_Read_, ACG_BACnet_in_Write_})
+        for (int c = 0; c < Object_Columns; ++c) view->setColumnWidth(c, kColumnWidths[c]);
+
+    Btn_OK_ = frame.addButton("Btn_OK");
+    Btn_Cancel_ = frame.addButton("Btn_Cancel");
+    Btn_Delete_Row_ = frame.addButton("Btn_Delete_Row");
+    Btn_Insert_Row_ = frame.addButton("Btn_Insert_Row");
+    Btn_Copy_Row_ = frame.addButton("Btn_Copy_Row");
+    Btn_Paste_Row_ = frame.addButton("Btn_Paste_Row");
+
+    connect(Btn_OK_, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::bitbtn1Click);
+    connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Delete_Row_, &QPushButton::clicked, this,
+            [this] { rows_->deleteRow(visibleTable(), kTextDeleteQuestion); });
+    connect(Btn_Insert_Row_, &QPushButton::clicked, this,
+            [this] { rows_->insertRow(visibleTable(), false); });
+    connect(Btn_Copy_Row_, &QPushButton::clicked, this, [this] {
+        rows_->copyRow(visibleTable());
+        // One copied flag per table: copying in one clears the other's.
+        const bool read = &visibleTable() == ACG_BACnet_in_Read_;
+        Do_Copy_Read_ = read;
+        Do_Copy_Write_ = !read;
+    });
+    connect(Btn_Paste_Row_, &QPushButton::clicked, this, [this] {
+        const bool read = &visibleTable() == ACG_BACnet_in_Read_;
+        rows_->pasteRow(visibleTable(), read ? Do_Copy_Read_ : Do_Copy_Write_);
+    });
+    for (RuleTableView* view : {ACG_BACnet_in_Read_, ACG_BACnet_in_Write_})
+        connect(view, &RuleTableView::cellDoubleClicked, this,
+                [this, view](int row, int column) { editUnit(*view, row, column); });
+    connect(writeModel_, &RuleTableModel::cellEdited, this,
+            &TFBACnetSlaveSetAccess::applyWriteLength);
+    Set_Lang();
+}
+
+TFBACnetSlaveSetAccess::~TFBACnetSlaveSetAccess() = default;
+
+void TFBACnetSlaveSetAccess::Set_Lang() {
+    setWindowTitle(T(state_, 2100));
+    title_->setDescription(T(state_, 2101));
+    const std::pair<QPushButton*, int> buttons[] = {
+        {Btn_OK_, 2102},         {Btn_Cancel_, 2103},   {Btn_Delete_Row_, 2104},
+        {Btn_Insert_Row_, 2105}, {Btn_Copy_Row_, 2106}, {Btn_Paste_Row_, 2107}};
+    const int hints[] = {2110, 2111, 2112, 2113, 2114, 2115};
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        buttons[i].first->setText(T(state_, buttons[i].second));
+        buttons[i].first->setToolTip(T(state_, hints[i]));
+    }
+    PageControl1_->setTabText(0, T(state_, 2108));
+    PageControl1_->setTabText(1, T(state_, 2109));
+    readModel_->textsChanged();
+    writeModel_->textsChanged();
+}
+
+void TFBACnetSlaveSetAccess::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TFBACnetSlaveSetAccess::FormShow() {
+    // The description setting of the parameters decides how many rows the tables have.
+    descLength_ = load_ParGen(state_.File_ParGen).values.BACnet_Desc_Chars_Limit;
+    ObjectTablesLoad load = load_object_tables(state_.File_BACnet_Slave_SetAccess, descLength_);
+    readModel_->tableReset([&] { tables_.read = std::move(load.tables.read); });
+    writeModel_->tableReset([&] { tables_.write = std::move(load.tables.write); });
+    askBeforeReplacing_ = !load.problem.ok();
+    PageControl1_->setCurrentIndex(0);
+    Do_Copy_Read_ = false;
+    Do_Copy_Write_ = false;
+    for (const Finding& f : describe(load, state_.Lang_Text)) {
+        if (f.is_error()) prompter_.error(this, qText(f.message));
+        else prompter_.warning(this, qText(f.message));
+    }
+}
+
+RuleTableView& TFBACnetSlaveSetAccess::visibleTable() const {
+    return PageControl1_->currentIndex() == 1 ? *ACG_BACnet_in_Write_ : *ACG_BACnet_in_Read_;
+}
+
+void TFBACnetSlaveSetAccess::editUnit(RuleTableView& view, int row, int column) {
+    if (column != Col_Eng_Unit) return;
+    RuleTable& table = view.ruleModel()->table();
+    unitPicker_.Prepare(qText(table.cell(row, Col_Eng_Unit)));
+    if (runDialog(unitPicker_) != QDialog::Accepted) return;
+    table.set_cell(row, Col_Eng_Unit, utf8Text(unitPicker_.Selected()));
+    view.ruleModel()->rowsChanged(row, row);
+}
+
+void TFBACnetSlaveSetAccess::applyWriteLength(int row, int column) {
+    if (column != Col_Data_Type) return;
+    const std::string length = write_length_for(tables_.write.cell(row, Col_Data_Type));
+    if (length.empty()) return;
+    tables_.write.set_cell(row, Col_Length, length);
+    writeModel_->rowsChanged(row, row);
+}
+
+void TFBACnetSlaveSetAccess::bitbtn1Click() {
+    // An edit still open counts as typed.
+    for (RuleTableView* view : {ACG_BACnet_in_Read_, ACG_BACnet_in_Write_})
+        view->commitOpenEditor();
+    if (const auto failure = Controllo_dati(tables_.read, tables_.write, descLength_, state_.Lang_Text)) {
+        prompter_.error(this, qText(failure->message));
+        if (failure->page && failure->row) {
+            PageControl1_->setCurrentIndex(*failure->page);
+            visibleTable().focusCell(*failure->row, failure->column.value_or(0));
+        }
+        return;
+    }
+    if (askBeforeReplacing_ && !prompter_.yesNo(this, T(state_, kTextReplaceUnreadable))) return;
+    const Result written =
+        save_object_tables(state_.File_BACnet_Slave_SetAccess, tables_.read, tables_.write);
+    if (!written) {
+        prompter_.error(this, qText(format_message(state_.text(kTextNotWritten), {written.message()})));
+        return;
+    }
+    askBeforeReplacing_ = false;
+    accept();
+}
+
+} // namespace kestrion::gui

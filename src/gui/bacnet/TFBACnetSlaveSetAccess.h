@@ -1,0 +1,73 @@
+#pragma once
+#include "bacnet/ObjectTableFile.h"
+#include "gui/common/LangWindow.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace kestrion::gui {
+
+class Prompter;
+class RowCommands;
+class RuleTableModel;
+class RuleTableView;
+class TFBACnet_Eng_Unit;
+class TitlePanel;
+
+// The BACnet objects over the internal array: read objects on one tab, write objects on
+// the other. Every opening reloads both tables from the project; OK checks them and
+// writes BACnet_Slave_SetAccess.xml, Cancel discards the edits.
+class TFBACnetSlaveSetAccess : public QDialog, public LangWindow {
+    Q_OBJECT
+public:
+    TFBACnetSlaveSetAccess(GlobalState& state, Prompter& prompter, TFBACnet_Eng_Unit& unitPicker,
+                           QWidget* parent = nullptr);
+    ~TFBACnetSlaveSetAccess() override;
+
+    void Set_Lang() override;
+    // How the unit picker is run; tests answer it without an event loop.
+    std::function<int(QDialog&)> runDialog;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void bitbtn1Click();
+    RuleTableView& visibleTable() const;
+    void editUnit(RuleTableView& view, int row, int column);
+    void applyWriteLength(int row, int column);
+    void resetModels();
+
+    GlobalState& state_;
+    Prompter& prompter_;
+    TFBACnet_Eng_Unit& unitPicker_;
+    ObjectTables tables_;
+    bool descLength_ = false;
+    bool askBeforeReplacing_ = false;
+    bool Do_Copy_Read_ = false;
+    bool Do_Copy_Write_ = false;
+    std::unique_ptr<RowCommands> rows_;
+
+    TitlePanel* title_;
+    QTabWidget* PageControl1_;
+    QWidget* TS_BACnet_in_Read_;
+    QWidget* TS_BACnet_in_Write_;
+    RuleTableModel* readModel_ = nullptr;
+    RuleTableModel* writeModel_ = nullptr;
+    RuleTableView* ACG_BACnet_in_Read_;
+    RuleTableView* ACG_BACnet_in_Write_;
+    QPushButton* Btn_OK_;
+    QPushButton* Btn_Cancel_;
+    QPushButton* Btn_Delete_Row_;
+    QPushButton* Btn_Insert_Row_;
+    QPushButton* Btn_Copy_Row_;
+    QPushButton* Btn_Paste_Row_;
+};
+
+} // namespace kestrion::gui

@@ -1,0 +1,105 @@
+#include "gui/bacnet/TFBACnet_BDT.h"
+
+#include "bacnet/DistributionTable.h"
+#include "gui/common/DialogFrame.h"
+#include "gui/common/Prompter.h"
+#include "gui/common/TitlePanel.h"
+#include "gui/table/RowCommands.h"
+#include "gui/table/RuleTableModel.h"
+#include "gui/table/RuleTableView.h"
+#include "texts/MessageFormat.h"
+
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace kestrion::gui {
+namespace {
+
+constexpr int kTextDeleteQuestion = 3929;
+constexpr int kTextReplaceUnreadable = 3933;
+constexpr int kTextNotWritten = 3934;
+constexpr int kColumnWidths[BDT_Columns] = {60, 150, 150, 80, 300};
+
+} // namespace
+
+TFBACnet_BDT::TFBACnet_BDT(GlobalState& state, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), state_(state), prompter_(prompter), table_(make_distribution_table()),
+      rows_(std::make_unique<RowCommands>(state, prompter, this)) {
+    setObjectName("FBACnet_BDT");
+    DialogFrame frame(this, QSize(824, 337));
+    title_ = frame.title();
+    model_ = new RuleTableModel(table_, state_.Lang_Text, this);
+    ACG_ = new RuleTableView(state_, frame.body());
+    ACG_->setObjectName("ACG");
+    ACG_->setRuleModel(model_);
+    for (int c = 0; c < BDT_Columns; ++c) ACG_->setColumnWidth(c, kColumnWidths[c]);
+    frame.addRow(ACG_);
+
+    Btn_OK_ = frame.addButton("Btn_OK");
+    Btn_Cancel_ = frame.addButton("Btn_Cancel");
+    Btn_Delete_Row_ = frame.addButton("Btn_Delete_Row");
+    Btn_Insert_Row_ = frame.addButton("Btn_Insert_Row");
+    Btn_Copy_Row_ = frame.addButton("Btn_Copy_Row");
+    Btn_Paste_Row_ = frame.addButton("Btn_Paste_Row");
+    connect(Btn_OK_, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_OKClick);
+    connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Delete_Row_, &QPushButton::clicked, this,
+            [this] { rows_->deleteRow(*ACG_, kTextDeleteQuestion); });
+    // A new rule starts switched on.
+    connect(Btn_Insert_Row_, &QPushButton::clicked, this, [this] { rows_->insertRow(*ACG_, true); });
+    connect(Btn_Copy_Row_, &QPushButton::clicked, this, [this] {
+        rows_->copyRow(*ACG_);
+        Do_Copy_ = true;
+    });
+    connect(Btn_Paste_Row_, &QPushButton::clicked, this, [this] { rows_->pasteRow(*ACG_, Do_Copy_); });
+    Set_Lang();
+}
+
+TFBACnet_BDT::~TFBACnet_BDT() = default;
+
+void TFBACnet_BDT::Set_Lang() {
+    setWindowTitle(T(state_, 3900));
+    title_->setDescription(T(state_, 3901));
+    QPushButton* buttons[] = {Btn_OK_, Btn_Cancel_, Btn_Delete_Row_,
+                              Btn_Insert_Row_, Btn_Copy_Row_, Btn_Paste_Row_};
+    for (int i = 0; i < 6; ++i) {
+        buttons[i]->setText(T(state_, 3902 + i));
+        buttons[i]->setToolTip(T(state_, 3908 + i));
+    }
+    model_->textsChanged();
+}
+
+void TFBACnet_BDT::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TFBACnet_BDT::FormShow() {
+    DistributionLoad load = load_distribution_table(state_.File_BACnet_BDT);
+    model_->tableReset([&] { table_ = std::move(load.table); });
+    askBeforeReplacing_ = !load.problem.ok();
+    Do_Copy_ = false;
+    for (const Finding& f : describe(load, state_.Lang_Text)) {
+        if (f.is_error()) prompter_.error(this, qText(f.message));
+        else prompter_.warning(this, qText(f.message));
+    }
+}
+
+void TFBACnet_BDT::Btn_OKClick() {
+    ACG_->commitOpenEditor();
+    if (const auto failure = Controllo_dati(table_, state_.Lang_Text)) {
+        prompter_.error(this, qText(failure->message));
+        if (failure->row) ACG_->focusCell(*failure->row, failure->column.value_or(0));
+        return;
+    }
+    if (askBeforeReplacing_ && !prompter_.yesNo(this, T(state_, kTextReplaceUnreadable))) return;
+    const Result written = save_distribution_table(state_.File_BACnet_BDT, table_);
+    if (!written) {
+        prompter_.error(this, qText(format_message(state_.text(kTextNotWritten), {written.message()})));
+        return;
+    }
+    askBeforeReplacing_ = false;
+    accept();
+}
+
+} // namespace kestrion::gui

@@ -1,0 +1,53 @@
+#pragma once
+#include "gui/common/LangWindow.h"
+#include "table/RuleTable.h"
+
+#include <QDialog>
+#include <memory>
+
+class QPushButton;
+
+namespace kestrion::gui {
+
+class Prompter;
+class RowCommands;
+class RuleTableModel;
+class RuleTableView;
+class TitlePanel;
+
+// The broadcast distribution table: the BBMDs of other subnets, ten rules. Every opening
+// reloads the table from the project; OK checks it and writes BACnet_BDT.xml.
+class TFBACnet_BDT : public QDialog, public LangWindow {
+    Q_OBJECT
+public:
+    TFBACnet_BDT(GlobalState& state, Prompter& prompter, QWidget* parent = nullptr);
+    ~TFBACnet_BDT() override;
+
+    void Set_Lang() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void Btn_OKClick();
+
+    GlobalState& state_;
+    Prompter& prompter_;
+    RuleTable table_;
+    bool Do_Copy_ = false;
+    bool askBeforeReplacing_ = false;
+    std::unique_ptr<RowCommands> rows_;
+
+    TitlePanel* title_;
+    RuleTableModel* model_;
+    RuleTableView* ACG_;
+    QPushButton* Btn_OK_;
+    QPushButton* Btn_Cancel_;
+    QPushButton* Btn_Delete_Row_;
+    QPushButton* Btn_Insert_Row_;
+    QPushButton* Btn_Copy_Row_;
+    QPushButton* Btn_Paste_Row_;
+};
+
+} // namespace kestrion::gui

@@ -1,0 +1,195 @@
+#include "GuiTestSupport.h"
+#include "bacnet/DistributionTable.h"
+#include "bacnet/ObjectTable.h"
+#include "gui/table/RuleTableModel.h"
+#include "gui/table/RuleTableView.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <fstream>
+
+namespace kestrion::gui {
+namespace fs = std::filesystem;
+
+namespace {
+
+void click(QWidget* root, const char* objectName) {
+    QTest::mouseClick(child<QAbstractButton>(root, objectName), Qt::LeftButton);
+}
+
+// The project Plant1, active, with the files given.
+struct BACnetDialogs : MainWindowFixture {
+    fs::path project() const { return workspace.path() / "PROJECTS" / "Plant1"; }
+    void startWith(const std::vector<std::pair<std::string, std::string>>& files) {
+        fs::create_directories(project() / "bin");
+        for (const auto& [name, bytes] : files) workspace.write(fs::path("PROJECTS/Plant1") / name, bytes);
+        workspace.write("Kestrion.xml", "<Conf_Settings><lastproj><projectname>Plant1</projectname>"
+                                        "</lastproj></Conf_Settings>");
+        start();
+        ASSERT_TRUE(state.project_active());
+    }
+    std::string file(const char* name) const {
+        std::ifstream in(project() / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+RuleTableView* table(QDialog& d, const char* name) { return child<RuleTableView>(&d, name); }
+
+void setCell(RuleTableView* view, int row, int column, const QString& text) {
+    RuleTableModel* model = view->ruleModel();
+    ASSERT_TRUE(model->setData(model->index(row, model->viewColumn(column)), text, Qt::EditRole));
+}
+
+const std::string kObjects =
+    "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"\" "
+    "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"N\" SwapWord=\"Y\" Mnemonic=\"T1\"/>"
+    "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
+
+} // namespace
+
+TEST_F(BACnetDialogs, ObjectTablesLoadEditCheckAndSave) {
+    startWith({{"ParGen.xml", "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>"},
+               {"BACnet_Slave_SetAccess.xml", kObjects}});
+    bool checked = false;
+    onDialog = [&](QDialog& d) {
+        if (d.objectName() == "FBACnet_Eng_Unit") {
+            // Opened on the empty unit cell: the name of "no number" is unknown.
+            EXPECT_EQ(child<QLineEdit>(&d, "E_Selected_EU")->text(), "");
+            EXPECT_EQ(child<QLabel>(&d, "Label5")->text(), "-> unknown");
+            auto* groups = child<QComboBox>(&d, "CB_Select_Type");
+            groups->setCurrentIndex(1); // Area
+            emit groups->activated(1);
+            child<QComboBox>(&d, "CB_Select_Unit")->setCurrentIndex(1);
+            click(&d, "Btn_Select_Eng_Unit");
+            EXPECT_EQ(child<QLabel>(&d, "Label5")->text(), "-> square-centimeters");
+            click(&d, "Btn_OK");
+            return;
+        }
+        RuleTableView* read = table(d, "ACG_BACnet_in_Read");
+        RuleTableView* write = table(d, "ACG_BACnet_in_Write");
+        EXPECT_EQ(read->model()->rowCount(), 1000); // 32-character descriptions
+        EXPECT_EQ(read->model()->index(0, Col_Mnemonic).data().toString(), "T1");
+
+        // A double click on the unit cell opens the picker and writes its choice back.
+        const QModelIndex unit = read->model()->index(0, Col_Eng_Unit);
+        emit read->cellDoubleClicked(unit.row(), Col_Eng_Unit);
+        EXPECT_EQ(unit.data().toString(), "116");
+
+        // Choosing a type in the write table sets its length; the read table has no rule.
+        setCell(write, 0, Col_Data_Type, "Large Analog Value");
+        EXPECT_EQ(write->model()->index(0, Col_Length).data().toString(), "8");
+        setCell(read, 1, Col_Data_Type, "Large Analog Value");
+        EXPECT_EQ(read->model()->index(1, Col_Length).data().toString(), "");
+
+        // The check names the first fault and shows its cell: the write row has no unit.
+        setCell(read, 1, Col_Data_Type, "");
+        click(&d, "Btn_OK");
+        EXPECT_EQ(prompter.errors().back(),
+                  "Error row 1!! [BACnet in Write] Eng. Unit must be between 0 and 65535");
+        EXPECT_EQ(child<QTabWidget>(&d, "PageControl1")->currentIndex(), 1);
+        EXPECT_EQ(write->currentCell(), (Cell{0, Col_Eng_Unit}));
+        EXPECT_TRUE(d.isVisible());
+
+        setCell(write, 0, Col_Eng_Unit, "98");
+        setCell(write, 0, Col_Position, "10");
+        click(&d, "Btn_OK");
+        checked = !d.isVisible();
+    };
+    click(window.get(), "Btn_Set_BACnet_Access");
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(file("BACnet_Slave_SetAccess.xml"),
+              "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"116\" "
+              "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"N\" SwapWord=\"Y\" Mnemonic=\"T1\"/>"
+              "</BACnet_in_Read><BACnet_in_Write><row Data_Type=\"Large Analog Value\" "
+              "Eng_Unit=\"98\" Position=\"10\" Bit=\"\" Length=\"8\" Swap=\"\" SwapWord=\"\" "
+              "Mnemonic=\"\"/></BACnet_in_Write></BACnet_to_Modbus><!--SW_VERSION = 1.100-->");
+}
+
+TEST_F(BACnetDialogs, PasteNeedsACopyInTheSameTableDuringTheSameShowing) {
+    startWith({{"BACnet_Slave_SetAccess.xml", kObjects}});
+    prompter.yesNoAnswers = {true};
+    int showing = 0;
+    onDialog = [&](QDialog& d) {
+        ++showing;
+        auto* tabs = child<QTabWidget>(&d, "PageControl1");
+        RuleTableView* read = table(d, "ACG_BACnet_in_Read");
+        if (showing == 1) {
+            read->focusCell(0, Col_Data_Type);
+            click(&d, "Btn_Copy_Row");
+            read->focusCell(3, Col_Data_Type);
+            click(&d, "Btn_Paste_Row");
+            EXPECT_EQ(read->model()->index(3, Col_Mnemonic).data().toString(), "T1");
+            tabs->setCurrentIndex(1);
+            table(d, "ACG_BACnet_in_Write")->focusCell(0, 0);
+            click(&d, "Btn_Paste_Row"); // copied in the other table
+            // Delete asks with the row number, and moves the rows below up.
+            tabs->setCurrentIndex(0);
+            read->focusCell(0, Col_Data_Type);
+            click(&d, "Btn_Delete_Row");
+            EXPECT_EQ(read->model()->index(2, Col_Mnemonic).data().toString(), "T1");
+        } else {
+            read->focusCell(5, Col_Data_Type);
+            click(&d, "Btn_Paste_Row"); // the clipboard survives, the flag does not
+        }
+        d.reject();
+    };
+    click(window.get(), "Btn_Set_BACnet_Access");
+    click(window.get(), "Btn_Set_BACnet_Access");
+    EXPECT_EQ(prompter.errors(), (QStringList{"Error!!! Copy a valid row before Paste it",
+                                             "Error!!! Copy a valid row before Paste it"}));
+    EXPECT_EQ(prompter.texts("yesNo"), QStringList{"Are you sure to delete the Row number 1"});
+    EXPECT_EQ(file("BACnet_Slave_SetAccess.xml"), kObjects); // Cancel wrote nothing
+}
+
+TEST_F(BACnetDialogs, DistributionTableInsertsEnabledRowsAndChecksBeforeSaving) {
+    startWith({{"BACnet_BDT.xml", "<BACnet_BDT><row Enable=\"N\" IP_Address=\"abc\" "
+                                  "SubNet_Mask=\"\" Port=\"\" Mnemonic=\"off\"/></BACnet_BDT>"}});
+    onDialog = [&](QDialog& d) {
+        RuleTableView* grid = table(d, "ACG");
+        EXPECT_EQ(grid->model()->rowCount(), BDT_Rows);
+        grid->focusCell(0, Col_IP_Address);
+        click(&d, "Btn_Insert_Row");
+        EXPECT_EQ(grid->model()->index(0, Col_Enable).data(Qt::CheckStateRole).value<Qt::CheckState>(),
+                  Qt::Checked);
+        setCell(grid, 0, Col_IP_Address, "192.168.1.256");
+        click(&d, "Btn_OK");
+        EXPECT_EQ(prompter.errors().back(),
+                  "Error row 1!! IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)");
+        setCell(grid, 0, Col_IP_Address, "192.168.1.25");
+        setCell(grid, 0, Col_SubNet_Mask, "255.255.255.0");
+        setCell(grid, 0, Col_Port, "47808");
+        click(&d, "Btn_OK");
+        EXPECT_FALSE(d.isVisible());
+    };
+    click(window.get(), "Btn_Set_BDT_Access");
+    EXPECT_EQ(file("BACnet_BDT.xml"),
+              "<BACnet_BDT><row Enable=\"Y\" IP_Address=\"192.168.1.25\" SubNet_Mask=\"255.255.255.0\" "
+              "Port=\"47808\" Mnemonic=\"\"/><row Enable=\"N\" IP_Address=\"abc\" SubNet_Mask=\"\" "
+              "Port=\"\" Mnemonic=\"off\"/></BACnet_BDT><!--SW_VERSION = 1.100-->");
+}
+
+TEST_F(BACnetDialogs, EdeStepAddsCsvAndAsksBeforeReplacing) {
+    startWith({{"BACnet_Slave_SetAccess.xml", kObjects}});
+    const QString chosen = qPath(project() / "points");
+    prompter.fileAnswers = {chosen, chosen, ""};
+    click(window.get(), "Btn_BACnet_EDE_File");
+    ASSERT_TRUE(fs::exists(project() / "points.csv"));
+    EXPECT_TRUE(prompter.errors().isEmpty()) << prompter.errors().join("|").toStdString();
+
+    // The file exists now: text 70 is a blank, so the shared question asks instead.
+    fs::resize_file(project() / "points.csv", 3);
+    prompter.yesNoCancelAnswers = {Prompter::Answer::No};
+    click(window.get(), "Btn_BACnet_EDE_File");
+    EXPECT_EQ(prompter.texts("yesNoCancel"), QStringList{"File already exists. Do you want to overwrite?"});
+    EXPECT_EQ(fs::file_size(project() / "points.csv"), 3u);
+
+    click(window.get(), "Btn_BACnet_EDE_File"); // the save dialog cancelled: nothing happens
+    EXPECT_EQ(prompter.texts("yesNoCancel").size(), 1);
+}
+
+} // namespace kestrion::gui
