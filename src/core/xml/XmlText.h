@@ -19,7 +19,9 @@ namespace kestrion {
 Result load_xml(pugi::xml_document& doc, std::string_view bytes);
 
 // The same checks for large documents, parsed inside `bytes` (which must outlive `doc`
-// and may be replaced by its UTF-8 text), keeping neither comments nor blank text.
+// and may be replaced by its UTF-8 text), keeping neither comments nor blank text, and
+// without the look for repeated attributes (a walk over the whole tree that would cost a
+// third of the parse again).
 Result load_xml_in_place(pugi::xml_document& doc, std::string& bytes);
 
 // The document's root: its first element (comments and processing instructions before
