@@ -64,5 +64,7 @@ if [ -d "$shared/iodd" ]; then
     "$cli" iodd "$f" --stddef "$shared/iodd/stddef" | python3 -c 'import json,sys; json.load(sys.stdin)' \
       || fail "$f"
   done
+elif [ "${CI:-}" = true ]; then
+  fail "no sample files in $shared/iodd (CI=true: they must be beside the checkout)"
 fi
 echo ok
