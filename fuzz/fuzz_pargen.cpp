@@ -1,30 +1,13 @@
 // ParGen.xml reader: any bytes load without a crash, what was loaded saves as a file that
 // loads strictly and back to the same values.
 #include "params/ParGenFile.h"
-#include "xml/XmlCharacters.h"
-#include "xml/XmlText.h"
+#include "WrittenText.h"
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-// What a text written into an element reads back as: made safe for XML, line ends as "\n".
-std::string as_read_back(std::string_view text) {
-    std::string out;
-    for (const char c : kestrion::xml_safe_text(text)) {
-        if (c == '\n' && !out.empty() && out.back() == '\r') out.back() = '\n';
-        else out += c == '\r' ? '\n' : c;
-    }
-    return out;
-}
-
-bool loads_strictly(const std::string& xml) {
-    pugi::xml_document doc;
-    return kestrion::load_xml(doc, xml).ok();
-}
-
-} // namespace
+using kestrion::fuzz::as_read_back;
+using kestrion::fuzz::loads_strictly;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
