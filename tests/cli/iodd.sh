@@ -30,10 +30,15 @@ cp "$data/iodd/stddef/"*.xml "$tmp/ws/IOLink_StaDef/"
 "$cli" --workspace "$tmp/ws" iodd "$data/iodd/device-rules.xml" >"$tmp/ws.json"
 diff "$data/iodd/device-rules.json" "$tmp/ws.json" || fail "default stddef folder"
 
-# Bytes that are not UTF-8 still give valid JSON.
+# Bytes that are not UTF-8 are refused with where they are; a declared 8-bit encoding is read.
 printf '<IODevice><ProfileBody><DeviceIdentity vendorName="A\xe9B"/></ProfileBody></IODevice>' >"$tmp/latin.xml"
-"$cli" iodd --simple "$tmp/latin.xml" | python3 -c 'import json,sys; assert json.load(sys.stdin)["identity"]["vendorName"] == "A\ufffdB"' \
-  || fail "invalid UTF-8"
+set +e
+"$cli" iodd --simple "$tmp/latin.xml" >/dev/null 2>"$tmp/latin.err"; [ $? -eq 1 ] || fail "invalid UTF-8 read"
+set -e
+grep -q "invalid UTF-8 (at byte 52)" "$tmp/latin.err" || fail "invalid UTF-8: $(cat "$tmp/latin.err")"
+printf '<?xml version="1.0" encoding="ISO-8859-1"?>\n<IODevice><ProfileBody><DeviceIdentity vendorName="A\xe9B"/></ProfileBody></IODevice>' >"$tmp/latin.xml"
+"$cli" iodd --simple "$tmp/latin.xml" | python3 -c 'import json,sys; assert json.load(sys.stdin)["identity"]["vendorName"] == "A\u00e9B"' \
+  || fail "declared ISO-8859-1"
 
 # Unusable files: exit 1, one line on stderr naming the file, nothing on stdout.
 echo "not xml" >"$tmp/bad.xml"
@@ -64,5 +69,7 @@ if [ -d "$shared/iodd" ]; then
     "$cli" iodd "$f" --stddef "$shared/iodd/stddef" | python3 -c 'import json,sys; json.load(sys.stdin)' \
       || fail "$f"
   done
+elif [ "${CI:-}" = true ]; then
+  fail "no sample files in $shared/iodd (CI=true: they must be beside the checkout)"
 fi
 echo ok

@@ -42,13 +42,12 @@ std::string header_text(pugi::xml_node header, const char* name) {
 namespace iodd_detail {
 
 std::string parse_in_place(pugi::xml_document& doc, std::string& bytes) {
-    // Default options: no DOCTYPE, entities or comments are kept, and pugixml never loads
-    // anything from outside the buffer.
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer_inplace(bytes.data(), bytes.size(), pugi::parse_default);
-    if (!parsed)
-        return std::string("it is not well-formed XML (") + parsed.description() + " at byte " +
-               std::to_string(parsed.offset) + ").";
+    // Strict, without comments or blank text; nothing is loaded from outside the buffer.
+    if (const Result loaded = load_xml_in_place(doc, bytes); !loaded) {
+        const auto& where = loaded.where().offset;
+        return (loaded.kind() == Result::Kind::Malformed ? "it is " : "") + loaded.reason() +
+               (where ? " (at byte " + std::to_string(*where) + ")." : ".");
+    }
     return {};
 }
 

@@ -10,8 +10,9 @@ namespace kestrion {
 SettingsRead parse_settings(std::string_view bytes) {
     SettingsRead result;
     pugi::xml_document doc;
-    if (!load_xml(doc, bytes)) {
+    if (Result loaded = load_xml(doc, bytes); !loaded) {
         result.source = SettingsSource::Malformed;
+        result.problem = std::move(loaded);
         return result;
     }
     result.source = SettingsSource::Read;

@@ -1,14 +1,10 @@
 #include "xml/XmlText.h"
 
+#include "xml/XmlCharacters.h"
+
 #include <sstream>
 
 namespace kestrion {
-
-bool load_xml(pugi::xml_document& doc, std::string_view bytes) {
-    const auto result = doc.load_buffer(bytes.data(), bytes.size(),
-                                        pugi::parse_default | pugi::parse_comments | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
-    return static_cast<bool>(result) && first_element(doc);
-}
 
 pugi::xml_node first_element(const pugi::xml_document& doc) {
     for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling())
@@ -40,7 +36,11 @@ bool child_flag(pugi::xml_node parent, const char* name) {
 
 void append_text(pugi::xml_node parent, const char* name, std::string_view text) {
     pugi::xml_node element = parent.append_child(name);
-    if (!text.empty()) element.text().set(std::string(text).c_str());
+    if (!text.empty()) element.text().set(xml_safe_text(text).c_str());
+}
+
+void append_attribute_text(pugi::xml_node element, const char* name, std::string_view value) {
+    element.append_attribute(name).set_value(xml_safe_text(value).c_str());
 }
 
 void append_flag(pugi::xml_node parent, const char* name, bool set) {

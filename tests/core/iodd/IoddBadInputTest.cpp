@@ -222,8 +222,11 @@ TEST(IoddBadInput, NoExternalEntityIsLoaded) {
     std::string withEntity = file;
     withEntity.replace(withEntity.find("vendorName=\"V\""), 14, "vendorName=\"&secret;\"");
     TIODD d;
-    ASSERT_TRUE(d.Decode_IODD_Bytes(withEntity, false).ok());
-    EXPECT_EQ(d.ProfileBody.DeviceIdentity.FVendorName, "&secret;"); // left as written
+    // Refused whole: neither fetched nor left as text to be saved back as "&amp;secret;".
+    const IoddResult r = d.Decode_IODD_Bytes(withEntity, false);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.reason.find("declares entities"), std::string::npos) << r.reason;
+    EXPECT_EQ(d.ProfileBody.DeviceIdentity.FVendorName, "");
 }
 
 TEST(IoddNamespaces, TheXsiTypeIsFoundByItsNamespace) {

@@ -1,5 +1,6 @@
 // Real device descriptions of many vendors, read from beside the checkout (never copied in).
 #include "iodd/TIODD.h"
+#include "SharedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TIODD decoded(const char* name) {
 
 TEST(IoddRealFiles, EveryDeviceFileDecodes) {
     const auto files = real_files();
-    if (files.empty()) GTEST_SKIP() << "no sample files in " << Shared;
+    SKIP_WITHOUT_SHARED_FILES(files.empty(), "no sample files in " << Shared);
     EXPECT_GE(files.size(), 19u);
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
@@ -67,7 +68,7 @@ TEST(IoddRealFiles, EveryDeviceFileDecodes) {
 }
 
 TEST(IoddRealFiles, SameDeviceInBothRevisionsReadsItsOwnStandardDefinitions) {
-    if (real_files().empty()) GTEST_SKIP();
+    SKIP_WITHOUT_SHARED_FILES(real_files().empty(), "no sample files in " << Shared);
     const TIODD old = decoded("ifm-000174-20150804-IODD1.0.1.xml");
     const TIODD current = decoded("ifm-000174-20150804-IODD1.1.xml");
     EXPECT_EQ(old.ProfileHeader.FProfileRevision, prPR10);
@@ -79,7 +80,7 @@ TEST(IoddRealFiles, SameDeviceInBothRevisionsReadsItsOwnStandardDefinitions) {
 }
 
 TEST(IoddRealFiles, StandardEventReferencesResolve) {
-    if (real_files().empty()) GTEST_SKIP();
+    SKIP_WITHOUT_SHARED_FILES(real_files().empty(), "no sample files in " << Shared);
     const TIODD d = decoded("Balluff-BISM4A308240107S4-CCM-20210928-IODD1.1.xml");
     const TEventCollection& events = d.ProfileBody.DeviceFunction.EventCollection;
     EXPECT_EQ(events.StdEventRef_List.size(), 43u);
@@ -91,7 +92,7 @@ TEST(IoddRealFiles, StandardEventReferencesResolve) {
 }
 
 TEST(IoddRealFiles, ConditionalProcessDataAndScaling) {
-    if (real_files().empty()) GTEST_SKIP();
+    SKIP_WITHOUT_SHARED_FILES(real_files().empty(), "no sample files in " << Shared);
     const TIODD d = decoded("CGI-PD30CTDR10BPxxIO-20210501-IODD1.1.xml");
     const auto& layouts = d.ProfileBody.DeviceFunction.ProcessDataCollection.ProcessData_List;
     ASSERT_EQ(layouts.size(), 5u);

@@ -83,10 +83,14 @@ TEST(Settings, EachMissingOrOddValueFallsBackAlone) {
 }
 
 TEST(Settings, MalformedFileReadsAsMissing) {
-    for (const char* bytes : {"", "not xml", "<Conf_Settings><lastproj>", "\xEF\xBB\xBF<a><b></a>"}) {
+    for (const char* bytes : {"", "not xml", "<Conf_Settings><lastproj>", "\xEF\xBB\xBF<a><b></a>",
+                              "<Conf_Settings/><Conf_Settings/>",
+                              "<!DOCTYPE C [<!ENTITY p \"x\">]><C><lastproj><projectname>&p;"
+                              "</projectname></lastproj></C>"}) {
         const SettingsRead r = parse_settings(bytes);
         EXPECT_EQ(r.source, SettingsSource::Malformed) << bytes;
         EXPECT_EQ(r.settings, Settings{});
+        EXPECT_FALSE(r.problem.reason().empty()) << bytes;
     }
 }
 

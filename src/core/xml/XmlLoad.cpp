@@ -1,0 +1,188 @@
+// The strict XML loader. pugixml parses; what it lets through although the document is
+// not well-formed is caught around it: characters and references in one pass over the
+// text before parsing (an exact look at references only when that pass finds an odd
+// '&'), the document level and repeated attributes in a walk over the parsed tree.
+#include "xml/XmlText.h"
+
+#include "xml/XmlCharacters.h"
+#include "xml/XmlEncoding.h"
+
+#include <cstring>
+#include <vector>
+
+namespace kestrion {
+namespace {
+
+// Every document keeps its declaration and DOCTYPE nodes, so that their place can be
+// checked, and is parsed as a fragment, so that text outside the root element is kept
+// where it can be seen rather than dropped without a word.
+constexpr unsigned kStrictOptions = pugi::parse_fragment | pugi::parse_doctype | pugi::parse_declaration;
+constexpr unsigned kProjectOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_ws_pcdata;
+constexpr unsigned kLargeOptions = pugi::parse_default;
+
+Result not_well_formed(std::string what, std::optional<std::size_t> offset) {
+    Where where;
+    if (offset) where.offset = *offset;
+    return Result::malformed("not well-formed XML: " + std::move(what), std::move(where));
+}
+
+bool blank(const char* text) {
+    for (; *text; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\r' && *text != '\n') return false;
+    return true;
+}
+
+// A name as a reason shows it: at most 40 bytes, cut at a character boundary.
+std::string shown_name(const char* name) {
+    std::string out(name, std::min<std::size_t>(std::strlen(name), 40));
+    if (out.size() == 40) {
+        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+        if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+        out += "...";
+    }
+    return out;
+}
+
+// What a strict reader refuses at the level of the document: no root or a second one,
+// text or a CDATA section outside it, a declaration anywhere but at the very start, a
+// DOCTYPE after the root, and entities declared in the DOCTYPE (left unexpanded, they
+// would be read as text and saved back as "&amp;name;").
+Result check_document_level(const pugi::xml_document& doc, std::string_view text,
+                            const std::optional<std::size_t>& noOffset) {
+    const auto at = [&](pugi::xml_node node) -> std::optional<std::size_t> {
+        if (noOffset) return std::nullopt;
+        const std::ptrdiff_t offset = node.offset_debug();
+        return offset < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(offset));
+    };
+    pugi::xml_node root;
+    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling()) {
+        switch (node.type()) {
+        case pugi::node_element:
+            if (root)
+                return not_well_formed("a second root element <" + shown_name(node.name()) + ">",
+                                       at(node));
+            root = node;
+            break;
+        case pugi::node_pcdata:
+            if (!blank(node.value()))
+                return not_well_formed(root ? "text after the root element"
+                                            : "text before the root element",
+                                       at(node));
+            break;
+        case pugi::node_cdata:
+            return not_well_formed("a CDATA section outside the root element", at(node));
+        case pugi::node_declaration:
+            if (node != doc.first_child() || !text.starts_with("<?xml"))
+                return not_well_formed("an XML declaration that is not at the start of the file",
+                                       at(node));
+            break;
+        case pugi::node_doctype:
+            if (root) return not_well_formed("a DOCTYPE after the root element", at(node));
+            if (std::strstr(node.value(), "<!ENTITY"))
+                return refuse_declared_entities();
+            break;
+        default:
+            break;
+        }
+    }
+    if (!root) return not_well_formed("no root element", std::nullopt);
+    return Result::success();
+}
+
+// An attribute given twice in one element: the second would be read by some readers and
+// ignored by others.
+Result check_repeated_attributes(const pugi::xml_document& doc, bool withOffsets) {
+    pugi::xml_node node = doc.first_child();
+    while (node) {
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+            for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
+                if (std::strcmp(a.name(), b.name()) == 0) {
+                    std::optional<std::size_t> offset;
+                    if (withOffsets && node.offset_debug() >= 0)
+                        offset = static_cast<std::size_t>(node.offset_debug());
+                    return not_well_formed("the attribute " + shown_name(b.name()) +
+                                               " appears twice in <" + shown_name(node.name()) +
+                                               ">",
+                                           offset);
+                }
+        if (pugi::xml_node child = node.first_child()) {
+            node = child;
+            continue;
+        }
+        while (node && !node.next_sibling()) node = node.parent();
+        if (node) node = node.next_sibling();
+    }
+    return Result::success();
+}
+
+std::string lower_first(const char* text) {
+    std::string out = text;
+    if (!out.empty() && out[0] >= 'A' && out[0] <= 'Z') out[0] = static_cast<char>(out[0] - 'A' + 'a');
+    return out;
+}
+
+// Parses UTF-8 text (`data` when it may be parsed in place, else a copy) and checks it.
+// Offsets are left out when the text is a conversion, not the file's own bytes.
+Result parse_strictly(pugi::xml_document& doc, std::string_view text, char* data,
+                      unsigned options, bool fileOffsets, bool checkAttributes) {
+    const std::optional<std::size_t> noOffset =
+        fileOffsets ? std::nullopt : std::optional<std::size_t>(0);
+    CharacterScan scan = scan_characters(text);
+    if (!scan.fault) {
+        if (fileOffsets) return std::move(scan.fault);
+        return Result::malformed(scan.fault.reason());
+    }
+    // Before parsing: parsing in place rewrites the references.
+    if (scan.odd_reference) {
+        Result r = check_references(text);
+        if (!r && !fileOffsets) return Result::failure(r.kind(), r.reason());
+        if (!r) return r;
+    }
+    const pugi::xml_parse_result parsed =
+        // In place, the string's own terminating NUL is handed over too: pugixml puts a NUL
+        // over the last byte it is given, which would otherwise cut the end off text after
+        // the root, the very thing the document-level check looks for.
+        data ? doc.load_buffer_inplace(data, text.size() + 1, options | kStrictOptions, pugi::encoding_utf8)
+             : doc.load_buffer(text.data(), text.size(), options | kStrictOptions, pugi::encoding_utf8);
+    if (!parsed)
+        return not_well_formed(lower_first(parsed.description()),
+                               fileOffsets ? std::optional<std::size_t>(static_cast<std::size_t>(parsed.offset))
+                                           : std::nullopt);
+    constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+    const std::string_view unmarked = text.starts_with(kUtf8Bom) ? text.substr(3) : text;
+    if (Result r = check_document_level(doc, unmarked, noOffset); !r) return r;
+    // A walk over every attribute costs a third of the parse again: large documents (device
+    // descriptions, read by element and attribute name, first match) go without it.
+    if (checkAttributes)
+        if (Result r = check_repeated_attributes(doc, fileOffsets); !r) return r;
+    return Result::success();
+}
+
+} // namespace
+
+Result load_xml(pugi::xml_document& doc, std::string_view bytes) {
+    doc.reset();
+    const auto encoding = detect_xml_encoding(bytes);
+    if (!encoding) return encoding.result();
+    if (*encoding == XmlEncoding::Utf8) return parse_strictly(doc, bytes, nullptr, kProjectOptions, true, true);
+    auto text = xml_text_to_utf8(bytes, *encoding);
+    if (!text) return text.result();
+    // The converted text goes to pugixml as a copy that the document owns.
+    return parse_strictly(doc, *text, nullptr, kProjectOptions, false, true);
+}
+
+Result load_xml_in_place(pugi::xml_document& doc, std::string& bytes) {
+    doc.reset();
+    const auto encoding = detect_xml_encoding(bytes);
+    if (!encoding) return encoding.result();
+    bool fileOffsets = true;
+    if (*encoding != XmlEncoding::Utf8) {
+        auto text = xml_text_to_utf8(bytes, *encoding);
+        if (!text) return text.result();
+        bytes = std::move(*text);
+        fileOffsets = false;
+    }
+    return parse_strictly(doc, bytes, bytes.data(), kLargeOptions, fileOffsets, false);
+}
+
+} // namespace kestrion
