@@ -251,7 +251,7 @@ TEST(Settings, EachKindOfFileIsToldApart) {
     const Row rows[] = {
         {"regular", SettingsSource::Read, ""},
         {"missing", SettingsSource::Missing, ""},
-        {"not-xml", SettingsSource::Malformed, ""},
+        {"not-xml", SettingsSource::Malformed, "not well-formed XML: start-end tags mismatch"},
         {"folder", SettingsSource::Unreadable, "Is a directory"},
         {"fifo", SettingsSource::Unreadable, "not a regular file"},
         {"huge", SettingsSource::Unreadable, "larger than 16 MB"},
