@@ -1,12 +1,18 @@
 // What the reader does with files that are not IODDs, broken or hostile, and which
 // standard definitions it picks.
 #include "TempDir.h"
+#include "iodd/IoddCatalog.h"
 #include "iodd/TIODD.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kestrion {
 namespace {
@@ -49,11 +55,12 @@ TEST(IoddBadInput, UnusableFilesSayWhy) {
         const char* what;
         std::string bytes;
         const char* reasonPart;
+        Result::Kind kind = Result::Kind::Unusable;
     };
     const Case cases[] = {
-        {"empty", "", "not well-formed XML"},
-        {"not XML", "this is no XML at all", "not well-formed XML"},
-        {"cut short", device("").substr(0, 60), "not well-formed XML"},
+        {"empty", "", "not well-formed XML", Result::Kind::Malformed},
+        {"not XML", "this is no XML at all", "not well-formed XML", Result::Kind::Malformed},
+        {"cut short", device("").substr(0, 60), "not well-formed XML", Result::Kind::Malformed},
         {"other top element", "<ExternalTextDocument/>", "not an IODD"},
         {"no physical layer", "<IODevice><ProfileBody/></IODevice>", "physical layer"},
         {"texts without primary language",
@@ -132,9 +139,9 @@ TEST(IoddBadInput, UnusableFilesSayWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TIODD d;
-        const IoddResult r = d.Decode_IODD_Bytes(c.bytes, false);
-        EXPECT_EQ(r.status, IoddResult::Status::Unusable);
-        EXPECT_NE(r.reason.find(c.reasonPart), std::string::npos) << r.reason;
+        const Result r = d.Decode_IODD_Bytes(c.bytes, false);
+        EXPECT_EQ(r.kind(), c.kind);
+        EXPECT_NE(r.reason().find(c.reasonPart), std::string::npos) << r.reason();
         EXPECT_TRUE(d.ProfileBody.DeviceFunction.DataTypeCollection.ListDataType.empty());
     }
 }
@@ -158,43 +165,138 @@ TEST(IoddBadInput, BoundsLeaveRealSizesReadable) {
                   .ComplexDataType->Arr_RecItem.size(),
               255u);
     // A long id is cut short in the reason.
-    const IoddResult r =
+    const Result r =
         d.Decode_IODD_Bytes(device("<DatatypeCollection>" + record_of(256, std::string(5000, 'x')) +
                                    "</DatatypeCollection>"),
                             false);
     EXPECT_FALSE(r.ok());
-    EXPECT_LT(r.reason.size(), 300u) << r.reason;
+    EXPECT_LT(r.reason().size(), 300u) << r.reason();
 }
 
 TEST(IoddBadInput, AFailedReadLeavesTheModelEmpty) {
     TIODD d;
     d.StandardDef_Path = Data / "stddef";
     ASSERT_TRUE(d.Decode_IODD(Data / "device-rules.xml", false).ok());
-    const IoddResult r = d.Decode_IODD_Bytes("<IODevice><ProfileBody>", false);
+    const Result r = d.Decode_IODD_Bytes("<IODevice><ProfileBody>", false);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(d.ProfileBody.DeviceIdentity.FVendorName.empty());
     EXPECT_EQ(d.ExtTextCol.size(), 0u);
     EXPECT_TRUE(d.SD_EventCollection.Event_List.empty());
     EXPECT_EQ(d.StandardDef_Path, Data / "stddef"); // the caller's setting stays
 
-    const IoddResult missing = d.Decode_IODD(Data / "no-such-file.xml", false);
-    EXPECT_EQ(missing.status, IoddResult::Status::Missing);
+    const Result missing = d.Decode_IODD(Data / "no-such-file.xml", false);
+    EXPECT_EQ(missing.kind(), Result::Kind::Missing);
     EXPECT_TRUE(d.IODD_FileName.empty());
 }
 
-TEST(IoddBadInput, FilesBeyondSixteenMegabytesAreRefusedUnread) {
+// What can stand at a device file's path instead of a device file. Each is refused with
+// the system's reason, quickly, and leaves the model empty; the catalog shows the same
+// reason for the files it lists.
+struct HostileFile {
+    const char* what;
+    std::function<std::filesystem::path(const TempDir&)> make;
+    Result::Kind kind;
+    const char* reason;   // Decode_IODD's reason
+    bool listed = true;   // whether the catalog lists it at all
+};
+
+std::string oversized() {
     // Padding in a comment: well-formed, so only the size can refuse it.
     const std::string head = "<IODevice><!--";
     const std::string tail = "--></IODevice>";
-    std::string bytes = head + std::string((16u << 20) - head.size() - tail.size() + 1, 'x') + tail;
-    TIODD d;
-    const IoddResult r = d.Decode_IODD_Bytes(bytes, true);
-    EXPECT_EQ(r.status, IoddResult::Status::Unusable);
-    EXPECT_NE(r.reason.find("too large"), std::string::npos) << r.reason;
+    return head + std::string((16u << 20) - head.size() - tail.size() + 1, 'x') + tail;
+}
 
+const std::vector<HostileFile>& hostile_files() {
+    static const std::vector<HostileFile> files = {
+        {"larger than 16 MB", [](const TempDir& d) { return d.write("huge.xml", oversized()); },
+         Result::Kind::Unreadable, "cannot be read: larger than 16 MB"},
+        {"FIFO",
+         [](const TempDir& d) {
+             const auto path = d.path() / "fifo.xml";
+             EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+             return path;
+         },
+         Result::Kind::Unreadable, "cannot be read: not a regular file", false},
+        {"directory",
+         [](const TempDir& d) {
+             std::filesystem::create_directories(d.path() / "folder.xml");
+             return d.path() / "folder.xml";
+         },
+         Result::Kind::Unreadable, "cannot be read: Is a directory", false},
+        {"no permission",
+         [](const TempDir& d) {
+             const auto path = d.write("locked.xml", device(""));
+             std::filesystem::permissions(path, std::filesystem::perms::none);
+             return path;
+         },
+         Result::Kind::Unreadable, "cannot be read: Permission denied"},
+        {"missing", [](const TempDir& d) { return d.path() / "gone.xml"; }, Result::Kind::Missing,
+         "cannot be read: No such file or directory", false},
+        {"not XML", [](const TempDir& d) { return d.write("text.xml", "just some words"); },
+         Result::Kind::Malformed, "not well-formed XML: No document element found"},
+        {"XML but no device",
+         [](const TempDir& d) { return d.write("texts.xml", "<ExternalTextDocument/>"); },
+         Result::Kind::Unusable, "The file is not an IODD device description"},
+    };
+    return files;
+}
+
+// Root reads any file whatever its permission bits: that row cannot be shown then.
+bool permissions_hold() {
+    return ::geteuid() != 0;
+}
+
+TEST(IoddBadInput, HostileFilesAreRefusedWithTheSystemsReason) {
     TempDir dir;
-    dir.write("huge.xml", bytes);
-    EXPECT_NE(d.Decode_IODD(dir.path() / "huge.xml", true).reason.find("too large"), std::string::npos);
+    for (const HostileFile& f : hostile_files()) {
+        SCOPED_TRACE(f.what);
+        if (std::string_view(f.what) == "no permission" && !permissions_hold()) continue;
+        const auto path = f.make(dir);
+        TIODD d;
+        d.StandardDef_Path = Data / "stddef";
+        const auto start = std::chrono::steady_clock::now();
+        const Result r = d.Decode_IODD(path, false);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(r.kind(), f.kind);
+        EXPECT_EQ(r.reason().rfind(f.reason, 0), 0u) << r.reason();
+        EXPECT_EQ(r.where().file, path.string());
+        EXPECT_TRUE(d.IODD_FileName.empty());
+        EXPECT_TRUE(d.ProfileBody.DeviceIdentity.FVendorName.empty());
+    }
+}
+
+TEST(IoddBadInput, TheCatalogListsHostileFilesWithTheirReason) {
+    TempDir dir;
+    std::map<std::string, const HostileFile*> expected;
+    for (const HostileFile& f : hostile_files()) {
+        if (std::string_view(f.what) == "no permission" && !permissions_hold()) continue;
+        const auto path = f.make(dir);
+        if (f.listed) expected[path.filename().string()] = &f;
+    }
+    dir.write("good.xml", device(""));
+    const auto entries = Read_Catalog(dir.path());
+    ASSERT_EQ(entries.size(), expected.size() + 1);
+    for (const IoddCatalogEntry& e : entries) {
+        SCOPED_TRACE(e.FileName);
+        if (e.FileName == "good.xml") {
+            EXPECT_TRUE(e.Problem.ok()) << e.Problem.message();
+            EXPECT_EQ(e.Vendor, "V");
+            continue;
+        }
+        ASSERT_TRUE(expected.contains(e.FileName));
+        const HostileFile& f = *expected[e.FileName];
+        EXPECT_EQ(e.Problem.kind(), f.kind);
+        EXPECT_EQ(e.Problem.reason().rfind(f.reason, 0), 0u) << e.Problem.reason();
+        EXPECT_EQ(e.Vendor, "");
+    }
+}
+
+TEST(IoddBadInput, BytesBeyondSixteenMegabytesAreRefusedUnread) {
+    TIODD d;
+    const Result r = d.Decode_IODD_Bytes(oversized(), true);
+    EXPECT_EQ(r.kind(), Result::Kind::Unreadable);
+    EXPECT_EQ(r.reason(), "cannot be read: larger than 16 MB");
 }
 
 TEST(IoddBadInput, DeepAndWideInputsDoNotExhaustTheStack) {
@@ -357,9 +459,9 @@ TEST(IoddStandardDefinitions, TheProfileRevisionPicksTheFile) {
 TEST(IoddStandardDefinitions, ABrokenFileMakesTheDeviceUnusable) {
     TIODD d;
     d.StandardDef_Path = Data / "stddef-broken";
-    const IoddResult r = d.Decode_IODD_Bytes(device(""), false);
-    EXPECT_EQ(r.status, IoddResult::Status::Unusable);
-    EXPECT_NE(r.reason.find("IODD-StandardDefinitions1.0.1.xml"), std::string::npos) << r.reason;
+    const Result r = d.Decode_IODD_Bytes(device(""), false);
+    EXPECT_EQ(r.kind(), Result::Kind::Unusable);
+    EXPECT_NE(r.reason().find("IODD-StandardDefinitions1.0.1.xml"), std::string::npos) << r.reason();
     // The catalog's quick read does not need them.
     EXPECT_TRUE(d.Decode_IODD_Bytes(device(""), true).ok());
 
@@ -370,6 +472,63 @@ TEST(IoddStandardDefinitions, ABrokenFileMakesTheDeviceUnusable) {
                      .Read_StandardDef_Bytes("<IODDStandardDefinitions><ExternalTextCollection/>"
                                              "</IODDStandardDefinitions>")
                      .ok());
+}
+
+// Without standard definitions the device is read all the same; the model says which
+// file was wanted and why it was not read, and standard references find nothing.
+TEST(IoddStandardDefinitions, AMissingOrUnreadableFileIsReportedNotFatal) {
+    TempDir dir;
+    const std::string name = "IODD-StandardDefinitions1.0.1.xml";
+    const std::string refs =
+        R"(<VariableCollection><StdVariableRef id="V_SystemCommand"/></VariableCollection>)";
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make; // the file's folder
+        Result::Kind kind;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no folder", [](const std::filesystem::path&) {}, Result::Kind::Missing,
+         "No such file or directory"},
+        {"no file", [](const std::filesystem::path& f) { std::filesystem::create_directories(f); },
+         Result::Kind::Missing, "No such file or directory"},
+        {"a folder of that name",
+         [&](const std::filesystem::path& f) { std::filesystem::create_directories(f / name); },
+         Result::Kind::Unreadable, "Is a directory"},
+        {"no permission",
+         [&](const std::filesystem::path& f) {
+             std::filesystem::create_directories(f);
+             std::filesystem::copy_file(Data / "stddef" / name, f / name);
+             std::filesystem::permissions(f / name, std::filesystem::perms::none);
+         },
+         Result::Kind::Unreadable, "Permission denied"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string_view(c.what) == "no permission" && ::geteuid() == 0) continue;
+        const auto folder = dir.path() / std::to_string(n++);
+        c.make(folder);
+        TIODD d;
+        d.StandardDef_Path = folder;
+        ASSERT_TRUE(d.Decode_IODD_Bytes(device(refs), false).ok());
+        EXPECT_EQ(d.StandardDef_Problem.kind(), c.kind);
+        EXPECT_EQ(d.StandardDef_Problem.reason(), c.reason);
+        EXPECT_EQ(d.StandardDef_Problem.where().file, (folder / name).string());
+        const auto& vars = d.ProfileBody.DeviceFunction.VariableCollection;
+        ASSERT_EQ(vars.StdVar_List.size(), 1u);
+        EXPECT_EQ(vars.StdVar_List[0].Get_Index_Var_Ref(d), nullptr);
+        EXPECT_TRUE(d.SD_EventCollection.Event_List.empty());
+    }
+    // Read, or not needed by the quick read: no problem.
+    TIODD full;
+    full.StandardDef_Path = Data / "stddef";
+    ASSERT_TRUE(full.Decode_IODD_Bytes(device(refs), false).ok());
+    EXPECT_TRUE(full.StandardDef_Problem.ok());
+    TIODD quick;
+    quick.StandardDef_Path = dir.path() / "nowhere";
+    ASSERT_TRUE(quick.Decode_IODD_Bytes(device(refs), true).ok());
+    EXPECT_TRUE(quick.StandardDef_Problem.ok());
 }
 
 // Standard definitions are kept between reads; a file that changes is read again, and a
