@@ -34,19 +34,23 @@ inline std::size_t hash_key(long long key) {
 class FirstPositionIndex {
 public:
     template <class List, class KeyOf> void build(const List& list, KeyOf key_of) {
-        slots_.assign(std::bit_ceil(list.size() * 2 + 2), 0);
+        slots_.assign(std::bit_ceil(list.size() * 2 + 2), Slot{});
         size_ = list.size();
         built_ = true;
+        const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const auto key = key_of(list[i]);
             if (!key) continue;
-            std::size_t at = hash_key(*key) & (slots_.size() - 1);
-            for (;; at = (at + 1) & (slots_.size() - 1)) {
-                if (slots_[at] == 0) {
-                    slots_[at] = static_cast<std::uint32_t>(i + 1);
+            const std::size_t hash = hash_key(*key);
+            const std::uint32_t tag = tag_of(hash);
+            for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+                Slot& slot = slots_[at];
+                if (slot.position == 0) {
+                    slot = {static_cast<std::uint32_t>(i + 1), tag};
                     break;
                 }
-                if (key_of(list[slots_[at] - 1]) == key) break; // an earlier entry has it
+                // An earlier entry has the key: it is the first.
+                if (slot.tag == tag && key_of(list[slot.position - 1]) == key) break;
             }
         }
     }
@@ -56,16 +60,28 @@ public:
     // Position of the first entry with that key, -1 when none. Only when covers().
     template <class List, class KeyOf, class Key>
     int find(const List& list, KeyOf key_of, const Key& key) const {
-        for (std::size_t at = hash_key(key) & (slots_.size() - 1); slots_[at] != 0;
-             at = (at + 1) & (slots_.size() - 1)) {
-            const std::size_t position = slots_[at] - 1;
-            if (key_of(list[position]) == key) return static_cast<int>(position);
+        const std::size_t hash = hash_key(key);
+        const std::uint32_t tag = tag_of(hash);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask; slots_[at].position != 0; at = (at + 1) & mask) {
+            const Slot& slot = slots_[at];
+            // The tag spares a visit to entries whose key merely shares the slot.
+            if (slot.tag == tag && key_of(list[slot.position - 1]) == key)
+                return static_cast<int>(slot.position - 1);
         }
         return -1;
     }
 
 private:
-    std::vector<std::uint32_t> slots_; // entry position + 1; 0 is free
+    struct Slot {
+        std::uint32_t position = 0; // entry position + 1; 0 is free
+        std::uint32_t tag = 0;      // more bits of the key's hash than pick the slot
+    };
+    static std::uint32_t tag_of(std::size_t hash) {
+        return static_cast<std::uint32_t>(static_cast<std::uint64_t>(hash) >> 32);
+    }
+
+    std::vector<Slot> slots_;
     std::size_t size_ = 0;
     bool built_ = false;
 };
