@@ -275,7 +275,6 @@ KESTRION_BENCH(BM_Refs_BareParse);
 KESTRION_BENCH(BM_Refs_Decode);
 KESTRION_BENCH(BM_Refs_DecodeAndName);
 
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -284,16 +283,21 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.print_ratio("IODD full decode / bare parse (5 MB):", "BM_Iodd_Decode", "BM_Iodd_BareParse", 1.5);
-    reporter.print_ratio("Real IODD full decode / bare parse (280 KB):", "BM_Real_Decode", "BM_Real_BareParse");
-    reporter.print_ratio("Catalog listing / bare parses (300 files):", "BM_Catalog_Read", "BM_Catalog_BareParse", 1.5);
+    reporter.print_ratio("IODD full decode / bare parse (5 MB):", "BM_Iodd_Decode",
+                         "BM_Iodd_BareParse", 1.5);
+    reporter.print_ratio("Real IODD full decode / bare parse (280 KB):", "BM_Real_Decode",
+                         "BM_Real_BareParse");
+    reporter.print_ratio("Catalog listing / bare parses (300 files):", "BM_Catalog_Read",
+                         "BM_Catalog_BareParse", 1.5);
     // Made on first use, so that the benchmarks before it run as they did without it.
     std::printf("IODD at the bounds: %.1f MB\n",
                 static_cast<double>(many_refs_iodd().size()) / (1 << 20));
-    reporter.print_ratio("IODD at the bounds, decode only / bare parse:", "BM_Refs_Decode", "BM_Refs_BareParse");
+    reporter.print_ratio("IODD at the bounds, decode only / bare parse:", "BM_Refs_Decode",
+                         "BM_Refs_BareParse");
     // The model holds about five times the memory of the parsed document (65,000 variables
     // of 512 bytes and types of 280), so a reader doing nothing but filling it stays above
     // 1.5; the goal catches a lookup that scans again, which put this in the thousands.
-    reporter.print_ratio("IODD at the bounds, decode and name / bare parse:", "BM_Refs_DecodeAndName", "BM_Refs_BareParse", 10);
+    reporter.print_ratio("IODD at the bounds, decode and name / bare parse:",
+                         "BM_Refs_DecodeAndName", "BM_Refs_BareParse", 10);
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "iodd/IoddCatalog.h"
 #include "platform/FileRead.h"
 
-#include "iodd/TIODD.h"
 #include "base/StringUtil.h"
+#include "iodd/TIODD.h"
 
 namespace kestrion {
 
@@ -54,7 +54,8 @@ std::filesystem::path catalog_target(const std::filesystem::path& folder,
 bool catalog_has(const std::filesystem::path& folder, const std::filesystem::path& source) {
     std::error_code ec;
     // The entry itself, not what a link leads to: a broken link's name is taken all the same.
-    return std::filesystem::exists(std::filesystem::symlink_status(catalog_target(folder, source), ec));
+    return std::filesystem::exists(
+        std::filesystem::symlink_status(catalog_target(folder, source), ec));
 }
 
 Result add_to_catalog(const std::filesystem::path& folder, const std::filesystem::path& source,

@@ -123,7 +123,8 @@ Result load_standard_definitions(const std::filesystem::path& file, StandardDefi
     auto bytes = read_file(file);
     if (!bytes) return bytes.result();
     pugi::xml_document doc;
-    if (Result parsed = parse_in_place(doc, *bytes); !parsed) return std::move(parsed).in_file(file.string());
+    if (Result parsed = parse_in_place(doc, *bytes); !parsed)
+        return std::move(parsed).in_file(file.string());
     TIODD scratch;
     IoddReader standard(scratch);
     standard.read_standard_definitions(top_element(doc));
@@ -154,8 +155,7 @@ void IoddReader::standard_definitions() {
     if (!definitions) {
         // A file that is not there, or that the system will not let us read, leaves the
         // standard references finding nothing; the caller learns why from the model.
-        if (problem.kind() == Result::Kind::Missing ||
-            problem.kind() == Result::Kind::Unreadable) {
+        if (problem.kind() == Result::Kind::Missing || problem.kind() == Result::Kind::Unreadable) {
             m_.StandardDef_Problem = std::move(problem);
             return;
         }

@@ -1,7 +1,7 @@
 #include "iodd/TIODD.h"
 
-#include "iodd/IoddXml.h"
 #include "base/StringUtil.h"
+#include "iodd/IoddXml.h"
 
 #include <climits>
 
@@ -91,7 +91,8 @@ const TVariable* TVariableCollection::Get_Variables(std::string_view Index, std:
         if (!standard) return std::nullopt;
         return standard->Index;
     };
-    if (const int at = iodd_detail::first_position(stdByIndex_, StdVar_List, standard_index, wanted);
+    if (const int at =
+            iodd_detail::first_position(stdByIndex_, StdVar_List, standard_index, wanted);
         at >= 0)
         return &StdVar_List[static_cast<std::size_t>(at)];
     const int at = iodd_detail::first_position(varByIndex_, Var_List, variable_index, wanted);

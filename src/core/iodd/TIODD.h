@@ -1,6 +1,6 @@
 #pragma once
-#include "iodd/IoddDataTypes.h"
 #include "base/Result.h"
+#include "iodd/IoddDataTypes.h"
 #include "iodd/TExtTextCol.h"
 
 #include <filesystem>

@@ -14,8 +14,7 @@ class ProgressReporter {
 public:
     virtual ~ProgressReporter() = default;
     // A task of `total` steps begins; `label` says what is done, `cancel` names the button.
-    virtual void begin(QWidget* parent, const QString& label, const QString& cancel,
-                       int total) = 0;
+    virtual void begin(QWidget* parent, const QString& label, const QString& cancel, int total) = 0;
     // `done` steps are finished. False when the user asked to stop.
     virtual bool advance(int done) = 0;
     // The task has ended, finished or stopped.

@@ -97,11 +97,10 @@ void TFIOLink_IODD_Catalog::Read_Catalog() {
         ProgressTask task{total > Progress_Threshold ? progress_.get() : nullptr};
         if (task.progress)
             task.progress->begin(this, T(state_, 1312), T(state_, 1303), static_cast<int>(total));
-        Entries = kestrion::Read_Catalog(state_.Path_IODD_Catalog,
-                                         [&](std::size_t done, std::size_t) {
-                                             return !task.progress ||
-                                                    task.progress->advance(static_cast<int>(done));
-                                         });
+        Entries =
+            kestrion::Read_Catalog(state_.Path_IODD_Catalog, [&](std::size_t done, std::size_t) {
+                return !task.progress || task.progress->advance(static_cast<int>(done));
+            });
         return Result();
     });
     if (!listed) prompter_.error(this, QString::fromStdString(listed.message()));

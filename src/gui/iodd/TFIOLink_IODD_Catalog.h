@@ -3,8 +3,8 @@
 #include "gui/common/ProgressReporter.h"
 #include "iodd/IoddCatalog.h"
 
-#include <QDialog>
 #include <memory>
+#include <QDialog>
 #include <string>
 #include <vector>
 

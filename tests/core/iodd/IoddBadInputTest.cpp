@@ -1,8 +1,8 @@
 // What the reader does with files that are not IODDs, broken or hostile, and which
 // standard definitions it picks.
-#include "TempDir.h"
 #include "iodd/IoddCatalog.h"
 #include "iodd/TIODD.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +39,10 @@ std::string repeated(const std::string& element, std::size_t count) {
     return out;
 }
 
-std::string record_of(std::size_t items, const std::string& id = "R",
-                      const std::string& item = R"(<RecordItem subindex="1"><DatatypeRef datatypeId="T"/></RecordItem>)") {
+std::string
+record_of(std::size_t items, const std::string& id = "R",
+          const std::string& item =
+              R"(<RecordItem subindex="1"><DatatypeRef datatypeId="T"/></RecordItem>)") {
     return R"(<Datatype id=")" + id + R"(" xsi:type="RecordT" bitLength="8">)" +
            repeated(item, items) + "</Datatype>";
 }
@@ -196,8 +198,8 @@ struct HostileFile {
     const char* what;
     std::function<std::filesystem::path(const TempDir&)> make;
     Result::Kind kind;
-    const char* reason;   // Decode_IODD's reason
-    bool listed = true;   // whether the catalog lists it at all
+    const char* reason; // Decode_IODD's reason
+    bool listed = true; // whether the catalog lists it at all
 };
 
 std::string oversized() {
@@ -461,7 +463,8 @@ TEST(IoddStandardDefinitions, ABrokenFileMakesTheDeviceUnusable) {
     d.StandardDef_Path = Data / "stddef-broken";
     const Result r = d.Decode_IODD_Bytes(device(""), false);
     EXPECT_EQ(r.kind(), Result::Kind::Unusable);
-    EXPECT_NE(r.reason().find("IODD-StandardDefinitions1.0.1.xml"), std::string::npos) << r.reason();
+    EXPECT_NE(r.reason().find("IODD-StandardDefinitions1.0.1.xml"), std::string::npos)
+        << r.reason();
     // The catalog's quick read does not need them.
     EXPECT_TRUE(d.Decode_IODD_Bytes(device(""), true).ok());
 

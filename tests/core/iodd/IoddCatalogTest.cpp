@@ -47,7 +47,8 @@ TEST(IoddCatalog, ListsEveryXmlFileAndSurvivesBadOnes) {
                std::to_string(static_cast<int>(e.Problem.kind()));
     };
     const auto kind = [](Result::Kind k) { return std::to_string(static_cast<int>(k)); };
-    EXPECT_EQ(row("texts.xml"), "Vendor from texts | Device from texts | " + kind(Result::Kind::Ok));
+    EXPECT_EQ(row("texts.xml"),
+              "Vendor from texts | Device from texts | " + kind(Result::Kind::Ok));
     EXPECT_EQ(row("plain.XML"), "Plain Vendor |  | " + kind(Result::Kind::Ok));
     EXPECT_EQ(row("broken.xml"), " |  | " + kind(Result::Kind::Malformed));
     EXPECT_EQ(row("language.xml"), " |  | " + kind(Result::Kind::Unusable));

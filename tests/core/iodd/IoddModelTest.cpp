@@ -224,7 +224,8 @@ TEST(IoddModel, LookupsAgreeWithAndWithoutTheIndex) {
         };
         std::vector<std::string> out;
         for (const char* id : {"T_A", "T_B", "T_C", "", "T_X"})
-            out.push_back(std::to_string(m.ProfileBody.DeviceFunction.DataTypeCollection.GetDTIndex(id)));
+            out.push_back(
+                std::to_string(m.ProfileBody.DeviceFunction.DataTypeCollection.GetDTIndex(id)));
         for (const char* id : {"V_S1", "V_S2", "V_S3", "V_X"})
             out.push_back(std::to_string(m.Find_Var_SD(id)));
         for (const char* id : {"V_S2", "V_S3", "V_None", "V_Own", "V_Other", "V_X"})
@@ -238,11 +239,11 @@ TEST(IoddModel, LookupsAgreeWithAndWithoutTheIndex) {
         return out;
     };
     const std::vector<std::string> expected = {
-        "0",  "1",  "4",  "3",  "-1",                  // data types: first of each id
-        "0",  "1",  "3",  "-1",                        // standard variables
-        "s0", "s2", "-",  "v0", "v3", "-",             // by id: references first
-        "s2", "s0", "-",  "v0", "v1", "v2", "-", "-",  // by index: references first
-        "0",  "1",  "3",  "-"};                        // standard events: first of each code
+        "0",  "1",  "4", "3",  "-1",                 // data types: first of each id
+        "0",  "1",  "3", "-1",                       // standard variables
+        "s0", "s2", "-", "v0", "v3", "-",            // by id: references first
+        "s2", "s0", "-", "v0", "v1", "v2", "-", "-", // by index: references first
+        "0",  "1",  "3", "-"};                       // standard events: first of each code
     EXPECT_EQ(answers(d), expected);
     d.build_indexes();
     EXPECT_EQ(answers(d), expected);

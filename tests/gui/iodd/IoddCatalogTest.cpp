@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sys/stat.h>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace kestrion::gui {
 namespace fs = std::filesystem;
