@@ -11,7 +11,11 @@
 #include <functional>
 #include <map>
 
+#include <sstream>
+
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kestrion {
@@ -244,53 +248,97 @@ const std::vector<HostileFile>& hostile_files() {
     return files;
 }
 
-// Root reads any file whatever its permission bits: that row cannot be shown then.
-bool permissions_hold() {
-    return ::geteuid() != 0;
+// Runs `work` and returns its text; under root, which reads any file whatever its
+// permission bits, in a child process as an unprivileged user, so that a file without
+// read permission is refused as it is for everyone else.
+std::string unprivileged(const std::function<std::string()>& work) {
+    if (::geteuid() != 0) return work();
+    int fds[2];
+    if (::pipe(fds) != 0) return "(no pipe)";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string text = "(cannot become an unprivileged user)";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0)
+            text = work();
+        for (std::size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(fds[1], text.data() + done, text.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return text;
+}
+
+// "Unreadable|/tmp/x/locked.xml|cannot be read: Permission denied"
+std::string outcome(const Result& r) {
+    static const char* const kinds[] = {"Ok",       "Missing",     "Unreadable", "Malformed",
+                                        "Unusable", "WriteFailed", "Refused"};
+    return std::string(kinds[static_cast<int>(r.kind())]) + "|" + r.where().file + "|" + r.reason();
+}
+
+std::string expected_outcome(const HostileFile& f, const std::filesystem::path& path) {
+    return outcome(Result::failure(f.kind, f.reason, {path.string(), {}, {}}));
 }
 
 TEST(IoddBadInput, HostileFilesAreRefusedWithTheSystemsReason) {
     TempDir dir;
     for (const HostileFile& f : hostile_files()) {
         SCOPED_TRACE(f.what);
-        if (std::string_view(f.what) == "no permission" && !permissions_hold()) continue;
         const auto path = f.make(dir);
-        TIODD d;
-        d.StandardDef_Path = Data / "stddef";
         const auto start = std::chrono::steady_clock::now();
-        const Result r = d.Decode_IODD(path, false);
+        const std::string got = unprivileged([&] {
+            TIODD d;
+            d.StandardDef_Path = Data / "stddef";
+            const Result r = d.Decode_IODD(path, false);
+            const bool empty =
+                d.IODD_FileName.empty() && d.ProfileBody.DeviceIdentity.FVendorName.empty();
+            return outcome(r) + (empty ? "" : " (and a model that is not empty)");
+        });
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-        EXPECT_EQ(r.kind(), f.kind);
-        EXPECT_EQ(r.reason().rfind(f.reason, 0), 0u) << r.reason();
-        EXPECT_EQ(r.where().file, path.string());
-        EXPECT_TRUE(d.IODD_FileName.empty());
-        EXPECT_TRUE(d.ProfileBody.DeviceIdentity.FVendorName.empty());
+        // The reason starts as expected; pugixml's words may follow.
+        EXPECT_EQ(got.rfind(expected_outcome(f, path), 0), 0u) << got;
+        EXPECT_EQ(got.find("not empty"), std::string::npos) << got;
     }
 }
 
 TEST(IoddBadInput, TheCatalogListsHostileFilesWithTheirReason) {
     TempDir dir;
-    std::map<std::string, const HostileFile*> expected;
+    std::map<std::string, std::string> expected; // file name -> outcome
     for (const HostileFile& f : hostile_files()) {
-        if (std::string_view(f.what) == "no permission" && !permissions_hold()) continue;
         const auto path = f.make(dir);
-        if (f.listed) expected[path.filename().string()] = &f;
+        if (f.listed) expected[path.filename().string()] = expected_outcome(f, path);
     }
     dir.write("good.xml", device(""));
-    const auto entries = Read_Catalog(dir.path());
-    ASSERT_EQ(entries.size(), expected.size() + 1);
-    for (const IoddCatalogEntry& e : entries) {
-        SCOPED_TRACE(e.FileName);
-        if (e.FileName == "good.xml") {
-            EXPECT_TRUE(e.Problem.ok()) << e.Problem.message();
-            EXPECT_EQ(e.Vendor, "V");
-            continue;
-        }
-        ASSERT_TRUE(expected.contains(e.FileName));
-        const HostileFile& f = *expected[e.FileName];
-        EXPECT_EQ(e.Problem.kind(), f.kind);
-        EXPECT_EQ(e.Problem.reason().rfind(f.reason, 0), 0u) << e.Problem.reason();
-        EXPECT_EQ(e.Vendor, "");
+    expected["good.xml"] = "Ok||";
+    // One line per entry: file name, names, outcome.
+    const std::string listing = unprivileged([&] {
+        std::string out;
+        for (const IoddCatalogEntry& e : Read_Catalog(dir.path()))
+            out += e.FileName + "|" + e.Vendor + e.DeviceName + "|" + outcome(e.Problem) + "\n";
+        return out;
+    });
+    std::map<std::string, std::string> got;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        const auto bar = line.find('|');
+        got[line.substr(0, bar)] = line.substr(bar + 1);
+    }
+    ASSERT_EQ(got.size(), expected.size()) << listing;
+    for (const auto& [name, want] : expected) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(got.contains(name)) << listing;
+        const std::string names = name == "good.xml" ? "V" : "";
+        EXPECT_EQ(got[name].rfind(names + "|" + want, 0), 0u) << got[name];
     }
 }
 
@@ -509,19 +557,20 @@ TEST(IoddStandardDefinitions, AMissingOrUnreadableFileIsReportedNotFatal) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (std::string_view(c.what) == "no permission" && ::geteuid() == 0) continue;
         const auto folder = dir.path() / std::to_string(n++);
         c.make(folder);
-        TIODD d;
-        d.StandardDef_Path = folder;
-        ASSERT_TRUE(d.Decode_IODD_Bytes(device(refs), false).ok());
-        EXPECT_EQ(d.StandardDef_Problem.kind(), c.kind);
-        EXPECT_EQ(d.StandardDef_Problem.reason(), c.reason);
-        EXPECT_EQ(d.StandardDef_Problem.where().file, (folder / name).string());
-        const auto& vars = d.ProfileBody.DeviceFunction.VariableCollection;
-        ASSERT_EQ(vars.StdVar_List.size(), 1u);
-        EXPECT_EQ(vars.StdVar_List[0].Get_Index_Var_Ref(d), nullptr);
-        EXPECT_TRUE(d.SD_EventCollection.Event_List.empty());
+        const std::string got = unprivileged([&] {
+            TIODD d;
+            d.StandardDef_Path = folder;
+            const Result read = d.Decode_IODD_Bytes(device(refs), false);
+            const auto& refs = d.ProfileBody.DeviceFunction.VariableCollection.StdVar_List;
+            const bool nothingStandard = refs.size() == 1 && !refs[0].Get_Index_Var_Ref(d) &&
+                                         d.SD_EventCollection.Event_List.empty();
+            return outcome(read) + " / " + outcome(d.StandardDef_Problem) +
+                   (nothingStandard ? "" : " (and standard definitions)");
+        });
+        EXPECT_EQ(got, "Ok|| / " + outcome(Result::failure(c.kind, c.reason,
+                                                           {(folder / name).string(), {}, {}})));
     }
     // Read, or not needed by the quick read: no problem.
     TIODD full;
