@@ -26,8 +26,8 @@ std::vector<std::filesystem::path> real_files() {
 TIODD decoded(const char* name) {
     TIODD d;
     d.StandardDef_Path = StdDef;
-    const IoddResult r = d.Decode_IODD(Shared / name, false);
-    EXPECT_TRUE(r.ok()) << name << ": " << r.reason;
+    const Result r = d.Decode_IODD(Shared / name, false);
+    EXPECT_TRUE(r.ok()) << name << ": " << r.reason();
     return d;
 }
 
@@ -39,13 +39,13 @@ TEST(IoddRealFiles, EveryDeviceFileDecodes) {
         SCOPED_TRACE(file.filename().string());
         TIODD full;
         full.StandardDef_Path = StdDef;
-        const IoddResult r = full.Decode_IODD(file, false);
+        const Result r = full.Decode_IODD(file, false);
         if (file.filename() == LanguageFile) {
-            EXPECT_EQ(r.status, IoddResult::Status::Unusable);
-            EXPECT_NE(r.reason.find("ExternalTextDocument"), std::string::npos) << r.reason;
+            EXPECT_EQ(r.kind(), Result::Kind::Unusable);
+            EXPECT_NE(r.reason().find("ExternalTextDocument"), std::string::npos) << r.reason();
             continue;
         }
-        ASSERT_TRUE(r.ok()) << r.reason;
+        ASSERT_TRUE(r.ok()) << r.reason();
         EXPECT_FALSE(full.ProfileBody.DeviceIdentity.FVendorName.empty());
         EXPECT_GE(full.PhysicalLayer.Get_BitRate(), 1);
         EXPECT_FALSE(full.ProfileBody.DeviceFunction.VariableCollection.StdVar_List.empty());
