@@ -1,12 +1,15 @@
 // IODD reading against its floor, a bare pugixml parse of the same bytes, in one run:
-// the full decode of a large device, and the quick listing of a catalog of 300 files.
-// Prints the two ratios at the end.
+// the full decode of a large device, the decode and naming of a device at the bounds of
+// data types and variables, and the quick listing of a catalog of 300 files. Prints the
+// ratios at the end.
 #include "iodd/IoddCatalog.h"
 #include "iodd/TIODD.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -98,6 +101,44 @@ const std::string& large_iodd() {
     return bytes;
 }
 
+// A device at the bounds: 65,000 data types and 65,000 variables, each variable naming a
+// type of the collection by DatatypeRef (in an order unlike the collection's, so nothing
+// is found near where the last look ended). About 9 MB.
+const std::string& many_refs_iodd() {
+    static const std::string bytes = [] {
+        // Blocks of up to 32 MB are taken from and given back to the heap from here on,
+        // never fresh pages from the system. Otherwise whether the floor's 10 MB buffers
+        // cost page faults on every pass depends on what ran before, and the ratio swings
+        // between 2 and 8 from run to run. These benchmarks run last, so the ones before
+        // them are measured as they always were.
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        constexpr int Count = 65000;
+        std::string types, variables;
+        types.reserve(Count * 64);
+        variables.reserve(Count * 96);
+        for (int i = 0; i < Count; ++i) {
+            const std::string n = std::to_string(i);
+            types += "<Datatype id=\"DT_" + n + "\" xsi:type=\"UIntegerT\" bitLength=\"" +
+                     std::to_string(8 + i % 25) + "\"/>";
+            const std::string ref = std::to_string((i * 7919) % Count);
+            variables += "<Variable id=\"V_" + n + "\" index=\"" + std::to_string(64 + i) +
+                         "\" accessRights=\"rw\"><DatatypeRef datatypeId=\"DT_" + ref +
+                         "\"/></Variable>";
+        }
+        return R"(<?xml version="1.0" encoding="utf-8"?>
+<IODevice xmlns="http://www.io-link.com/IODD/2010/10" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<ProfileHeader><ProfileRevision>1.1</ProfileRevision></ProfileHeader><ProfileBody>
+<DeviceIdentity vendorId="1" vendorName="Bench Vendor" deviceId="3"/><DeviceFunction>
+<DatatypeCollection>)" +
+               types + "</DatatypeCollection><VariableCollection>" + variables +
+               R"(</VariableCollection></DeviceFunction></ProfileBody>
+<CommNetworkProfile><TransportLayers><PhysicalLayer bitrate="COM3"/></TransportLayers></CommNetworkProfile>
+</IODevice>)";
+    }();
+    return bytes;
+}
+
 // 300 device files of 20 to 150 variables in a scratch folder, removed at exit.
 struct CatalogFolder {
     std::filesystem::path path;
@@ -171,6 +212,41 @@ void BM_Real_Decode(benchmark::State& state) {
     }
 }
 
+void BM_Refs_BareParse(benchmark::State& state) {
+    const std::string& bytes = many_refs_iodd();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default));
+    }
+}
+
+void BM_Refs_Decode(benchmark::State& state) {
+    const std::string& bytes = many_refs_iodd();
+    for (auto _ : state) {
+        TIODD iodd;
+        iodd.StandardDef_Path = std::filesystem::path(KESTRION_SHARED_DIR) / "iodd" / "stddef";
+        if (!iodd.Decode_IODD_Bytes(bytes, false)) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(iodd);
+    }
+}
+
+// What the command-line tool and the channel editor do with a device: read it, then name
+// every variable's type, length and subindex access, each through its reference.
+void BM_Refs_DecodeAndName(benchmark::State& state) {
+    const std::string& bytes = many_refs_iodd();
+    for (auto _ : state) {
+        TIODD iodd;
+        iodd.StandardDef_Path = std::filesystem::path(KESTRION_SHARED_DIR) / "iodd" / "stddef";
+        if (!iodd.Decode_IODD_Bytes(bytes, false)) state.SkipWithError("decode failed");
+        std::size_t named = 0;
+        for (const TVariable& v : iodd.ProfileBody.DeviceFunction.VariableCollection.Var_List)
+            named += v.Get_DataType(iodd, false).size() + v.Get_Length(iodd, false).size() +
+                     v.Get_SubIndAccSup(iodd, false).size();
+        if (named == 0) state.SkipWithError("nothing named");
+        benchmark::DoNotOptimize(named);
+    }
+}
+
 void BM_Catalog_BareParse(benchmark::State& state) {
     const auto& folder = catalog().path;
     for (auto _ : state)
@@ -195,7 +271,9 @@ KESTRION_BENCH(BM_Real_BareParse);
 KESTRION_BENCH(BM_Real_Decode);
 KESTRION_BENCH(BM_Catalog_BareParse);
 KESTRION_BENCH(BM_Catalog_Read);
-
+KESTRION_BENCH(BM_Refs_BareParse);
+KESTRION_BENCH(BM_Refs_Decode);
+KESTRION_BENCH(BM_Refs_DecodeAndName);
 
 } // namespace
 
@@ -205,8 +283,21 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.print_ratio("IODD full decode / bare parse (5 MB):", "BM_Iodd_Decode", "BM_Iodd_BareParse", 1.5);
-    reporter.print_ratio("Real IODD full decode / bare parse (280 KB):", "BM_Real_Decode", "BM_Real_BareParse");
-    reporter.print_ratio("Catalog listing / bare parses (300 files):", "BM_Catalog_Read", "BM_Catalog_BareParse", 1.5);
+    reporter.print_ratio("IODD full decode / bare parse (5 MB):", "BM_Iodd_Decode",
+                         "BM_Iodd_BareParse", 1.5);
+    reporter.print_ratio("Real IODD full decode / bare parse (280 KB):", "BM_Real_Decode",
+                         "BM_Real_BareParse");
+    reporter.print_ratio("Catalog listing / bare parses (300 files):", "BM_Catalog_Read",
+                         "BM_Catalog_BareParse", 1.5);
+    // Made on first use, so that the benchmarks before it run as they did without it.
+    std::printf("IODD at the bounds: %.1f MB\n",
+                static_cast<double>(many_refs_iodd().size()) / (1 << 20));
+    reporter.print_ratio("IODD at the bounds, decode only / bare parse:", "BM_Refs_Decode",
+                         "BM_Refs_BareParse");
+    // The model holds about five times the memory of the parsed document (65,000 variables
+    // of 512 bytes and types of 280), so a reader doing nothing but filling it stays above
+    // 1.5; the goal catches a lookup that scans again, which put this in the thousands.
+    reporter.print_ratio("IODD at the bounds, decode and name / bare parse:",
+                         "BM_Refs_DecodeAndName", "BM_Refs_BareParse", 10);
     return 0;
 }

@@ -139,10 +139,32 @@ void write_function(JsonWriter& j, const TIODD& d) {
     j.end_array();
 }
 
+// A message on one line whatever the names or the reason hold.
+std::string one_line(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return text;
+}
+
+// What a full read without standard definitions leaves out, and why: the device is still
+// printed, so this is a note on stderr, not a failure.
+void report_missing_standard_definitions(const Result& problem) {
+    const std::filesystem::path file = problem.where().file;
+    std::string line = "standard definitions ";
+    if (problem.kind() == Result::Kind::Missing)
+        line += file.filename().string() + " not found in " + file.parent_path().string();
+    else
+        line += file.string() + " cannot be read: " + problem.reason();
+    std::cerr << "kestrion-cli: " << one_line(line)
+              << "; standard variables and events are left out\n";
+}
+
 } // namespace
 
 int run_iodd(const CliContext& ctx) {
     std::filesystem::path file;
+    // Without --stddef, the standard definitions come from the workspace, as in the
+    // configurator.
     std::filesystem::path stddef = workspace_paths(ctx.workspace).Path_IOLink_StaDef;
     bool simple = false;
     for (std::size_t i = 0; i < ctx.args.size(); ++i) {
@@ -164,14 +186,11 @@ int run_iodd(const CliContext& ctx) {
     }
     TIODD iodd;
     iodd.StandardDef_Path = stddef;
-    if (const IoddResult result = iodd.Decode_IODD(file, simple); !result) {
-        // One line whatever the name or the reason holds.
-        std::string line = file.string() + ": " + result.reason;
-        for (char& c : line)
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-        std::cerr << "kestrion-cli: " << line << "\n";
+    if (const Result result = iodd.Decode_IODD(file, simple); !result) {
+        std::cerr << "kestrion-cli: " << one_line(result.message()) << "\n";
         return Exit_Findings;
     }
+    if (!iodd.StandardDef_Problem) report_missing_standard_definitions(iodd.StandardDef_Problem);
     JsonWriter j;
     j.begin_object();
     j.field("file", file.filename().string());

@@ -30,10 +30,79 @@ cp "$data/iodd/stddef/"*.xml "$tmp/ws/IOLink_StaDef/"
 "$cli" --workspace "$tmp/ws" iodd "$data/iodd/device-rules.xml" >"$tmp/ws.json"
 diff "$data/iodd/device-rules.json" "$tmp/ws.json" || fail "default stddef folder"
 
-# Bytes that are not UTF-8 still give valid JSON.
+# Without --workspace, the folder beside the program, as the configurator does.
+mkdir -p "$tmp/bin/IOLink_StaDef"
+cp "$cli" "$tmp/bin/kestrion-cli"
+cp "$data/iodd/stddef/"*.xml "$tmp/bin/IOLink_StaDef/"
+"$tmp/bin/kestrion-cli" iodd "$data/iodd/device-rules.xml" >"$tmp/beside.json"
+diff "$data/iodd/device-rules.json" "$tmp/beside.json" || fail "stddef beside the program"
+
+# Standard definitions missing or unreadable: the device is still printed (without the
+# standard variables and events), exit 0, and stderr says what is missing and why.
+mkdir -p "$tmp/nostd" "$tmp/dirstd/IOLink_StaDef/IODD-StandardDefinitions1.1.xml"
+expect_note() { # workspace, expected stderr line
+  "$cli" --workspace "$1" iodd "$data/iodd/device-rules.xml" >"$tmp/stdout" 2>"$tmp/stderr" \
+    || fail "$1: exit $?"
+  [ "$(cat "$tmp/stderr")" = "$2" ] || fail "$1: stderr: $(cat "$tmp/stderr")"
+  python3 - "$tmp/stdout" <<'PY' || fail "$1: output"
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["identity"]["vendorName"] == "Acme Sensors"
+assert all(v["kind"] == "variable" for v in d["variables"]), d["variables"]
+assert not any(e["standard"] for e in d["events"]), d["events"]
+PY
+}
+expect_note "$tmp/nostd" "kestrion-cli: standard definitions IODD-StandardDefinitions1.1.xml not found in $tmp/nostd/IOLink_StaDef; standard variables and events are left out"
+expect_note "$tmp/dirstd" "kestrion-cli: standard definitions $tmp/dirstd/IOLink_StaDef/IODD-StandardDefinitions1.1.xml cannot be read: Is a directory; standard variables and events are left out"
+# The quick read needs none and says nothing.
+"$cli" --workspace "$tmp/nostd" iodd --simple "$data/iodd/device-rules.xml" >/dev/null 2>"$tmp/stderr"
+[ ! -s "$tmp/stderr" ] || fail "--simple: $(cat "$tmp/stderr")"
+
+# A FIFO in place of the device file is refused at once, with the reason.
+mkfifo "$tmp/fifo.xml"
+set +e
+timeout 10 "$cli" iodd "$tmp/fifo.xml" >/dev/null 2>"$tmp/stderr"
+rc=$?
+set -e
+[ "$rc" -eq 1 ] || fail "FIFO: exit $rc"
+[ "$(cat "$tmp/stderr")" = "kestrion-cli: $tmp/fifo.xml: cannot be read: not a regular file" ] \
+  || fail "FIFO: $(cat "$tmp/stderr")"
+
+# A file the user may not read says so (root reads anything: then as an unprivileged user).
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  command -v setpriv >/dev/null && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
+  mkdir -p "$tmp/open/IOLink_StaDef"
+  chmod 755 "$tmp" "$tmp/open" "$tmp/open/IOLink_StaDef"
+  cp "$data/iodd/device-rules.xml" "$tmp/open/locked.xml"
+  cp "$data/iodd/device-rules.xml" "$tmp/open/device.xml"
+  cp "$data/iodd/stddef/IODD-StandardDefinitions1.1.xml" "$tmp/open/IOLink_StaDef/"
+  chmod 644 "$tmp/open/device.xml"
+  chmod 000 "$tmp/open/locked.xml" "$tmp/open/IOLink_StaDef/IODD-StandardDefinitions1.1.xml"
+  set +e
+  "${as_user[@]}" "$cli" iodd "$tmp/open/locked.xml" >/dev/null 2>"$tmp/stderr"
+  rc=$?
+  set -e
+  [ "$rc" -eq 1 ] || fail "locked: exit $rc"
+  [ "$(cat "$tmp/stderr")" = "kestrion-cli: $tmp/open/locked.xml: cannot be read: Permission denied" ] \
+    || fail "locked: $(cat "$tmp/stderr")"
+  "${as_user[@]}" "$cli" --workspace "$tmp/open" iodd "$tmp/open/device.xml" >/dev/null 2>"$tmp/stderr" \
+    || fail "locked standard definitions: exit $?"
+  [ "$(cat "$tmp/stderr")" = "kestrion-cli: standard definitions $tmp/open/IOLink_StaDef/IODD-StandardDefinitions1.1.xml cannot be read: Permission denied; standard variables and events are left out" ] \
+    || fail "locked standard definitions: $(cat "$tmp/stderr")"
+fi
+
+# Bytes that are not UTF-8 are refused with where they are; a declared 8-bit encoding is read.
 printf '<IODevice><ProfileBody><DeviceIdentity vendorName="A\xe9B"/></ProfileBody></IODevice>' >"$tmp/latin.xml"
-"$cli" iodd --simple "$tmp/latin.xml" | python3 -c 'import json,sys; assert json.load(sys.stdin)["identity"]["vendorName"] == "A\ufffdB"' \
-  || fail "invalid UTF-8"
+set +e
+"$cli" iodd --simple "$tmp/latin.xml" >/dev/null 2>"$tmp/latin.err"; [ $? -eq 1 ] || fail "invalid UTF-8 read"
+set -e
+grep -q "invalid UTF-8 (at byte 52)" "$tmp/latin.err" || fail "invalid UTF-8: $(cat "$tmp/latin.err")"
+printf '<?xml version="1.0" encoding="ISO-8859-1"?>\n<IODevice><ProfileBody><DeviceIdentity vendorName="A\xe9B"/></ProfileBody></IODevice>' >"$tmp/latin.xml"
+"$cli" iodd --simple "$tmp/latin.xml" | python3 -c 'import json,sys; assert json.load(sys.stdin)["identity"]["vendorName"] == "A\u00e9B"' \
+  || fail "declared ISO-8859-1"
 
 # Unusable files: exit 1, one line on stderr naming the file, nothing on stdout.
 echo "not xml" >"$tmp/bad.xml"
@@ -64,5 +133,7 @@ if [ -d "$shared/iodd" ]; then
     "$cli" iodd "$f" --stddef "$shared/iodd/stddef" | python3 -c 'import json,sys; json.load(sys.stdin)' \
       || fail "$f"
   done
+elif [ "${CI:-}" = true ]; then
+  fail "no sample files in $shared/iodd (CI=true: they must be beside the checkout)"
 fi
 echo ok

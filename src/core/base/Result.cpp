@@ -7,8 +7,9 @@ std::string Result::message() const {
     std::string out;
     if (!where_.file.empty()) out += where_.file + ": ";
     if (!where_.element.empty()) out += where_.element + ": ";
-    if (where_.offset) out += "at byte " + std::to_string(*where_.offset) + ": ";
-    return out + reason_;
+    out += reason_;
+    if (where_.offset) out += " (at byte " + std::to_string(*where_.offset) + ")";
+    return out;
 }
 
 } // namespace kestrion

@@ -61,7 +61,7 @@ public:
     const std::string& reason() const { return reason_; }
     const Where& where() const { return where_; }
 
-    // "file: reason" (with the element or offset when known), for one-line reports.
+    // "file: element: reason (at byte N)", each part when known, for one-line reports.
     std::string message() const;
 
     // The same failure with a file name attached, for helpers that do not know it.

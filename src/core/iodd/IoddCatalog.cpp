@@ -1,8 +1,8 @@
 #include "iodd/IoddCatalog.h"
 #include "platform/FileRead.h"
 
-#include "iodd/TIODD.h"
 #include "base/StringUtil.h"
+#include "iodd/TIODD.h"
 
 namespace kestrion {
 
@@ -24,8 +24,8 @@ IoddCatalogEntry read_catalog_entry(const std::filesystem::path& file) {
     entry.FileName = file.filename().string();
     // The quick read needs no standard definitions.
     TIODD iodd;
-    if (const IoddResult result = iodd.Decode_IODD(file, true); !result) {
-        entry.Problem = result.reason;
+    if (Result result = iodd.Decode_IODD(file, true); !result) {
+        entry.Problem = std::move(result);
         return entry;
     }
     const TDeviceIdentity& identity = iodd.ProfileBody.DeviceIdentity;
@@ -51,10 +51,22 @@ std::filesystem::path catalog_target(const std::filesystem::path& folder,
     return folder / source.filename();
 }
 
+bool catalog_has(const std::filesystem::path& folder, const std::filesystem::path& source) {
+    std::error_code ec;
+    // The entry itself, not what a link leads to: a broken link's name is taken all the same.
+    return std::filesystem::exists(
+        std::filesystem::symlink_status(catalog_target(folder, source), ec));
+}
+
+Result add_to_catalog(const std::filesystem::path& folder, const std::filesystem::path& source,
+                      std::string_view bytes) {
+    return write_file_atomically(catalog_target(folder, source), bytes);
+}
+
 Result add_to_catalog(const std::filesystem::path& folder, const std::filesystem::path& source) {
     const auto bytes = read_file(source);
     if (!bytes) return bytes.result();
-    return write_file_atomically(catalog_target(folder, source), *bytes);
+    return add_to_catalog(folder, source, *bytes);
 }
 
 } // namespace kestrion

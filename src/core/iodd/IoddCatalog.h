@@ -14,9 +14,7 @@ struct IoddCatalogEntry {
     std::string FileName;
     std::string Vendor;
     std::string DeviceName;
-    std::string Problem; // empty when the file was read
-
-    bool operator==(const IoddCatalogEntry&) const = default;
+    Result Problem; // ok when the file was read
 };
 
 // Names of the catalog's entries (files ending in .xml, in any case) in the order the
@@ -37,8 +35,16 @@ std::vector<IoddCatalogEntry> Read_Catalog(const std::filesystem::path& folder,
 std::filesystem::path catalog_target(const std::filesystem::path& folder,
                                      const std::filesystem::path& source);
 
-// Copies `source` into the catalog folder, replacing a file of the same name. The copy is
-// written beside its final name first, so a failure leaves the catalog as it was.
+// Whether the catalog folder already has an entry of the source's name, whatever it is (a
+// file, a folder, a link that leads nowhere or in a loop): adding would replace it.
+bool catalog_has(const std::filesystem::path& folder, const std::filesystem::path& source);
+
+// Writes `bytes`, the content of `source`, into the catalog folder under the source's
+// name, replacing an entry of that name. The copy is written beside its final name first,
+// so a failure leaves the catalog as it was.
+Result add_to_catalog(const std::filesystem::path& folder, const std::filesystem::path& source,
+                      std::string_view bytes);
+// The same, reading `source` first (a folder, FIFO or oversized file is refused unread).
 Result add_to_catalog(const std::filesystem::path& folder, const std::filesystem::path& source);
 
 } // namespace kestrion

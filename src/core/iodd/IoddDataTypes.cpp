@@ -116,10 +116,20 @@ std::string TDataType::length_text(const TIODD& aIODD, bool VarRef) const {
     return {};
 }
 
+namespace {
+
+std::optional<std::string_view> type_id(const TDataType& type) {
+    return type.own_id();
+}
+
+} // namespace
+
 int TDataTypeCollection::GetDTIndex(std::string_view id) const {
-    for (std::size_t i = 0; i < ListDataType.size(); ++i)
-        if (ListDataType[i].own_id() == id) return static_cast<int>(i);
-    return -1;
+    return iodd_detail::first_position(byId_, ListDataType, type_id, id);
+}
+
+void TDataTypeCollection::build_index() {
+    byId_.build(ListDataType, type_id);
 }
 
 } // namespace kestrion

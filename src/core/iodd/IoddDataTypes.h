@@ -1,4 +1,6 @@
 #pragma once
+#include "iodd/FirstPositionIndex.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -126,6 +128,11 @@ struct TDataTypeCollection {
 
     // Position of the first entry whose own id is `id` (case-sensitive); -1 when none.
     int GetDTIndex(std::string_view id) const;
+    // Indexes the entries by id for GetDTIndex; the reader does this once it has read them.
+    void build_index();
+
+private:
+    iodd_detail::FirstPositionIndex byId_;
 };
 
 } // namespace kestrion

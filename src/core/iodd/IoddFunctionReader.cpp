@@ -33,76 +33,98 @@ void read_record_item_info(pugi::xml_node info, TRecordItemInfo& item) {
     item.ExcludedFromDataStorage = flag(info, "excludedFromDataStorage");
 }
 
+// The attributes of a Variable, in one pass; the first attribute of a name counts, as a
+// search by name would find it. True when the variable declares a namespace prefix.
+bool read_variable_attributes(pugi::xml_node node, TVariable& v) {
+    bool seen[7] = {};
+    bool declares = false;
+    const auto first = [&](int k) { return !std::exchange(seen[k], true); };
+    for_each_attribute(node, [&](const char* name, pugi::xml_attribute a) {
+        const char* text = a.value();
+        if (is_name(name, "id")) {
+            if (first(0)) v.Id = text;
+        } else if (is_name(name, "accessRights")) {
+            if (first(1))
+                v.AccessRights = is_name(text, "rw") ? arRW : is_name(text, "ro") ? arRO : arWO;
+        } else if (is_name(name, "index")) {
+            if (first(2)) to_integer(text, v.Index);
+        } else if (is_name(name, "defaultValue")) {
+            if (first(3)) v.DefaultValue = text;
+        } else if (is_name(name, "dynamic")) {
+            if (first(4)) v.Dynamic_V = is_name(text, "true");
+        } else if (is_name(name, "modifiesOtherVariables")) {
+            if (first(5)) v.ModifiesOtherVariables = is_name(text, "true");
+        } else if (is_name(name, "excludedFromDataStorage")) {
+            if (first(6)) v.ExcludedFromDataStorage = is_name(text, "true");
+        } else if (is_declaration(name)) {
+            declares = true;
+        }
+    });
+    return declares;
+}
+
+// A reference to a standard variable: its type, index and texts are the standard
+// variable's, so only what the device may restrict is read. Its children are not read.
+void read_std_variable_ref(pugi::xml_node node, TVariable& v) {
+    v.VarType = vtStdVarRef;
+    v.Id = text_of(node, "id");
+    read_text(node, "defaultValue", v.DefaultValue);
+    read_integer(node, "fixedLengthRestriction", v.FixedLengthRestriction);
+    v.ExcludedFromDataStorage = flag(node, "excludedFromDataStorage");
+}
+
 } // namespace
 
 bool IoddReader::read_variable(pugi::xml_node node, TVariable& v, pugi::xml_node scope) {
-    if (loose_is(node.name(), "VARIABLE")) {
-        v.VarType = vtVariable;
-        // The first attribute of a name counts, as a search by name would find it.
-        bool seen[7] = {};
-        bool declares = false;
-        const auto first = [&](int k) { return !std::exchange(seen[k], true); };
-        for_each_attribute(node, [&](const char* name, pugi::xml_attribute a) {
-            const char* text = a.value();
-            if (is_name(name, "id")) {
-                if (first(0)) v.Id = text;
-            } else if (is_name(name, "accessRights")) {
-                if (first(1))
-                    v.AccessRights = is_name(text, "rw") ? arRW : is_name(text, "ro") ? arRO : arWO;
-            } else if (is_name(name, "index")) {
-                if (first(2)) to_integer(text, v.Index);
-            } else if (is_name(name, "defaultValue")) {
-                if (first(3)) v.DefaultValue = text;
-            } else if (is_name(name, "dynamic")) {
-                if (first(4)) v.Dynamic_V = is_name(text, "true");
-            } else if (is_name(name, "modifiesOtherVariables")) {
-                if (first(5)) v.ModifiesOtherVariables = is_name(text, "true");
-            } else if (is_name(name, "excludedFromDataStorage")) {
-                if (first(6)) v.ExcludedFromDataStorage = is_name(text, "true");
-            } else if (is_declaration(name)) {
-                declares = true;
-            }
-        });
-        // One pass over the children; the first of each name counts.
-        pugi::xml_node name, description, type, ref;
-        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-            const char* n = c.name();
-            if (is_name(n, "Datatype")) {
-                if (!type) type = c;
-            } else if (is_name(n, "Name")) {
-                if (!name) name = c;
-            } else if (is_name(n, "Description")) {
-                if (!description) description = c;
-            } else if (is_name(n, "DatatypeRef")) {
-                if (!ref) ref = c;
-            } else if (is_name(n, "RecordItemInfo")) {
-                if (v.RecordItemInfoList.size() == Max_Record_Items) {
-                    fail("The variable \"" + shown(v.Id) + "\" describes more than " +
-                         std::to_string(Max_Record_Items) +
-                         " record items; an IO-Link record holds at most " +
-                         std::to_string(Max_Record_Items) + ".");
-                    return false;
-                }
-                read_record_item_info(c, v.RecordItemInfoList.emplace_back());
-            }
-        }
-        if (name) read_text(name, "textId", v.Name);
-        if (description) read_text(description, "textId", v.Description);
-        // Unless the variable declares a prefix, its collection's scope is its type's.
-        if (type) read_datatype(type, v.DataType.emplace(), declares ? pugi::xml_node() : scope);
-        // When both are given, the reference wins.
-        if (ref) read_datatype(ref, v.DataType.emplace());
-        return true;
-    }
+    if (loose_is(node.name(), "VARIABLE")) return read_plain_variable(node, v, scope);
     if (loose_is(node.name(), "STDVARIABLEREF")) {
-        v.VarType = vtStdVarRef;
-        v.Id = text_of(node, "id");
-        read_text(node, "defaultValue", v.DefaultValue);
-        read_integer(node, "fixedLengthRestriction", v.FixedLengthRestriction);
-        v.ExcludedFromDataStorage = flag(node, "excludedFromDataStorage");
+        read_std_variable_ref(node, v);
         return true;
     }
     return false;
+}
+
+bool IoddReader::read_plain_variable(pugi::xml_node node, TVariable& v, pugi::xml_node scope) {
+    v.VarType = vtVariable;
+    const bool declares = read_variable_attributes(node, v);
+    VariableChildren children;
+    if (!read_variable_children(node, v, children)) return false;
+    if (children.name) read_text(children.name, "textId", v.Name);
+    if (children.description) read_text(children.description, "textId", v.Description);
+    // Unless the variable declares a prefix, its collection's scope is its type's.
+    if (children.type)
+        read_datatype(children.type, v.DataType.emplace(), declares ? pugi::xml_node() : scope);
+    // When both are given, the reference wins.
+    if (children.ref) read_datatype(children.ref, v.DataType.emplace());
+    return true;
+}
+
+bool IoddReader::read_variable_children(pugi::xml_node node, TVariable& v,
+                                        VariableChildren& found) {
+    // One pass over the children; the first of each name counts, every RecordItemInfo is
+    // read on the way.
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        const char* n = c.name();
+        if (is_name(n, "Datatype")) {
+            if (!found.type) found.type = c;
+        } else if (is_name(n, "Name")) {
+            if (!found.name) found.name = c;
+        } else if (is_name(n, "Description")) {
+            if (!found.description) found.description = c;
+        } else if (is_name(n, "DatatypeRef")) {
+            if (!found.ref) found.ref = c;
+        } else if (is_name(n, "RecordItemInfo")) {
+            if (v.RecordItemInfoList.size() == Max_Record_Items) {
+                fail("The variable \"" + shown(v.Id) + "\" describes more than " +
+                     std::to_string(Max_Record_Items) +
+                     " record items; an IO-Link record holds at most " +
+                     std::to_string(Max_Record_Items) + ".");
+                return false;
+            }
+            read_record_item_info(c, v.RecordItemInfoList.emplace_back());
+        }
+    }
+    return true;
 }
 
 TProcessDataInOut IoddReader::read_process_data_part(pugi::xml_node node) {

@@ -2,10 +2,10 @@
 
 #include "iodd/IoddXml.h"
 #include "iodd/StandardDefCache.h"
+#include "platform/FileRead.h"
 #include "xml/XmlText.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace kestrion {
 
@@ -17,22 +17,6 @@ namespace {
 constexpr const char* kStdDef11 = "IODD-StandardDefinitions1.1.xml";
 constexpr const char* kStdDef101 = "IODD-StandardDefinitions1.0.1.xml";
 
-// Reads a whole file, refusing one beyond the size limit before reading it. Empty when
-// it worked, otherwise why not.
-std::string read_bounded(const std::filesystem::path& file, std::string& bytes) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) return "it could not be read (" + ec.message() + ").";
-    if (size > iodd_detail::Max_IODD_Bytes)
-        return "it is too large (" + std::to_string(size >> 20) +
-               " MB) to be a device description.";
-    std::ifstream in(file, std::ios::binary);
-    bytes.resize(static_cast<std::size_t>(size));
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size)))
-        return "it could not be read.";
-    return {};
-}
-
 std::string header_text(pugi::xml_node header, const char* name) {
     return child_text(header, name).value_or(std::string());
 }
@@ -41,13 +25,9 @@ std::string header_text(pugi::xml_node header, const char* name) {
 
 namespace iodd_detail {
 
-std::string parse_in_place(pugi::xml_document& doc, std::string& bytes) {
+Result parse_in_place(pugi::xml_document& doc, std::string& bytes) {
     // Strict, without comments or blank text; nothing is loaded from outside the buffer.
-    if (const Result loaded = load_xml_in_place(doc, bytes); !loaded) {
-        const auto& where = loaded.where().offset;
-        return (loaded.kind() == Result::Kind::Malformed ? "it is " : "") + loaded.reason() +
-               (where ? " (at byte " + std::to_string(*where) + ")." : ".");
-    }
+    if (Result loaded = load_xml_in_place(doc, bytes); !loaded) return loaded;
     return {};
 }
 
@@ -130,33 +110,54 @@ void IoddReader::profile_header(pugi::xml_node root) {
     }
 }
 
+namespace {
+
+// Reads one standard-definitions file into `into`. Missing or Unreadable when the file
+// cannot be had, Malformed or Unusable when what it holds cannot serve.
+Result load_standard_definitions(const std::filesystem::path& file, StandardDefinitions& into) {
+    auto bytes = read_file(file);
+    if (!bytes) return bytes.result();
+    pugi::xml_document doc;
+    if (Result parsed = parse_in_place(doc, *bytes); !parsed)
+        return std::move(parsed).in_file(file.string());
+    TIODD scratch;
+    IoddReader standard(scratch);
+    standard.read_standard_definitions(top_element(doc));
+    if (standard.failed()) return Result::unusable(standard.failure(), {file.string(), {}, {}});
+    scratch.build_indexes();
+    into.texts = std::move(scratch.SD_ExtTextCol);
+    into.types = std::move(scratch.SD_DataTypeCollection);
+    into.variables = std::move(scratch.SD_VariableCollection);
+    into.events = std::move(scratch.SD_EventCollection);
+    return {};
+}
+
+// "not well-formed XML: ... (at byte 12)": a failure's reason with its place in the file.
+std::string reason_with_offset(const Result& r) {
+    if (!r.where().offset) return r.reason();
+    return r.reason() + " (at byte " + std::to_string(*r.where().offset) + ")";
+}
+
+} // namespace
+
 void IoddReader::standard_definitions() {
     const char* name = m_.ProfileHeader.FProfileRevision == prPR11 ? kStdDef11 : kStdDef101;
     const std::filesystem::path file = m_.StandardDef_Path / name;
-    std::error_code ec;
-    // Without the file, standard references simply find nothing.
-    if (!std::filesystem::exists(file, ec)) return;
-    const auto load = [&](StandardDefinitions& into) -> std::string {
-        const std::string what = std::string("The standard definitions file ") + name;
-        std::string bytes;
-        if (std::string why = read_bounded(file, bytes); !why.empty())
-            return what + " could not be used: " + why;
-        pugi::xml_document doc;
-        if (std::string why = parse_in_place(doc, bytes); !why.empty())
-            return what + " could not be used: " + why;
-        TIODD scratch;
-        IoddReader standard(scratch);
-        standard.read_standard_definitions(top_element(doc));
-        if (standard.failed()) return standard.failure();
-        into.texts = std::move(scratch.SD_ExtTextCol);
-        into.types = std::move(scratch.SD_DataTypeCollection);
-        into.variables = std::move(scratch.SD_VariableCollection);
-        into.events = std::move(scratch.SD_EventCollection);
-        return {};
-    };
-    std::string why;
-    const auto definitions = cached_standard_definitions(file, load, why);
-    if (!definitions) return fail(why);
+    Result problem;
+    const auto definitions = cached_standard_definitions(
+        file, [&](StandardDefinitions& into) { return load_standard_definitions(file, into); },
+        problem);
+    if (!definitions) {
+        // A file that is not there, or that the system will not let us read, leaves the
+        // standard references finding nothing; the caller learns why from the model.
+        if (problem.kind() == Result::Kind::Missing || problem.kind() == Result::Kind::Unreadable) {
+            m_.StandardDef_Problem = std::move(problem);
+            return;
+        }
+        // One that was read and cannot serve would silently drop what the device refers to.
+        return fail(std::string("The standard definitions file ") + name +
+                    " cannot be used: " + reason_with_offset(problem));
+    }
     // Copies: a model owns its collections. The events themselves are shared.
     m_.SD_ExtTextCol = definitions->texts;
     m_.SD_DataTypeCollection = definitions->types;
@@ -290,67 +291,72 @@ void clear_model(TIODD& model) {
 
 // Reads into a fresh model and hands it over only when the whole read worked, so that a
 // failed read never leaves half a device in use.
-IoddResult decode(TIODD& target, std::string& bytes, bool simple,
-                  const std::filesystem::path& file) {
+Result decode(TIODD& target, std::string& bytes, bool simple, const std::filesystem::path& file) {
     TIODD fresh;
     fresh.StandardDef_Path = target.StandardDef_Path;
-    const auto unusable = [&](const std::string& why) {
+    const Where where{file.string(), {}, {}};
+    const auto failed = [&](Result why) {
         clear_model(target);
-        return IoddResult::unusable(why);
+        return std::move(why).in_file(file.string());
     };
     {
         pugi::xml_document doc;
-        if (std::string why = iodd_detail::parse_in_place(doc, bytes); !why.empty())
-            return unusable("The file cannot be used: " + why);
+        if (Result parsed = iodd_detail::parse_in_place(doc, bytes); !parsed)
+            return failed(std::move(parsed));
         const pugi::xml_node root = iodd_detail::top_element(doc);
         if (std::string_view(root.name()) != "IODevice")
-            return unusable(std::string("The file is not an IODD device description: its "
-                                        "top element is ") +
-                            iodd_detail::shown(root.name()) + ", not IODevice.");
+            return failed(Result::unusable(
+                std::string("The file is not an IODD device description: its top element is ") +
+                    iodd_detail::shown(root.name()) + ", not IODevice.",
+                where));
         fresh.IODD_FileName = file;
         IoddReader reader(fresh);
         reader.read_device(root, simple);
-        if (reader.failed()) return unusable(reader.failure());
+        if (reader.failed()) return failed(Result::unusable(reader.failure(), where));
     } // the document goes here: the model keeps no XML
+    fresh.build_indexes();
     target = std::move(fresh);
     return {};
 }
 
-} // namespace
-
-IoddResult TIODD::Decode_IODD(const std::filesystem::path& file, bool Simple_Decode) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        clear_model(*this);
-        return IoddResult::missing("The file does not exist.");
-    }
-    std::string bytes;
-    if (std::string why = read_bounded(file, bytes); !why.empty()) {
-        clear_model(*this);
-        return IoddResult::unusable("The file cannot be used: " + why);
-    }
-    return decode(*this, bytes, Simple_Decode, file);
+// "cannot be read: Permission denied": a refused read in the words the user is shown.
+Result refused_read(const Result& read) {
+    return Result::failure(read.kind(), "cannot be read: " + read.reason(), read.where());
 }
 
-IoddResult TIODD::Decode_IODD_Bytes(std::string_view bytes, bool Simple_Decode,
-                                    const std::filesystem::path& file) {
-    if (bytes.size() > iodd_detail::Max_IODD_Bytes) {
+} // namespace
+
+Result TIODD::Decode_IODD(const std::filesystem::path& file, bool Simple_Decode) {
+    // Refuses folders, FIFOs and devices before opening them, and files past the limit
+    // unread.
+    auto bytes = read_file(file, Max_File_Size);
+    if (!bytes) {
         clear_model(*this);
-        return IoddResult::unusable("The file cannot be used: it is too large to be a device "
-                                    "description.");
+        return refused_read(bytes.result());
+    }
+    return decode(*this, *bytes, Simple_Decode, file);
+}
+
+Result TIODD::Decode_IODD_Bytes(std::string_view bytes, bool Simple_Decode,
+                                const std::filesystem::path& file) {
+    if (bytes.size() > Max_File_Size) {
+        clear_model(*this);
+        return Result::unreadable("cannot be read: larger than " + size_text(Max_File_Size),
+                                  {file.string(), {}, {}});
     }
     std::string copy(bytes);
     return decode(*this, copy, Simple_Decode, file);
 }
 
-IoddResult TIODD::Read_StandardDef_Bytes(std::string_view bytes) {
+Result TIODD::Read_StandardDef_Bytes(std::string_view bytes) {
     std::string copy(bytes);
     pugi::xml_document doc;
-    if (std::string why = iodd_detail::parse_in_place(doc, copy); !why.empty())
-        return IoddResult::unusable("The standard definitions file cannot be used: " + why);
+    if (Result parsed = iodd_detail::parse_in_place(doc, copy); !parsed) return parsed;
     IoddReader reader(*this);
     reader.read_standard_definitions(iodd_detail::top_element(doc));
-    return reader.failed() ? IoddResult::unusable(reader.failure()) : IoddResult();
+    if (reader.failed()) return Result::unusable(reader.failure());
+    build_indexes();
+    return {};
 }
 
 } // namespace kestrion

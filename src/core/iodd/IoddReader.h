@@ -10,11 +10,6 @@
 
 namespace kestrion::iodd_detail {
 
-// Files larger than this are refused: real device descriptions stay far below 1 MB, and
-// the parsed document of a hostile file can take up to about eighteen times its size in
-// memory, so 16 MB keeps a refused file well under 300 MB.
-inline constexpr std::size_t Max_IODD_Bytes = 16u << 20;
-
 // IO-Link addresses array elements and record items by a one-byte subindex.
 inline constexpr int Max_Array_Count = 255;
 inline constexpr std::size_t Max_Record_Items = 255;
@@ -69,6 +64,11 @@ public:
     void read_menus(pugi::xml_node userInterface);
 
 private:
+    // The children a Variable is read from; the first of each name counts.
+    struct VariableChildren {
+        pugi::xml_node name, description, type, ref;
+    };
+
     void fail(std::string why) {
         if (failure_.empty()) failure_ = std::move(why);
     }
@@ -91,6 +91,13 @@ private:
     // `within`: the element whose namespace scope holds for the record (see ns_attribute).
     void read_record(pugi::xml_node node, TComplexDataType& record, const char* bitLength,
                      pugi::xml_node within);
+    // Fails when a record of `items` items, or the file's records together, pass the bounds.
+    bool record_fits(const TComplexDataType& record, std::size_t items);
+    // False when the item has no usable type and is dropped.
+    bool read_record_item(pugi::xml_node node, TRecordItem& item, pugi::xml_node within);
+    bool read_plain_variable(pugi::xml_node node, TVariable& v, pugi::xml_node scope);
+    // Finds the children and reads the RecordItemInfo entries; false when there are too many.
+    bool read_variable_children(pugi::xml_node node, TVariable& v, VariableChildren& found);
     TProcessDataInOut read_process_data_part(pugi::xml_node node);
 
     // The xsi type of a node as written ("" when missing); `within` as for ns_attribute.
@@ -109,8 +116,9 @@ private:
 // The simple kind an xsi type names (blanks and case aside); asdtNONE for any other.
 TActualSimpleDataType simple_kind(const char* kind);
 
-// Parses bytes in place into `doc`. Empty when it worked, otherwise why not.
-std::string parse_in_place(pugi::xml_document& doc, std::string& bytes);
+// Parses bytes in place into `doc`; Malformed, with the byte offset, when they are not
+// well-formed XML.
+Result parse_in_place(pugi::xml_document& doc, std::string& bytes);
 
 // The document's first element, or an empty handle.
 pugi::xml_node top_element(const pugi::xml_document& doc);

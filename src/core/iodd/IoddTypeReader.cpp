@@ -91,64 +91,91 @@ void IoddReader::read_array(pugi::xml_node node, TComplexDataType& array, const 
         decode_simple(element, simple, array.Arr_RecItem.emplace_back().SimpleTD);
 }
 
+namespace {
+
+// The attributes of a record item: subindex (1 when missing or not a number) and bit
+// offset, the first of each name counting. True when the item declares a namespace prefix.
+bool read_record_item_attributes(pugi::xml_node node, TRecordItem& item) {
+    item.SubIndex = 1;
+    bool subindexSeen = false, offsetSeen = false, declares = false;
+    for_each_attribute(node, [&](const char* name, pugi::xml_attribute a) {
+        if (is_name(name, "subindex") && !std::exchange(subindexSeen, true))
+            to_integer(a.value(), item.SubIndex);
+        else if (is_name(name, "bitOffset") && !std::exchange(offsetSeen, true))
+            to_integer(a.value(), item.BitOffset);
+        else if (is_declaration(name))
+            declares = true;
+    });
+    return declares;
+}
+
+// The children a record item is read from, found in one pass; the first of each name counts.
+struct RecordItemChildren {
+    pugi::xml_node simple, ref, name, description;
+};
+
+RecordItemChildren record_item_children(pugi::xml_node node) {
+    RecordItemChildren found;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        const char* n = c.name();
+        if (is_name(n, "SimpleDatatype")) {
+            if (!found.simple) found.simple = c;
+        } else if (is_name(n, "Name")) {
+            if (!found.name) found.name = c;
+        } else if (is_name(n, "Description")) {
+            if (!found.description) found.description = c;
+        } else if (is_name(n, "DatatypeRef")) {
+            if (!found.ref) found.ref = c;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+bool IoddReader::record_fits(const TComplexDataType& record, std::size_t items) {
+    if (items > Max_Record_Items) {
+        fail("The record data type \"" + shown(record.Id) + "\" has " + std::to_string(items) +
+             " items; an IO-Link record holds at most " + std::to_string(Max_Record_Items) + ".");
+        return false;
+    }
+    recordItems_ += items;
+    return fits(recordItems_, Max_All_Record_Items, "record items");
+}
+
 void IoddReader::read_record(pugi::xml_node node, TComplexDataType& record, const char* bitLength,
                              pugi::xml_node within) {
     record.ActualComplexDataType = acdtRecordT;
     if (bitLength) to_integer(bitLength, record.BitLength);
     const std::size_t count = element_count(node);
-    if (count > Max_Record_Items)
-        return fail("The record data type \"" + shown(record.Id) + "\" has " +
-                    std::to_string(count) + " items; an IO-Link record holds at most " +
-                    std::to_string(Max_Record_Items) + ".");
-    recordItems_ += count;
-    if (!fits(recordItems_, Max_All_Record_Items, "record items")) return;
+    if (!record_fits(record, count)) return;
     record.Arr_RecItem.reserve(count);
     for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
         if (!is_entry(child)) continue;
-        TRecordItem& item = record.Arr_RecItem.emplace_back();
-        item.SubIndex = 1;
-        bool subindexSeen = false, offsetSeen = false, declares = false;
-        for_each_attribute(child, [&](const char* name, pugi::xml_attribute a) {
-            if (is_name(name, "subindex") && !std::exchange(subindexSeen, true))
-                to_integer(a.value(), item.SubIndex);
-            else if (is_name(name, "bitOffset") && !std::exchange(offsetSeen, true))
-                to_integer(a.value(), item.BitOffset);
-            else if (is_declaration(name))
-                declares = true;
-        });
-        // One pass over the item's children; the first of each name counts.
-        pugi::xml_node simple, ref, name, description;
-        for (pugi::xml_node c = child.first_child(); c; c = c.next_sibling()) {
-            const char* n = c.name();
-            if (is_name(n, "SimpleDatatype")) {
-                if (!simple) simple = c;
-            } else if (is_name(n, "Name")) {
-                if (!name) name = c;
-            } else if (is_name(n, "Description")) {
-                if (!description) description = c;
-            } else if (is_name(n, "DatatypeRef")) {
-                if (!ref) ref = c;
-            }
-        }
-        if (simple) {
-            // Unless the item declares a prefix, the record's own scope is the item type's.
-            const TActualSimpleDataType kind =
-                simple_kind(xsi_type(simple, declares ? pugi::xml_node() : within));
-            if (kind == asdtNONE) {
-                record.Arr_RecItem.pop_back();
-                continue;
-            }
-            decode_simple(simple, kind, item.SimpleTD);
-        } else if (ref) {
-            item.SimpleTD.IsSimpleDataRef = true;
-            read_text(ref, "datatypeId", item.SimpleTD.DataTypeId);
-        } else {
+        // Built in place, and taken back when the item has no usable type.
+        if (!read_record_item(child, record.Arr_RecItem.emplace_back(), within))
             record.Arr_RecItem.pop_back();
-            continue;
-        }
-        if (name) read_text(name, "textId", item.Name);
-        if (description) read_text(description, "textId", item.Description);
     }
+}
+
+bool IoddReader::read_record_item(pugi::xml_node node, TRecordItem& item, pugi::xml_node within) {
+    const bool declares = read_record_item_attributes(node, item);
+    const RecordItemChildren children = record_item_children(node);
+    if (children.simple) {
+        // Unless the item declares a prefix, the record's own scope is the item type's.
+        const TActualSimpleDataType kind =
+            simple_kind(xsi_type(children.simple, declares ? pugi::xml_node() : within));
+        if (kind == asdtNONE) return false;
+        decode_simple(children.simple, kind, item.SimpleTD);
+    } else if (children.ref) {
+        item.SimpleTD.IsSimpleDataRef = true;
+        read_text(children.ref, "datatypeId", item.SimpleTD.DataTypeId);
+    } else {
+        return false;
+    }
+    if (children.name) read_text(children.name, "textId", item.Name);
+    if (children.description) read_text(children.description, "textId", item.Description);
+    return true;
 }
 
 void IoddReader::decode_simple(pugi::xml_node node, TActualSimpleDataType kind,

@@ -36,7 +36,7 @@ std::map<std::filesystem::path, Entry>& cache() {
 
 std::shared_ptr<const StandardDefinitions>
 cached_standard_definitions(const std::filesystem::path& file, const StandardDefLoader& load,
-                            std::string& why) {
+                            Result& why) {
     std::error_code sizeError, timeError;
     const Stamp stamp{std::filesystem::file_size(file, sizeError),
                       std::filesystem::last_write_time(file, timeError)};
@@ -49,7 +49,7 @@ cached_standard_definitions(const std::filesystem::path& file, const StandardDef
             return found->second.definitions;
     }
     auto definitions = std::make_shared<StandardDefinitions>();
-    if (why = load(*definitions); !why.empty()) return nullptr;
+    if (why = load(*definitions); !why.ok()) return nullptr;
     if (stamped) {
         const std::lock_guard lock(cache_mutex());
         auto& entries = cache();

@@ -17,8 +17,8 @@ struct StandardDefinitions {
     TEventCollection events;
 };
 
-// Fills the definitions from a file; empty when it worked, otherwise why not.
-using StandardDefLoader = std::function<std::string(StandardDefinitions&)>;
+// Fills the definitions from a file, or says why it could not.
+using StandardDefLoader = std::function<Result(StandardDefinitions&)>;
 
 // The definitions of `file`. Every device read needs them and they are the same each time,
 // so a file is read (by `load`) only when it is new or its size or modification time has
@@ -26,6 +26,6 @@ using StandardDefLoader = std::function<std::string(StandardDefinitions&)>;
 // kept, the next call tries again. Safe to call from several threads.
 std::shared_ptr<const StandardDefinitions>
 cached_standard_definitions(const std::filesystem::path& file, const StandardDefLoader& load,
-                            std::string& why);
+                            Result& why);
 
 } // namespace kestrion::iodd_detail

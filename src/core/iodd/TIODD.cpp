@@ -1,7 +1,7 @@
 #include "iodd/TIODD.h"
 
-#include "iodd/IoddXml.h"
 #include "base/StringUtil.h"
+#include "iodd/IoddXml.h"
 
 #include <climits>
 
@@ -70,25 +70,58 @@ std::string TVariable::Get_SubIndAccSup(const TIODD& aIODD, bool VarRef) const {
     return stated ? "True" : "False";
 }
 
+namespace {
+
+std::optional<std::string_view> variable_id(const TVariable& v) {
+    return v.Id;
+}
+
+std::optional<long long> variable_index(const TVariable& v) {
+    return v.Index;
+}
+
+} // namespace
+
 const TVariable* TVariableCollection::Get_Variables(std::string_view Index, std::string_view,
                                                     const TIODD& IODD) const {
     const long long wanted = number_or_minus_one(Index);
-    for (const TVariable& ref : StdVar_List) {
+    // A reference stands at the index of its standard variable; one without stands nowhere.
+    const auto standard_index = [&](const TVariable& ref) -> std::optional<long long> {
         const TVariable* standard = ref.Get_Index_Var_Ref(IODD);
-        if (standard && standard->Index == wanted) return &ref;
-    }
-    for (const TVariable& variable : Var_List)
-        if (variable.Index == wanted) return &variable;
-    return nullptr;
+        if (!standard) return std::nullopt;
+        return standard->Index;
+    };
+    if (const int at =
+            iodd_detail::first_position(stdByIndex_, StdVar_List, standard_index, wanted);
+        at >= 0)
+        return &StdVar_List[static_cast<std::size_t>(at)];
+    const int at = iodd_detail::first_position(varByIndex_, Var_List, variable_index, wanted);
+    return at < 0 ? nullptr : &Var_List[static_cast<std::size_t>(at)];
 }
 
 const TVariable* TVariableCollection::Get_Variables_IDs(std::string_view VarIDs,
                                                         const TIODD& IODD) const {
-    for (const TVariable& ref : StdVar_List)
-        if (ref.Id == VarIDs && ref.Get_Index_Var_Ref(IODD)) return &ref;
-    for (const TVariable& variable : Var_List)
-        if (variable.Id == VarIDs) return &variable;
-    return nullptr;
+    // References of one id all stand for the same standard variable, or all for none.
+    if (const int at = iodd_detail::first_position(stdById_, StdVar_List, variable_id, VarIDs);
+        at >= 0 && StdVar_List[static_cast<std::size_t>(at)].Get_Index_Var_Ref(IODD))
+        return &StdVar_List[static_cast<std::size_t>(at)];
+    const int at = var_position(VarIDs);
+    return at < 0 ? nullptr : &Var_List[static_cast<std::size_t>(at)];
+}
+
+int TVariableCollection::var_position(std::string_view id) const {
+    return iodd_detail::first_position(varById_, Var_List, variable_id, id);
+}
+
+void TVariableCollection::build_index(const TIODD& IODD) {
+    varById_.build(Var_List, variable_id);
+    varByIndex_.build(Var_List, variable_index);
+    stdById_.build(StdVar_List, variable_id);
+    stdByIndex_.build(StdVar_List, [&](const TVariable& ref) -> std::optional<long long> {
+        const TVariable* standard = ref.Get_Index_Var_Ref(IODD);
+        if (!standard) return std::nullopt;
+        return standard->Index;
+    });
 }
 
 std::string TProcessDataInOut::Get_DataTypeStr(const TIODD& aIODD) const {
@@ -128,20 +161,44 @@ int TPhysicalLayer::Get_MinCycleTime() const {
 }
 
 int TIODD::Find_Var_SD(std::string_view id) const {
-    const auto& list = SD_VariableCollection.Var_List;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].Id == id) return static_cast<int>(i);
-    return -1;
+    return SD_VariableCollection.var_position(id);
+}
+
+namespace {
+
+std::optional<long long> event_code(const TEventRef& event) {
+    return event->Code_;
+}
+
+} // namespace
+
+TEventRef TEventCollection::find_event(int Code) const {
+    const int at = iodd_detail::first_position(eventByCode_, Event_List, event_code,
+                                               static_cast<long long>(Code));
+    return at < 0 ? nullptr : Event_List[static_cast<std::size_t>(at)];
+}
+
+void TEventCollection::build_index() {
+    eventByCode_.build(Event_List, event_code);
 }
 
 TEventRef TIODD::Get_Event_SD_Ref(int Code) const {
-    for (const TEventRef& event : SD_EventCollection.Event_List)
-        if (event->Code_ == Code) return event;
-    return nullptr;
+    return SD_EventCollection.find_event(Code);
 }
 
 const TEventData* TIODD::Get_Event_SD(int Code) const {
     return Get_Event_SD_Ref(Code).get();
+}
+
+void TIODD::build_indexes() {
+    // The standard collections first: the device's references are indexed through them.
+    SD_DataTypeCollection.build_index();
+    SD_VariableCollection.build_index(*this);
+    SD_EventCollection.build_index();
+    TDeviceFunction& f = ProfileBody.DeviceFunction;
+    f.DataTypeCollection.build_index();
+    f.VariableCollection.build_index(*this);
+    f.EventCollection.build_index();
 }
 
 std::string TIODD::GetDesc_ExtTextCol(bool StdDef, const std::string& Text) const {

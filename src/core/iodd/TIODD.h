@@ -1,6 +1,6 @@
 #pragma once
+#include "base/Result.h"
 #include "iodd/IoddDataTypes.h"
-#include "iodd/IoddResult.h"
 #include "iodd/TExtTextCol.h"
 
 #include <filesystem>
@@ -94,6 +94,14 @@ struct TVariableCollection {
     // The entry with that id: standard references first, then the device's own. A
     // reference whose standard variable is missing stands for nothing and is passed over.
     const TVariable* Get_Variables_IDs(std::string_view VarIDs, const TIODD& IODD) const;
+    // Position in Var_List of the first variable with that id; -1 when none.
+    int var_position(std::string_view id) const;
+    // Indexes both lists by id and by IO-Link index, the references by the index of their
+    // standard variable in `IODD`; the reader does this once both collections are read.
+    void build_index(const TIODD& IODD);
+
+private:
+    iodd_detail::FirstPositionIndex varById_, varByIndex_, stdById_, stdByIndex_;
 };
 
 struct TCondition {
@@ -146,6 +154,14 @@ using TEventRef = std::shared_ptr<const TEventData>;
 struct TEventCollection {
     std::vector<TEventRef> StdEventRef_List;
     std::vector<TEventRef> Event_List;
+
+    // The first event of Event_List with that code; null when none.
+    TEventRef find_event(int Code) const;
+    // Indexes Event_List by code for find_event.
+    void build_index();
+
+private:
+    iodd_detail::FirstPositionIndex eventByCode_;
 };
 
 struct TMenuVariableRef {
@@ -216,15 +232,26 @@ public:
     TVariableCollection SD_VariableCollection;
     TEventCollection SD_EventCollection;
 
+    // Why a full read went on without standard definitions: Missing when the file for the
+    // device's revision is not in StandardDef_Path, Unreadable when it is there but cannot
+    // be read (the system's reason); ok when they were read or not needed (quick read).
+    // The SD_ collections are then empty and standard references find nothing.
+    Result StandardDef_Problem;
+
     // Reads the file into this (empty) model. Simple_Decode reads the identity and the
-    // texts only. On any failure the model is left empty and the result says why.
-    IoddResult Decode_IODD(const std::filesystem::path& IODD_FileName, bool Simple_Decode);
+    // texts only. On any failure the model is left empty and the result says why: Missing
+    // or Unreadable with the system's reason, Malformed for XML that is not well-formed,
+    // Unusable for a document that is no usable device description.
+    Result Decode_IODD(const std::filesystem::path& IODD_FileName, bool Simple_Decode);
     // The same from bytes in memory (the file name is only recorded).
-    IoddResult Decode_IODD_Bytes(std::string_view bytes, bool Simple_Decode,
-                                 const std::filesystem::path& IODD_FileName = {});
+    Result Decode_IODD_Bytes(std::string_view bytes, bool Simple_Decode,
+                             const std::filesystem::path& IODD_FileName = {});
     // Reads a standard-definitions document into the SD_ collections (Decode_IODD does
     // this itself from StandardDef_Path).
-    IoddResult Read_StandardDef_Bytes(std::string_view bytes);
+    Result Read_StandardDef_Bytes(std::string_view bytes);
+    // Indexes every list that lookups search by id, index or code. Decode_IODD and
+    // Read_StandardDef_Bytes do it; a model filled by hand is searched entry by entry.
+    void build_indexes();
 
     static int Find_DataType(std::string_view ID_DataType, const TDataTypeCollection& collection) {
         return collection.GetDTIndex(ID_DataType);

@@ -60,10 +60,18 @@ Expected<std::string> read_file(const std::filesystem::path& file, std::uintmax_
     bytes.resize(static_cast<size_t>(info.st_size));
     size_t filled = 0;
     for (;;) {
-        // One byte of room beyond the limit tells a file that grew past it.
         if (filled == bytes.size()) {
-            if (bytes.size() > limit) return too_large(file, limit);
+            // Whether the file grew since fstat: one byte read aside tells, so that the
+            // usual file, read in one go, is not copied into a larger buffer to learn it.
+            char extra = 0;
+            const ssize_t n = ::read(fd, &extra, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return failure_for(errno, file);
+            if (n == 0) break;
+            if (filled >= limit) return too_large(file, limit);
             bytes.resize(std::min<std::uintmax_t>(limit + 1, bytes.size() + 65536));
+            bytes[filled++] = extra;
+            continue;
         }
         const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0 && errno == EINTR) continue;

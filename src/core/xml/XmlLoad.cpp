@@ -124,7 +124,7 @@ std::string lower_first(const char* text) {
 // Parses UTF-8 text (`data` when it may be parsed in place, else a copy) and checks it.
 // Offsets are left out when the text is a conversion, not the file's own bytes.
 Result parse_strictly(pugi::xml_document& doc, std::string_view text, char* data,
-                      unsigned options, bool fileOffsets) {
+                      unsigned options, bool fileOffsets, bool checkAttributes) {
     const std::optional<std::size_t> noOffset =
         fileOffsets ? std::nullopt : std::optional<std::size_t>(0);
     CharacterScan scan = scan_characters(text);
@@ -151,7 +151,10 @@ Result parse_strictly(pugi::xml_document& doc, std::string_view text, char* data
     constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
     const std::string_view unmarked = text.starts_with(kUtf8Bom) ? text.substr(3) : text;
     if (Result r = check_document_level(doc, unmarked, noOffset); !r) return r;
-    if (Result r = check_repeated_attributes(doc, fileOffsets); !r) return r;
+    // A walk over every attribute costs a third of the parse again: large documents (device
+    // descriptions, read by element and attribute name, first match) go without it.
+    if (checkAttributes)
+        if (Result r = check_repeated_attributes(doc, fileOffsets); !r) return r;
     return Result::success();
 }
 
@@ -161,11 +164,11 @@ Result load_xml(pugi::xml_document& doc, std::string_view bytes) {
     doc.reset();
     const auto encoding = detect_xml_encoding(bytes);
     if (!encoding) return encoding.result();
-    if (*encoding == XmlEncoding::Utf8) return parse_strictly(doc, bytes, nullptr, kProjectOptions, true);
+    if (*encoding == XmlEncoding::Utf8) return parse_strictly(doc, bytes, nullptr, kProjectOptions, true, true);
     auto text = xml_text_to_utf8(bytes, *encoding);
     if (!text) return text.result();
     // The converted text goes to pugixml as a copy that the document owns.
-    return parse_strictly(doc, *text, nullptr, kProjectOptions, false);
+    return parse_strictly(doc, *text, nullptr, kProjectOptions, false, true);
 }
 
 Result load_xml_in_place(pugi::xml_document& doc, std::string& bytes) {
@@ -179,7 +182,7 @@ Result load_xml_in_place(pugi::xml_document& doc, std::string& bytes) {
         bytes = std::move(*text);
         fileOffsets = false;
     }
-    return parse_strictly(doc, bytes, bytes.data(), kLargeOptions, fileOffsets);
+    return parse_strictly(doc, bytes, bytes.data(), kLargeOptions, fileOffsets, false);
 }
 
 } // namespace kestrion

@@ -1,9 +1,9 @@
 #pragma once
+#include "base/Result.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "base/Result.h"
 
 #include <pugixml.hpp>
 
@@ -19,7 +19,9 @@ namespace kestrion {
 Result load_xml(pugi::xml_document& doc, std::string_view bytes);
 
 // The same checks for large documents, parsed inside `bytes` (which must outlive `doc`
-// and may be replaced by its UTF-8 text), keeping neither comments nor blank text.
+// and may be replaced by its UTF-8 text), keeping neither comments nor blank text, and
+// without the look for repeated attributes (a walk over the whole tree that would cost a
+// third of the parse again).
 Result load_xml_in_place(pugi::xml_document& doc, std::string& bytes);
 
 // The document's root: its first element (comments and processing instructions before
@@ -28,6 +30,8 @@ pugi::xml_node first_element(const pugi::xml_document& doc);
 
 // Text of the first child element called `name`; nullopt when that element is missing or
 // holds elements instead of text. An empty element reads as "". Line ends read as "\n".
+// Text on both sides of a comment is joined, blanks included ("<n> <!--c--> x</n>" reads
+// as "  x").
 std::optional<std::string> child_text(pugi::xml_node parent, const char* name);
 
 // A flag is set exactly when its text is "1"; anything else, or no element, is clear.

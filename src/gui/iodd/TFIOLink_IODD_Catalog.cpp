@@ -3,12 +3,13 @@
 #include "gui/common/DialogFrame.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/TitlePanel.h"
+#include "platform/FileRead.h"
 
-#include <QFileInfo>
 #include <QHeaderView>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
+
+#include <exception>
 
 namespace kestrion::gui {
 
@@ -21,6 +22,24 @@ QTableWidgetItem* cell(const std::string& text) {
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     return item;
 }
+
+// Runs file work that reports by Result. Whatever it still lets out (a filesystem call
+// that throws, memory) becomes a failure here instead of leaving a slot.
+template <class Work> Result guarded(Work work) {
+    try {
+        return work();
+    } catch (const std::exception& e) {
+        return Result::unusable(e.what());
+    }
+}
+
+// Ends a progress task however the listing ends.
+struct ProgressTask {
+    ProgressReporter* progress; // null when none is shown
+    ~ProgressTask() {
+        if (progress) progress->end();
+    }
+};
 
 } // namespace
 
@@ -72,21 +91,19 @@ void TFIOLink_IODD_Catalog::showEvent(QShowEvent* event) {
 }
 
 void TFIOLink_IODD_Catalog::Read_Catalog() {
-    const std::size_t total = catalog_file_names(state_.Path_IODD_Catalog).size();
-    // A long listing keeps the window alive and can be cut short; the progress window
-    // appears only when the reading actually takes a while.
-    std::unique_ptr<QProgressDialog> progress;
-    if (total > Progress_Threshold) {
-        progress = std::make_unique<QProgressDialog>(T(state_, 1312), T(state_, 1303), 0,
-                                                     static_cast<int>(total), this);
-        progress->setWindowModality(Qt::WindowModal);
-        progress->setMinimumDuration(400);
-    }
-    Entries = kestrion::Read_Catalog(state_.Path_IODD_Catalog, [&](std::size_t done, std::size_t) {
-        if (!progress) return true;
-        progress->setValue(static_cast<int>(done));
-        return !progress->wasCanceled();
+    const Result listed = guarded([&] {
+        const std::size_t total = catalog_file_names(state_.Path_IODD_Catalog).size();
+        // A long listing keeps the window alive and can be cut short.
+        ProgressTask task{total > Progress_Threshold ? progress_.get() : nullptr};
+        if (task.progress)
+            task.progress->begin(this, T(state_, 1312), T(state_, 1303), static_cast<int>(total));
+        Entries =
+            kestrion::Read_Catalog(state_.Path_IODD_Catalog, [&](std::size_t done, std::size_t) {
+                return !task.progress || task.progress->advance(static_cast<int>(done));
+            });
+        return Result();
     });
+    if (!listed) prompter_.error(this, qText(listed.message()));
     Fill_Table();
 }
 
@@ -99,7 +116,7 @@ void TFIOLink_IODD_Catalog::Fill_Table() {
         ASG_IODD_Cat->setItem(row, Col_Device, cell(e.DeviceName));
         QTableWidgetItem* file = cell(e.FileName);
         // Why a file shows no names: the reader's reason, where the user looks.
-        if (!e.Problem.empty()) file->setToolTip(qText(e.Problem));
+        if (!e.Problem) file->setToolTip(qText(e.Problem.message()));
         ASG_IODD_Cat->setItem(row, Col_File, file);
     }
     ASG_IODD_Cat->selectRow(0);
@@ -117,21 +134,33 @@ void TFIOLink_IODD_Catalog::Btn_OKClick() {
 void TFIOLink_IODD_Catalog::Btn_Add_IODDClick() {
     const QString chosen =
         prompter_.openFile(this, T(state_, 1304), QString(), QStringLiteral("IODD File (*.xml)"));
-    if (!chosen.isEmpty()) {
-        const std::filesystem::path source = fsPath(chosen);
-        bool copy = true;
-        if (std::filesystem::exists(catalog_target(state_.Path_IODD_Catalog, source)))
-            copy = prompter_.yesNoCancel(this, T(state_, 1311)) == Prompter::Answer::Yes;
-        if (copy) {
-            std::error_code ec;
-            std::filesystem::create_directories(state_.Path_IODD_Catalog, ec);
-            const Result written = add_to_catalog(state_.Path_IODD_Catalog, source);
-            if (!written.ok())
-                prompter_.error(this,
-                                T(state_, 1313) + "\n" + qText(written.message()));
-        }
-    }
+    if (!chosen.isEmpty()) Add_File(fsPath(chosen));
     Read_Catalog();
+}
+
+void TFIOLink_IODD_Catalog::Add_File(const std::filesystem::path& source) {
+    const auto refuse = [&](const Result& why) {
+        prompter_.error(this, T(state_, 1313) + "\n" + qText(why.message()));
+    };
+    // The file is read before anything is asked: a folder, a FIFO or an oversized file is
+    // refused at once, without being opened.
+    std::string bytes;
+    bool replaces = false;
+    const Result read = guarded([&] {
+        auto content = read_file(source);
+        if (!content) return content.result();
+        bytes = std::move(*content);
+        replaces = catalog_has(state_.Path_IODD_Catalog, source);
+        return Result();
+    });
+    if (!read) return refuse(read);
+    if (replaces && prompter_.yesNoCancel(this, T(state_, 1311)) != Prompter::Answer::Yes) return;
+    const Result written = guarded([&] {
+        std::error_code ec;
+        std::filesystem::create_directories(state_.Path_IODD_Catalog, ec);
+        return add_to_catalog(state_.Path_IODD_Catalog, source, bytes);
+    });
+    if (!written) refuse(written);
 }
 
 } // namespace kestrion::gui

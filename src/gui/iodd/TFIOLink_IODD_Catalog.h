@@ -1,7 +1,9 @@
 #pragma once
 #include "gui/common/LangWindow.h"
+#include "gui/common/ProgressReporter.h"
 #include "iodd/IoddCatalog.h"
 
+#include <memory>
 #include <QDialog>
 #include <string>
 #include <vector>
@@ -27,6 +29,10 @@ public:
     void Read_Catalog();
     // The FileName cell of the selected row; empty for the empty row or no selection.
     std::string Selected_File() const;
+    // Replaces the progress window of long listings (tests watch it through this).
+    void Set_Progress_Reporter(std::unique_ptr<ProgressReporter> progress) {
+        progress_ = std::move(progress);
+    }
 
     QTableWidget* ASG_IODD_Cat;
     QPushButton* Btn_OK;
@@ -43,10 +49,12 @@ protected:
 private:
     void Btn_OKClick();
     void Btn_Add_IODDClick();
+    void Add_File(const std::filesystem::path& source);
     void Fill_Table();
 
     GlobalState& state_;
     Prompter& prompter_;
+    std::unique_ptr<ProgressReporter> progress_ = std::make_unique<QtProgressReporter>();
     TitlePanel* title_;
 };
 

@@ -1,12 +1,22 @@
 // What the reader does with files that are not IODDs, broken or hostile, and which
 // standard definitions it picks.
-#include "TempDir.h"
+#include "iodd/IoddCatalog.h"
 #include "iodd/TIODD.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <map>
+
+#include <sstream>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kestrion {
 namespace {
@@ -33,8 +43,10 @@ std::string repeated(const std::string& element, std::size_t count) {
     return out;
 }
 
-std::string record_of(std::size_t items, const std::string& id = "R",
-                      const std::string& item = R"(<RecordItem subindex="1"><DatatypeRef datatypeId="T"/></RecordItem>)") {
+std::string
+record_of(std::size_t items, const std::string& id = "R",
+          const std::string& item =
+              R"(<RecordItem subindex="1"><DatatypeRef datatypeId="T"/></RecordItem>)") {
     return R"(<Datatype id=")" + id + R"(" xsi:type="RecordT" bitLength="8">)" +
            repeated(item, items) + "</Datatype>";
 }
@@ -49,11 +61,12 @@ TEST(IoddBadInput, UnusableFilesSayWhy) {
         const char* what;
         std::string bytes;
         const char* reasonPart;
+        Result::Kind kind = Result::Kind::Unusable;
     };
     const Case cases[] = {
-        {"empty", "", "not well-formed XML"},
-        {"not XML", "this is no XML at all", "not well-formed XML"},
-        {"cut short", device("").substr(0, 60), "not well-formed XML"},
+        {"empty", "", "not well-formed XML", Result::Kind::Malformed},
+        {"not XML", "this is no XML at all", "not well-formed XML", Result::Kind::Malformed},
+        {"cut short", device("").substr(0, 60), "not well-formed XML", Result::Kind::Malformed},
         {"other top element", "<ExternalTextDocument/>", "not an IODD"},
         {"no physical layer", "<IODevice><ProfileBody/></IODevice>", "physical layer"},
         {"texts without primary language",
@@ -132,9 +145,9 @@ TEST(IoddBadInput, UnusableFilesSayWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TIODD d;
-        const IoddResult r = d.Decode_IODD_Bytes(c.bytes, false);
-        EXPECT_EQ(r.status, IoddResult::Status::Unusable);
-        EXPECT_NE(r.reason.find(c.reasonPart), std::string::npos) << r.reason;
+        const Result r = d.Decode_IODD_Bytes(c.bytes, false);
+        EXPECT_EQ(r.kind(), c.kind);
+        EXPECT_NE(r.reason().find(c.reasonPart), std::string::npos) << r.reason();
         EXPECT_TRUE(d.ProfileBody.DeviceFunction.DataTypeCollection.ListDataType.empty());
     }
 }
@@ -158,43 +171,182 @@ TEST(IoddBadInput, BoundsLeaveRealSizesReadable) {
                   .ComplexDataType->Arr_RecItem.size(),
               255u);
     // A long id is cut short in the reason.
-    const IoddResult r =
+    const Result r =
         d.Decode_IODD_Bytes(device("<DatatypeCollection>" + record_of(256, std::string(5000, 'x')) +
                                    "</DatatypeCollection>"),
                             false);
     EXPECT_FALSE(r.ok());
-    EXPECT_LT(r.reason.size(), 300u) << r.reason;
+    EXPECT_LT(r.reason().size(), 300u) << r.reason();
 }
 
 TEST(IoddBadInput, AFailedReadLeavesTheModelEmpty) {
     TIODD d;
     d.StandardDef_Path = Data / "stddef";
     ASSERT_TRUE(d.Decode_IODD(Data / "device-rules.xml", false).ok());
-    const IoddResult r = d.Decode_IODD_Bytes("<IODevice><ProfileBody>", false);
+    const Result r = d.Decode_IODD_Bytes("<IODevice><ProfileBody>", false);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(d.ProfileBody.DeviceIdentity.FVendorName.empty());
     EXPECT_EQ(d.ExtTextCol.size(), 0u);
     EXPECT_TRUE(d.SD_EventCollection.Event_List.empty());
     EXPECT_EQ(d.StandardDef_Path, Data / "stddef"); // the caller's setting stays
 
-    const IoddResult missing = d.Decode_IODD(Data / "no-such-file.xml", false);
-    EXPECT_EQ(missing.status, IoddResult::Status::Missing);
+    const Result missing = d.Decode_IODD(Data / "no-such-file.xml", false);
+    EXPECT_EQ(missing.kind(), Result::Kind::Missing);
     EXPECT_TRUE(d.IODD_FileName.empty());
 }
 
-TEST(IoddBadInput, FilesBeyondSixteenMegabytesAreRefusedUnread) {
+// What can stand at a device file's path instead of a device file. Each is refused with
+// the system's reason, quickly, and leaves the model empty; the catalog shows the same
+// reason for the files it lists.
+struct HostileFile {
+    const char* what;
+    std::function<std::filesystem::path(const TempDir&)> make;
+    Result::Kind kind;
+    const char* reason; // Decode_IODD's reason
+    bool listed = true; // whether the catalog lists it at all
+};
+
+std::string oversized() {
     // Padding in a comment: well-formed, so only the size can refuse it.
     const std::string head = "<IODevice><!--";
     const std::string tail = "--></IODevice>";
-    std::string bytes = head + std::string((16u << 20) - head.size() - tail.size() + 1, 'x') + tail;
-    TIODD d;
-    const IoddResult r = d.Decode_IODD_Bytes(bytes, true);
-    EXPECT_EQ(r.status, IoddResult::Status::Unusable);
-    EXPECT_NE(r.reason.find("too large"), std::string::npos) << r.reason;
+    return head + std::string((16u << 20) - head.size() - tail.size() + 1, 'x') + tail;
+}
 
+const std::vector<HostileFile>& hostile_files() {
+    static const std::vector<HostileFile> files = {
+        {"larger than 16 MB", [](const TempDir& d) { return d.write("huge.xml", oversized()); },
+         Result::Kind::Unreadable, "cannot be read: larger than 16 MB"},
+        {"FIFO",
+         [](const TempDir& d) {
+             const auto path = d.path() / "fifo.xml";
+             EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+             return path;
+         },
+         Result::Kind::Unreadable, "cannot be read: not a regular file", false},
+        {"directory",
+         [](const TempDir& d) {
+             std::filesystem::create_directories(d.path() / "folder.xml");
+             return d.path() / "folder.xml";
+         },
+         Result::Kind::Unreadable, "cannot be read: Is a directory", false},
+        {"no permission",
+         [](const TempDir& d) {
+             const auto path = d.write("locked.xml", device(""));
+             std::filesystem::permissions(path, std::filesystem::perms::none);
+             return path;
+         },
+         Result::Kind::Unreadable, "cannot be read: Permission denied"},
+        {"missing", [](const TempDir& d) { return d.path() / "gone.xml"; }, Result::Kind::Missing,
+         "cannot be read: No such file or directory", false},
+        {"not XML", [](const TempDir& d) { return d.write("text.xml", "just some words"); },
+         Result::Kind::Malformed, "not well-formed XML: text before the root element"},
+        {"XML but no device",
+         [](const TempDir& d) { return d.write("texts.xml", "<ExternalTextDocument/>"); },
+         Result::Kind::Unusable, "The file is not an IODD device description"},
+    };
+    return files;
+}
+
+// Runs `work` and returns its text; under root, which reads any file whatever its
+// permission bits, in a child process as an unprivileged user, so that a file without
+// read permission is refused as it is for everyone else.
+std::string unprivileged(const std::function<std::string()>& work) {
+    if (::geteuid() != 0) return work();
+    int fds[2];
+    if (::pipe(fds) != 0) return "(no pipe)";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string text = "(cannot become an unprivileged user)";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0)
+            text = work();
+        for (std::size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(fds[1], text.data() + done, text.size() - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return text;
+}
+
+// "Unreadable|/tmp/x/locked.xml|cannot be read: Permission denied"
+std::string outcome(const Result& r) {
+    static const char* const kinds[] = {"Ok",       "Missing",     "Unreadable", "Malformed",
+                                        "Unusable", "WriteFailed", "Refused"};
+    return std::string(kinds[static_cast<int>(r.kind())]) + "|" + r.where().file + "|" + r.reason();
+}
+
+std::string expected_outcome(const HostileFile& f, const std::filesystem::path& path) {
+    return outcome(Result::failure(f.kind, f.reason, {path.string(), {}, {}}));
+}
+
+TEST(IoddBadInput, HostileFilesAreRefusedWithTheSystemsReason) {
     TempDir dir;
-    dir.write("huge.xml", bytes);
-    EXPECT_NE(d.Decode_IODD(dir.path() / "huge.xml", true).reason.find("too large"), std::string::npos);
+    for (const HostileFile& f : hostile_files()) {
+        SCOPED_TRACE(f.what);
+        const auto path = f.make(dir);
+        const auto start = std::chrono::steady_clock::now();
+        const std::string got = unprivileged([&] {
+            TIODD d;
+            d.StandardDef_Path = Data / "stddef";
+            const Result r = d.Decode_IODD(path, false);
+            const bool empty =
+                d.IODD_FileName.empty() && d.ProfileBody.DeviceIdentity.FVendorName.empty();
+            return outcome(r) + (empty ? "" : " (and a model that is not empty)");
+        });
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        // The reason starts as expected; pugixml's words may follow.
+        EXPECT_EQ(got.rfind(expected_outcome(f, path), 0), 0u) << got;
+        EXPECT_EQ(got.find("not empty"), std::string::npos) << got;
+    }
+}
+
+TEST(IoddBadInput, TheCatalogListsHostileFilesWithTheirReason) {
+    TempDir dir;
+    std::map<std::string, std::string> expected; // file name -> outcome
+    for (const HostileFile& f : hostile_files()) {
+        const auto path = f.make(dir);
+        if (f.listed) expected[path.filename().string()] = expected_outcome(f, path);
+    }
+    dir.write("good.xml", device(""));
+    expected["good.xml"] = "Ok||";
+    // One line per entry: file name, names, outcome.
+    const std::string listing = unprivileged([&] {
+        std::string out;
+        for (const IoddCatalogEntry& e : Read_Catalog(dir.path()))
+            out += e.FileName + "|" + e.Vendor + e.DeviceName + "|" + outcome(e.Problem) + "\n";
+        return out;
+    });
+    std::map<std::string, std::string> got;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        const auto bar = line.find('|');
+        got[line.substr(0, bar)] = line.substr(bar + 1);
+    }
+    ASSERT_EQ(got.size(), expected.size()) << listing;
+    for (const auto& [name, want] : expected) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(got.contains(name)) << listing;
+        const std::string names = name == "good.xml" ? "V" : "";
+        EXPECT_EQ(got[name].rfind(names + "|" + want, 0), 0u) << got[name];
+    }
+}
+
+TEST(IoddBadInput, BytesBeyondSixteenMegabytesAreRefusedUnread) {
+    TIODD d;
+    const Result r = d.Decode_IODD_Bytes(oversized(), true);
+    EXPECT_EQ(r.kind(), Result::Kind::Unreadable);
+    EXPECT_EQ(r.reason(), "cannot be read: larger than 16 MB");
 }
 
 TEST(IoddBadInput, DeepAndWideInputsDoNotExhaustTheStack) {
@@ -223,9 +375,9 @@ TEST(IoddBadInput, NoExternalEntityIsLoaded) {
     withEntity.replace(withEntity.find("vendorName=\"V\""), 14, "vendorName=\"&secret;\"");
     TIODD d;
     // Refused whole: neither fetched nor left as text to be saved back as "&amp;secret;".
-    const IoddResult r = d.Decode_IODD_Bytes(withEntity, false);
-    EXPECT_FALSE(r.ok());
-    EXPECT_NE(r.reason.find("declares entities"), std::string::npos) << r.reason;
+    const Result r = d.Decode_IODD_Bytes(withEntity, false);
+    EXPECT_EQ(r.kind(), Result::Kind::Unusable);
+    EXPECT_NE(r.reason().find("declares entities"), std::string::npos) << r.reason();
     EXPECT_EQ(d.ProfileBody.DeviceIdentity.FVendorName, "");
 }
 
@@ -360,9 +512,10 @@ TEST(IoddStandardDefinitions, TheProfileRevisionPicksTheFile) {
 TEST(IoddStandardDefinitions, ABrokenFileMakesTheDeviceUnusable) {
     TIODD d;
     d.StandardDef_Path = Data / "stddef-broken";
-    const IoddResult r = d.Decode_IODD_Bytes(device(""), false);
-    EXPECT_EQ(r.status, IoddResult::Status::Unusable);
-    EXPECT_NE(r.reason.find("IODD-StandardDefinitions1.0.1.xml"), std::string::npos) << r.reason;
+    const Result r = d.Decode_IODD_Bytes(device(""), false);
+    EXPECT_EQ(r.kind(), Result::Kind::Unusable);
+    EXPECT_NE(r.reason().find("IODD-StandardDefinitions1.0.1.xml"), std::string::npos)
+        << r.reason();
     // The catalog's quick read does not need them.
     EXPECT_TRUE(d.Decode_IODD_Bytes(device(""), true).ok());
 
@@ -373,6 +526,64 @@ TEST(IoddStandardDefinitions, ABrokenFileMakesTheDeviceUnusable) {
                      .Read_StandardDef_Bytes("<IODDStandardDefinitions><ExternalTextCollection/>"
                                              "</IODDStandardDefinitions>")
                      .ok());
+}
+
+// Without standard definitions the device is read all the same; the model says which
+// file was wanted and why it was not read, and standard references find nothing.
+TEST(IoddStandardDefinitions, AMissingOrUnreadableFileIsReportedNotFatal) {
+    TempDir dir;
+    const std::string name = "IODD-StandardDefinitions1.0.1.xml";
+    const std::string refs =
+        R"(<VariableCollection><StdVariableRef id="V_SystemCommand"/></VariableCollection>)";
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make; // the file's folder
+        Result::Kind kind;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no folder", [](const std::filesystem::path&) {}, Result::Kind::Missing,
+         "No such file or directory"},
+        {"no file", [](const std::filesystem::path& f) { std::filesystem::create_directories(f); },
+         Result::Kind::Missing, "No such file or directory"},
+        {"a folder of that name",
+         [&](const std::filesystem::path& f) { std::filesystem::create_directories(f / name); },
+         Result::Kind::Unreadable, "Is a directory"},
+        {"no permission",
+         [&](const std::filesystem::path& f) {
+             std::filesystem::create_directories(f);
+             std::filesystem::copy_file(Data / "stddef" / name, f / name);
+             std::filesystem::permissions(f / name, std::filesystem::perms::none);
+         },
+         Result::Kind::Unreadable, "Permission denied"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = dir.path() / std::to_string(n++);
+        c.make(folder);
+        const std::string got = unprivileged([&] {
+            TIODD d;
+            d.StandardDef_Path = folder;
+            const Result read = d.Decode_IODD_Bytes(device(refs), false);
+            const auto& refs = d.ProfileBody.DeviceFunction.VariableCollection.StdVar_List;
+            const bool nothingStandard = refs.size() == 1 && !refs[0].Get_Index_Var_Ref(d) &&
+                                         d.SD_EventCollection.Event_List.empty();
+            return outcome(read) + " / " + outcome(d.StandardDef_Problem) +
+                   (nothingStandard ? "" : " (and standard definitions)");
+        });
+        EXPECT_EQ(got, "Ok|| / " + outcome(Result::failure(c.kind, c.reason,
+                                                           {(folder / name).string(), {}, {}})));
+    }
+    // Read, or not needed by the quick read: no problem.
+    TIODD full;
+    full.StandardDef_Path = Data / "stddef";
+    ASSERT_TRUE(full.Decode_IODD_Bytes(device(refs), false).ok());
+    EXPECT_TRUE(full.StandardDef_Problem.ok());
+    TIODD quick;
+    quick.StandardDef_Path = dir.path() / "nowhere";
+    ASSERT_TRUE(quick.Decode_IODD_Bytes(device(refs), true).ok());
+    EXPECT_TRUE(quick.StandardDef_Problem.ok());
 }
 
 // Standard definitions are kept between reads; a file that changes is read again, and a

@@ -40,15 +40,19 @@ TEST(IoddCatalog, ListsEveryXmlFileAndSurvivesBadOnes) {
         return *std::find_if(entries.begin(), entries.end(),
                              [&](const IoddCatalogEntry& e) { return e.FileName == name; });
     };
-    EXPECT_EQ(entry("texts.xml"),
-              (IoddCatalogEntry{"texts.xml", "Vendor from texts", "Device from texts", ""}));
-    EXPECT_EQ(entry("plain.XML"), (IoddCatalogEntry{"plain.XML", "Plain Vendor", "", ""}));
-    for (const char* bad : {"broken.xml", "language.xml"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_EQ(entry(bad).Vendor, "");
-        EXPECT_EQ(entry(bad).DeviceName, "");
-        EXPECT_FALSE(entry(bad).Problem.empty());
-    }
+    // vendor | device | problem kind
+    const auto row = [&](const char* name) {
+        const IoddCatalogEntry e = entry(name);
+        return e.Vendor + " | " + e.DeviceName + " | " +
+               std::to_string(static_cast<int>(e.Problem.kind()));
+    };
+    const auto kind = [](Result::Kind k) { return std::to_string(static_cast<int>(k)); };
+    EXPECT_EQ(row("texts.xml"),
+              "Vendor from texts | Device from texts | " + kind(Result::Kind::Ok));
+    EXPECT_EQ(row("plain.XML"), "Plain Vendor |  | " + kind(Result::Kind::Ok));
+    EXPECT_EQ(row("broken.xml"), " |  | " + kind(Result::Kind::Malformed));
+    EXPECT_EQ(row("language.xml"), " |  | " + kind(Result::Kind::Unusable));
+    EXPECT_EQ(entry("broken.xml").Problem.where().file, (dir.path() / "broken.xml").string());
 }
 
 TEST(IoddCatalog, EmptyOrMissingFolderHasNoEntries) {

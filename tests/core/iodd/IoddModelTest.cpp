@@ -176,5 +176,86 @@ TEST(IoddTexts, ManyTextsWithDuplicatesAndRefill) {
     EXPECT_FALSE(empty.find("x").has_value());
 }
 
+// Lookups by id, index and code give the first match in list order, through the index a
+// read builds as by a scan of a model put together by hand; a copy keeps answering, and a
+// list changed after indexing is searched again instead of answering from the old index.
+TEST(IoddModel, LookupsAgreeWithAndWithoutTheIndex) {
+    TIODD d;
+    auto& types = d.ProfileBody.DeviceFunction.DataTypeCollection.ListDataType;
+    for (const char* id : {"T_A", "T_B", "T_A", "", "T_C"})
+        types.push_back(simple(asdtUIntegerT, id));
+    types.push_back(complex(acdtRecordT, "T_B"));
+    auto& standard = d.SD_VariableCollection.Var_List;
+    for (const auto& [id, index] : std::initializer_list<std::pair<const char*, std::uint32_t>>{
+             {"V_S1", 16}, {"V_S2", 18}, {"V_S1", 20}, {"V_S3", 16}}) {
+        TVariable& v = standard.emplace_back();
+        v.Id = id;
+        v.Index = index;
+    }
+    auto& vars = d.ProfileBody.DeviceFunction.VariableCollection;
+    for (const char* id : {"V_S2", "V_None", "V_S3", "V_S2"}) {
+        TVariable& ref = vars.StdVar_List.emplace_back();
+        ref.VarType = vtStdVarRef;
+        ref.Id = id;
+    }
+    for (const auto& [id, index] : std::initializer_list<std::pair<const char*, std::uint32_t>>{
+             {"V_Own", 64}, {"V_S2", 65}, {"V_Own", 66}, {"V_Other", 16}, {"V_Last", 64}}) {
+        TVariable& v = vars.Var_List.emplace_back();
+        v.Id = id;
+        v.Index = index;
+    }
+    for (const int code : {100, 200, 100, 300}) {
+        auto event = std::make_shared<TEventData>();
+        event->Code_ = code;
+        event->EventType = std::to_string(d.SD_EventCollection.Event_List.size());
+        d.SD_EventCollection.Event_List.push_back(event);
+    }
+
+    // Every answer, as positions in the lists (-1 for none).
+    const auto answers = [](const TIODD& m) {
+        const auto& v = m.ProfileBody.DeviceFunction.VariableCollection;
+        const auto position = [&](const TVariable* found) -> std::string {
+            if (!found) return "-";
+            for (std::size_t i = 0; i < v.StdVar_List.size(); ++i)
+                if (&v.StdVar_List[i] == found) return "s" + std::to_string(i);
+            for (std::size_t i = 0; i < v.Var_List.size(); ++i)
+                if (&v.Var_List[i] == found) return "v" + std::to_string(i);
+            return "?";
+        };
+        std::vector<std::string> out;
+        for (const char* id : {"T_A", "T_B", "T_C", "", "T_X"})
+            out.push_back(
+                std::to_string(m.ProfileBody.DeviceFunction.DataTypeCollection.GetDTIndex(id)));
+        for (const char* id : {"V_S1", "V_S2", "V_S3", "V_X"})
+            out.push_back(std::to_string(m.Find_Var_SD(id)));
+        for (const char* id : {"V_S2", "V_S3", "V_None", "V_Own", "V_Other", "V_X"})
+            out.push_back(position(v.Get_Variables_IDs(id, m)));
+        for (const char* index : {"16", "18", "20", "64", "65", "66", "x", "-1"})
+            out.push_back(position(v.Get_Variables(index, "", m)));
+        for (const int code : {100, 200, 300, 400}) {
+            const TEventData* e = m.Get_Event_SD(code);
+            out.push_back(e ? e->EventType : "-");
+        }
+        return out;
+    };
+    const std::vector<std::string> expected = {
+        "0",  "1",  "4", "3",  "-1",                 // data types: first of each id
+        "0",  "1",  "3", "-1",                       // standard variables
+        "s0", "s2", "-", "v0", "v3", "-",            // by id: references first
+        "s2", "s0", "-", "v0", "v1", "v2", "-", "-", // by index: references first
+        "0",  "1",  "3", "-"};                       // standard events: first of each code
+    EXPECT_EQ(answers(d), expected);
+    d.build_indexes();
+    EXPECT_EQ(answers(d), expected);
+    const TIODD copy = d;
+    EXPECT_EQ(answers(copy), expected);
+
+    // Lists grown after indexing: the new entries are found all the same.
+    types.push_back(simple(asdtBooleanT, "T_New"));
+    vars.Var_List.emplace_back().Id = "V_New";
+    EXPECT_EQ(d.ProfileBody.DeviceFunction.DataTypeCollection.GetDTIndex("T_New"), 6);
+    EXPECT_EQ(vars.Get_Variables_IDs("V_New", d), &vars.Var_List.back());
+}
+
 } // namespace
 } // namespace kestrion

@@ -14,8 +14,8 @@ protected:
     static void SetUpTestSuite() {
         iodd_ = new TIODD;
         iodd_->StandardDef_Path = Data / "stddef";
-        const IoddResult result = iodd_->Decode_IODD(Data / "device-rules.xml", false);
-        ASSERT_TRUE(result.ok()) << result.reason;
+        const Result result = iodd_->Decode_IODD(Data / "device-rules.xml", false);
+        ASSERT_TRUE(result.ok()) << result.reason();
     }
     static void TearDownTestSuite() { delete iodd_; }
 
@@ -368,9 +368,9 @@ TEST(IoddSimpleDecode, ByteOrderMarkAndNoPhysicalLayer) {
               "Gerät mit BOM");
     EXPECT_EQ(d.ExtTextCol.FLang_Code_Primary, "de");
     // A full decode needs the physical layer.
-    const IoddResult full = d.Decode_IODD(Data / "device-bom.xml", false);
-    EXPECT_EQ(full.status, IoddResult::Status::Unusable);
-    EXPECT_NE(full.reason.find("physical layer"), std::string::npos) << full.reason;
+    const Result full = d.Decode_IODD(Data / "device-bom.xml", false);
+    EXPECT_EQ(full.kind(), Result::Kind::Unusable);
+    EXPECT_NE(full.reason().find("physical layer"), std::string::npos) << full.reason();
     EXPECT_TRUE(d.ProfileBody.DeviceIdentity.FVendorName.empty()); // nothing half-filled
 }
 

@@ -1,5 +1,6 @@
 // Real device descriptions of many vendors, read from beside the checkout (never copied in).
 #include "iodd/TIODD.h"
+#include "SharedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -25,26 +26,26 @@ std::vector<std::filesystem::path> real_files() {
 TIODD decoded(const char* name) {
     TIODD d;
     d.StandardDef_Path = StdDef;
-    const IoddResult r = d.Decode_IODD(Shared / name, false);
-    EXPECT_TRUE(r.ok()) << name << ": " << r.reason;
+    const Result r = d.Decode_IODD(Shared / name, false);
+    EXPECT_TRUE(r.ok()) << name << ": " << r.reason();
     return d;
 }
 
 TEST(IoddRealFiles, EveryDeviceFileDecodes) {
     const auto files = real_files();
-    if (files.empty()) GTEST_SKIP() << "no sample files in " << Shared;
+    SKIP_WITHOUT_SHARED_FILES(files.empty(), "no sample files in " << Shared);
     EXPECT_GE(files.size(), 19u);
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
         TIODD full;
         full.StandardDef_Path = StdDef;
-        const IoddResult r = full.Decode_IODD(file, false);
+        const Result r = full.Decode_IODD(file, false);
         if (file.filename() == LanguageFile) {
-            EXPECT_EQ(r.status, IoddResult::Status::Unusable);
-            EXPECT_NE(r.reason.find("ExternalTextDocument"), std::string::npos) << r.reason;
+            EXPECT_EQ(r.kind(), Result::Kind::Unusable);
+            EXPECT_NE(r.reason().find("ExternalTextDocument"), std::string::npos) << r.reason();
             continue;
         }
-        ASSERT_TRUE(r.ok()) << r.reason;
+        ASSERT_TRUE(r.ok()) << r.reason();
         EXPECT_FALSE(full.ProfileBody.DeviceIdentity.FVendorName.empty());
         EXPECT_GE(full.PhysicalLayer.Get_BitRate(), 1);
         EXPECT_FALSE(full.ProfileBody.DeviceFunction.VariableCollection.StdVar_List.empty());
@@ -67,7 +68,7 @@ TEST(IoddRealFiles, EveryDeviceFileDecodes) {
 }
 
 TEST(IoddRealFiles, SameDeviceInBothRevisionsReadsItsOwnStandardDefinitions) {
-    if (real_files().empty()) GTEST_SKIP();
+    SKIP_WITHOUT_SHARED_FILES(real_files().empty(), "no sample files in " << Shared);
     const TIODD old = decoded("ifm-000174-20150804-IODD1.0.1.xml");
     const TIODD current = decoded("ifm-000174-20150804-IODD1.1.xml");
     EXPECT_EQ(old.ProfileHeader.FProfileRevision, prPR10);
@@ -79,7 +80,7 @@ TEST(IoddRealFiles, SameDeviceInBothRevisionsReadsItsOwnStandardDefinitions) {
 }
 
 TEST(IoddRealFiles, StandardEventReferencesResolve) {
-    if (real_files().empty()) GTEST_SKIP();
+    SKIP_WITHOUT_SHARED_FILES(real_files().empty(), "no sample files in " << Shared);
     const TIODD d = decoded("Balluff-BISM4A308240107S4-CCM-20210928-IODD1.1.xml");
     const TEventCollection& events = d.ProfileBody.DeviceFunction.EventCollection;
     EXPECT_EQ(events.StdEventRef_List.size(), 43u);
@@ -91,7 +92,7 @@ TEST(IoddRealFiles, StandardEventReferencesResolve) {
 }
 
 TEST(IoddRealFiles, ConditionalProcessDataAndScaling) {
-    if (real_files().empty()) GTEST_SKIP();
+    SKIP_WITHOUT_SHARED_FILES(real_files().empty(), "no sample files in " << Shared);
     const TIODD d = decoded("CGI-PD30CTDR10BPxxIO-20210501-IODD1.1.xml");
     const auto& layouts = d.ProfileBody.DeviceFunction.ProcessDataCollection.ProcessData_List;
     ASSERT_EQ(layouts.size(), 5u);

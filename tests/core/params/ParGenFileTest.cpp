@@ -328,7 +328,9 @@ TEST(ParGenFile, NamesAreMeasuredAsTheFieldsMeasureThem) {
 TEST(ParGenFile, NotXmlGivesDefaultsAndANotice) {
     for (const std::string& bytes :
          {std::string("<Par_Gen><BACnet_Type>1</BACnet_Type>"), std::string(""),
-          std::string("plain text"), std::string("<a></b>"), std::string("\xFF\xFE\x00", 3)}) {
+          std::string("plain text"), std::string("<a></b>"), std::string("\xFF\xFE\x00", 3),
+          std::string("<Par_Gen><BACnet_NAME_STA>&name;</BACnet_NAME_STA></Par_Gen>"),
+          std::string("<Par_Gen/>text")}) {
         const ParGenLoad load = parse_ParGen(bytes);
         EXPECT_EQ(load.source, ParGenSource::Malformed);
         EXPECT_EQ(load.values, ParGen{});

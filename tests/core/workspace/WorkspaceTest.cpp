@@ -83,10 +83,14 @@ TEST(Settings, EachMissingOrOddValueFallsBackAlone) {
 }
 
 TEST(Settings, MalformedFileReadsAsMissing) {
-    for (const char* bytes : {"", "not xml", "<Conf_Settings><lastproj>", "\xEF\xBB\xBF<a><b></a>"}) {
+    for (const char* bytes : {"", "not xml", "<Conf_Settings><lastproj>", "\xEF\xBB\xBF<a><b></a>",
+                              "<Conf_Settings/><Conf_Settings/>",
+                              "<!DOCTYPE C [<!ENTITY p \"x\">]><C><lastproj><projectname>&p;"
+                              "</projectname></lastproj></C>"}) {
         const SettingsRead r = parse_settings(bytes);
         EXPECT_EQ(r.source, SettingsSource::Malformed) << bytes;
         EXPECT_EQ(r.settings, Settings{});
+        EXPECT_FALSE(r.problem.reason().empty()) << bytes;
     }
 }
 
@@ -247,7 +251,7 @@ TEST(Settings, EachKindOfFileIsToldApart) {
     const Row rows[] = {
         {"regular", SettingsSource::Read, ""},
         {"missing", SettingsSource::Missing, ""},
-        {"not-xml", SettingsSource::Malformed, ""},
+        {"not-xml", SettingsSource::Malformed, "not well-formed XML: start-end tags mismatch"},
         {"folder", SettingsSource::Unreadable, "Is a directory"},
         {"fifo", SettingsSource::Unreadable, "not a regular file"},
         {"huge", SettingsSource::Unreadable, "larger than 16 MB"},

@@ -64,8 +64,6 @@ const std::vector<Case>& cases() {
         {"declaration after blanks", " <?xml version=\"1.0\"?><a/>", Kind::Malformed,
          "declaration that is not at the start", {}},
         {"declaration inside", "<a><?xml version=\"1.0\"?></a>", Kind::Malformed, "", {}},
-        {"repeated attribute", "<a><b x='1' y='2' x='3'/></a>", Kind::Malformed,
-         "attribute x appears twice in <b>", {}},
         {"mark and declaration disagree",
          "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>", Kind::Malformed,
          "byte-order mark", {}},
@@ -112,6 +110,14 @@ TEST(XmlLoad, RefusesWhatIsNotWellFormedAndSaysWhereAndWhy) {
             EXPECT_TRUE(first_element(large));
         }
     }
+}
+
+TEST(XmlLoad, ProjectFilesMayNotRepeatAnAttribute) {
+    pugi::xml_document doc;
+    const Result r = load_xml(doc, "<a><b x='1' y='2' x='3'/></a>");
+    EXPECT_EQ(r.kind(), Kind::Malformed);
+    EXPECT_EQ(r.reason(), "not well-formed XML: the attribute x appears twice in <b>");
+    EXPECT_EQ(r.where().offset, 4u);
 }
 
 TEST(XmlLoad, DecodesTheDeclaredEncoding) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace kestrion::gui {
 namespace fs = std::filesystem;
@@ -138,15 +139,108 @@ TEST_F(IoddCatalog, AddCopiesAndAsksBeforeReplacing) {
     EXPECT_EQ(catalog_file_names(state.Path_IODD_Catalog).size(), 1u);
 }
 
-TEST_F(IoddCatalog, LongListingsAreReadThroughTheProgressWindow) {
-    for (std::size_t i = 0; i < TFIOLink_IODD_Catalog::Progress_Threshold + 5; ++i)
+// Records what the dialog reports and presses Cancel after `stopAfter` steps.
+struct RecordingProgress final : ProgressReporter {
+    struct Log {
+        int begun = 0, ended = 0, total = 0;
+        std::vector<int> steps;
+        QString label;
+    };
+    Log& log;
+    int stopAfter;
+    RecordingProgress(Log& l, int stop) : log(l), stopAfter(stop) {}
+    void begin(QWidget*, const QString& label, const QString&, int total) override {
+        ++log.begun;
+        log.total = total;
+        log.label = label;
+    }
+    bool advance(int done) override {
+        log.steps.push_back(done);
+        return done < stopAfter;
+    }
+    void end() override { ++log.ended; }
+};
+
+TEST_F(IoddCatalog, LongListingsGoThroughTheProgressWindowAndCanBeCancelled) {
+    const int files = static_cast<int>(TFIOLink_IODD_Catalog::Progress_Threshold) + 5;
+    for (int i = 0; i < files; ++i)
         workspace.write(
             "IODD_Catalog/d" + std::to_string(i) + ".xml",
             "<IODevice><ProfileBody><DeviceIdentity vendorName=\"V\"/></ProfileBody></IODevice>");
     TFIOLink_IODD_Catalog dialog(state, prompter);
+
+    RecordingProgress::Log whole;
+    dialog.Set_Progress_Reporter(std::make_unique<RecordingProgress>(whole, files + 1));
     dialog.show();
-    EXPECT_EQ(dialog.ASG_IODD_Cat->rowCount(),
-              static_cast<int>(TFIOLink_IODD_Catalog::Progress_Threshold + 5));
+    EXPECT_EQ(whole.begun, 1);
+    EXPECT_EQ(whole.ended, 1);
+    EXPECT_EQ(whole.total, files);
+    EXPECT_EQ(whole.label, "Reading the IODD Catalog...");
+    ASSERT_EQ(static_cast<int>(whole.steps.size()), files);
+    EXPECT_EQ(whole.steps.front(), 1);
+    EXPECT_EQ(whole.steps.back(), files);
+    EXPECT_EQ(dialog.ASG_IODD_Cat->rowCount(), files);
+
+    // Cancel after ten files: the listing stops there and shows what it has read.
+    RecordingProgress::Log cancelled;
+    dialog.Set_Progress_Reporter(std::make_unique<RecordingProgress>(cancelled, 10));
+    dialog.Read_Catalog();
+    EXPECT_EQ(cancelled.steps.size(), 10u);
+    EXPECT_EQ(cancelled.ended, 1);
+    EXPECT_EQ(dialog.ASG_IODD_Cat->rowCount(), 10);
+
+    // A short listing shows no progress window.
+    for (int i = 0; i < files - 3; ++i)
+        fs::remove(state.Path_IODD_Catalog / ("d" + std::to_string(i) + ".xml"));
+    RecordingProgress::Log shortList;
+    dialog.Set_Progress_Reporter(std::make_unique<RecordingProgress>(shortList, 0));
+    dialog.Read_Catalog();
+    EXPECT_EQ(shortList.begun, 0);
+    EXPECT_EQ(dialog.ASG_IODD_Cat->rowCount(), 3);
+}
+
+// What the file dialog may hand back that is no file to copy: refused at once with the
+// reason, before any question, and the catalog stays as it was. A name in the catalog
+// that is a link in a loop is asked about, never thrown out of the click.
+TEST_F(IoddCatalog, AddRefusesWhatIsNoFileAndSurvivesBrokenCatalogEntries) {
+    fs::create_directories(state.Path_IODD_Catalog);
+    const fs::path fifo = workspace.path() / "fifo.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(workspace.path() / "folder.xml");
+    // The catalog already has a fifo.xml, so checking the name first would ask first.
+    workspace.write("IODD_Catalog/fifo.xml", "old");
+    TFIOLink_IODD_Catalog dialog(state, prompter);
+    dialog.show();
+
+    const std::pair<fs::path, QString> refused[] = {
+        {fifo, QString::fromStdString(fifo.string() + ": not a regular file")},
+        {workspace.path() / "folder.xml",
+         QString::fromStdString((workspace.path() / "folder.xml").string() + ": Is a directory")},
+    };
+    for (const auto& [source, reason] : refused) {
+        SCOPED_TRACE(source.string());
+        prompter.asked.clear();
+        prompter.fileAnswers = {QString::fromStdString(source.string())};
+        QTest::mouseClick(dialog.Btn_Add_IODD, Qt::LeftButton);
+        EXPECT_TRUE(prompter.texts("yesNoCancel").isEmpty());
+        EXPECT_EQ(prompter.errors(),
+                  QStringList{"The IODD File could not be added to the Catalog:\n" + reason});
+    }
+
+    // A link in a loop under the chosen name: the name is taken, so the user is asked.
+    fs::create_symlink("loop.xml", state.Path_IODD_Catalog / "loop.xml");
+    const fs::path source = workspace.path() / "loop.xml";
+    workspace.write("loop.xml", read(Fixtures / "device-rules.xml"));
+    prompter.asked.clear();
+    prompter.fileAnswers = {QString::fromStdString(source.string())};
+    prompter.yesNoCancelAnswers = {Prompter::Answer::Yes};
+    QTest::mouseClick(dialog.Btn_Add_IODD, Qt::LeftButton);
+    EXPECT_EQ(prompter.texts("yesNoCancel").size(), 1);
+    // Replaced, or refused with a reason; either way the click comes back.
+    if (prompter.errors().isEmpty())
+        EXPECT_EQ(read(state.Path_IODD_Catalog / "loop.xml"), read(source));
+    else
+        EXPECT_TRUE(prompter.errors()[0].startsWith("The IODD File could not be added"));
 }
 
 } // namespace
