@@ -5,7 +5,7 @@
 namespace kestrion {
 namespace {
 
-struct Spec {
+struct Placeholder {
     bool left = false;
     bool zero = false;
     size_t width = 0;
@@ -25,8 +25,8 @@ size_t read_count(std::string_view s, size_t& at) {
 }
 
 // Parses a placeholder after its '%'; nullopt when the text there is not one.
-std::optional<Spec> read_spec(std::string_view s, size_t& at) {
-    Spec spec;
+std::optional<Placeholder> read_placeholder(std::string_view s, size_t& at) {
+    Placeholder spec;
     for (; at < s.size() && (s[at] == '-' || s[at] == '0'); ++at)
         (s[at] == '-' ? spec.left : spec.zero) = true;
     spec.width = read_count(s, at);
@@ -42,7 +42,7 @@ std::optional<Spec> read_spec(std::string_view s, size_t& at) {
     return spec;
 }
 
-std::string render(const Spec& spec, const MessageArg& arg) {
+std::string render(const Placeholder& spec, const MessageArg& arg) {
     std::string body;
     bool negative = false;
     if (const auto* number = std::get_if<long long>(&arg); number && spec.conversion != 's') {
@@ -89,7 +89,7 @@ std::string format_message(std::string_view pattern, const std::vector<MessageAr
             continue;
         }
         size_t end = at + 1;
-        const auto spec = read_spec(pattern, end);
+        const auto spec = read_placeholder(pattern, end);
         if (!spec || next >= args.size()) {
             // Not a placeholder, or no value left for it: the text stays as written.
             out.append(pattern.substr(at, end - at));

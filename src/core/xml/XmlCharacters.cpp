@@ -1,5 +1,7 @@
 #include "xml/XmlCharacters.h"
 
+#include "base/Utf8.h"
+
 #include <array>
 #include <cstdint>
 
@@ -14,29 +16,6 @@ bool is_xml_char(char32_t cp) {
     if (cp < 0xE000) return false; // surrogates
     if (cp < 0x10000) return cp != 0xFFFE && cp != 0xFFFF;
     return cp <= 0x10FFFF;
-}
-
-// One UTF-8 sequence at text[at]: its length and code point, or length 0 when malformed
-// (overlong forms and surrogates included).
-struct Decoded {
-    std::size_t length = 0;
-    char32_t cp = 0;
-};
-
-Decoded decode_utf8(std::string_view text, std::size_t at) {
-    const auto b0 = static_cast<unsigned char>(text[at]);
-    if (b0 < 0x80) return {1, b0};
-    const std::size_t length = (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || at + length > text.size()) return {};
-    char32_t cp = b0 & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto b = static_cast<unsigned char>(text[at + k]);
-        if ((b & 0xC0) != 0x80) return {};
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kShortest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
-    return {length, cp};
 }
 
 // True when none of the block's bytes needs a closer look: no byte above 0x7F, no '&',
@@ -158,7 +137,7 @@ CharacterScan scan_characters(std::string_view text) {
             i += length == 0 ? 1 : length;
             continue;
         }
-        const Decoded d = decode_utf8(text, i);
+        const Utf8Char d = decode_utf8(text, i);
         if (d.length == 0) {
             scan.fault = not_well_formed("invalid UTF-8", i);
             return scan;
@@ -170,24 +149,6 @@ CharacterScan scan_characters(std::string_view text) {
         i += d.length;
     }
     return scan;
-}
-
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 Result check_references(std::string_view text) {
@@ -229,7 +190,7 @@ std::string xml_safe_text(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const Decoded d = decode_utf8(text, i);
+        const Utf8Char d = decode_utf8(text, i);
         if (d.length == 0) {
             append_utf8(out, 0xFFFD);
             ++i;

@@ -38,7 +38,4 @@ Result refuse_declared_entities();
 // invisible where a user typed them). Valid text comes back unchanged.
 std::string xml_safe_text(std::string_view text);
 
-// Appends one code point (at most U+10FFFF, no surrogate) as UTF-8.
-void append_utf8(std::string& out, char32_t cp);
-
 } // namespace kestrion

@@ -1,6 +1,7 @@
 #include "xml/XmlEncoding.h"
 
 #include "base/StringUtil.h"
+#include "base/Utf8.h"
 #include "texts/TextEncoding.h"
 #include "xml/XmlCharacters.h"
 
