@@ -6,6 +6,7 @@
 #include "gui/common/Prompter.h"
 #include "gui/common/TitlePanel.h"
 #include "gui/table/RowCommands.h"
+#include "gui/table/RuleTableButtons.h"
 #include "gui/table/RuleTableModel.h"
 #include "gui/table/RuleTableView.h"
 #include "params/ParGenFile.h"
@@ -65,27 +66,21 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(GlobalState& state, Prompter& pro
     for (RuleTableView* view : {ACG_BACnet_in_Read_, ACG_BACnet_in_Write_})
         for (int c = 0; c < Object_Columns; ++c) view->setColumnWidth(c, kColumnWidths[c]);
 
-    Btn_OK_ = frame.addButton("Btn_OK");
-    Btn_Cancel_ = frame.addButton("Btn_Cancel");
-    Btn_Delete_Row_ = frame.addButton("Btn_Delete_Row");
-    Btn_Insert_Row_ = frame.addButton("Btn_Insert_Row");
-    Btn_Copy_Row_ = frame.addButton("Btn_Copy_Row");
-    Btn_Paste_Row_ = frame.addButton("Btn_Paste_Row");
-
-    connect(Btn_OK_, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::bitbtn1Click);
-    connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Btn_Delete_Row_, &QPushButton::clicked, this,
+    buttons_ = std::make_unique<RuleTableButtons>(frame);
+    connect(buttons_->OK, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::bitbtn1Click);
+    connect(buttons_->Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons_->Delete_Row, &QPushButton::clicked, this,
             [this] { rows_->deleteRow(visibleTable(), kTextDeleteQuestion); });
-    connect(Btn_Insert_Row_, &QPushButton::clicked, this,
+    connect(buttons_->Insert_Row, &QPushButton::clicked, this,
             [this] { rows_->insertRow(visibleTable(), false); });
-    connect(Btn_Copy_Row_, &QPushButton::clicked, this, [this] {
+    connect(buttons_->Copy_Row, &QPushButton::clicked, this, [this] {
         rows_->copyRow(visibleTable());
         // One copied flag per table: copying in one clears the other's.
         const bool read = &visibleTable() == ACG_BACnet_in_Read_;
         Do_Copy_Read_ = read;
         Do_Copy_Write_ = !read;
     });
-    connect(Btn_Paste_Row_, &QPushButton::clicked, this, [this] {
+    connect(buttons_->Paste_Row, &QPushButton::clicked, this, [this] {
         const bool read = &visibleTable() == ACG_BACnet_in_Read_;
         rows_->pasteRow(visibleTable(), read ? Do_Copy_Read_ : Do_Copy_Write_);
     });
@@ -102,14 +97,7 @@ TFBACnetSlaveSetAccess::~TFBACnetSlaveSetAccess() = default;
 void TFBACnetSlaveSetAccess::Set_Lang() {
     setWindowTitle(T(state_, 2100));
     title_->setDescription(T(state_, 2101));
-    const std::pair<QPushButton*, int> buttons[] = {
-        {Btn_OK_, 2102},         {Btn_Cancel_, 2103},   {Btn_Delete_Row_, 2104},
-        {Btn_Insert_Row_, 2105}, {Btn_Copy_Row_, 2106}, {Btn_Paste_Row_, 2107}};
-    const int hints[] = {2110, 2111, 2112, 2113, 2114, 2115};
-    for (size_t i = 0; i < std::size(buttons); ++i) {
-        buttons[i].first->setText(T(state_, buttons[i].second));
-        buttons[i].first->setToolTip(T(state_, hints[i]));
-    }
+    buttons_->setTexts(state_, 2102, 2110);
     PageControl1_->setTabText(0, T(state_, 2108));
     PageControl1_->setTabText(1, T(state_, 2109));
     readModel_->textsChanged();

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 
-class QPushButton;
 class QTabWidget;
 class QWidget;
 
@@ -14,6 +13,7 @@ namespace kestrion::gui {
 
 class Prompter;
 class RowCommands;
+struct RuleTableButtons;
 class RuleTableModel;
 class RuleTableView;
 class TFBACnet_Eng_Unit;
@@ -62,12 +62,7 @@ private:
     RuleTableModel* writeModel_ = nullptr;
     RuleTableView* ACG_BACnet_in_Read_;
     RuleTableView* ACG_BACnet_in_Write_;
-    QPushButton* Btn_OK_;
-    QPushButton* Btn_Cancel_;
-    QPushButton* Btn_Delete_Row_;
-    QPushButton* Btn_Insert_Row_;
-    QPushButton* Btn_Copy_Row_;
-    QPushButton* Btn_Paste_Row_;
+    std::unique_ptr<RuleTableButtons> buttons_;
 };
 
 } // namespace kestrion::gui

@@ -5,6 +5,7 @@
 #include "gui/common/Prompter.h"
 #include "gui/common/TitlePanel.h"
 #include "gui/table/RowCommands.h"
+#include "gui/table/RuleTableButtons.h"
 #include "gui/table/RuleTableModel.h"
 #include "gui/table/RuleTableView.h"
 #include "texts/MessageFormat.h"
@@ -35,23 +36,19 @@ TFBACnet_BDT::TFBACnet_BDT(GlobalState& state, Prompter& prompter, QWidget* pare
     for (int c = 0; c < BDT_Columns; ++c) ACG_->setColumnWidth(c, kColumnWidths[c]);
     frame.addRow(ACG_);
 
-    Btn_OK_ = frame.addButton("Btn_OK");
-    Btn_Cancel_ = frame.addButton("Btn_Cancel");
-    Btn_Delete_Row_ = frame.addButton("Btn_Delete_Row");
-    Btn_Insert_Row_ = frame.addButton("Btn_Insert_Row");
-    Btn_Copy_Row_ = frame.addButton("Btn_Copy_Row");
-    Btn_Paste_Row_ = frame.addButton("Btn_Paste_Row");
-    connect(Btn_OK_, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_OKClick);
-    connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Btn_Delete_Row_, &QPushButton::clicked, this,
+    buttons_ = std::make_unique<RuleTableButtons>(frame);
+    connect(buttons_->OK, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_OKClick);
+    connect(buttons_->Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons_->Delete_Row, &QPushButton::clicked, this,
             [this] { rows_->deleteRow(*ACG_, kTextDeleteQuestion); });
     // A new rule starts switched on.
-    connect(Btn_Insert_Row_, &QPushButton::clicked, this, [this] { rows_->insertRow(*ACG_, true); });
-    connect(Btn_Copy_Row_, &QPushButton::clicked, this, [this] {
+    connect(buttons_->Insert_Row, &QPushButton::clicked, this, [this] { rows_->insertRow(*ACG_, true); });
+    connect(buttons_->Copy_Row, &QPushButton::clicked, this, [this] {
         rows_->copyRow(*ACG_);
         Do_Copy_ = true;
     });
-    connect(Btn_Paste_Row_, &QPushButton::clicked, this, [this] { rows_->pasteRow(*ACG_, Do_Copy_); });
+    connect(buttons_->Paste_Row, &QPushButton::clicked, this,
+            [this] { rows_->pasteRow(*ACG_, Do_Copy_); });
     Set_Lang();
 }
 
@@ -60,12 +57,7 @@ TFBACnet_BDT::~TFBACnet_BDT() = default;
 void TFBACnet_BDT::Set_Lang() {
     setWindowTitle(T(state_, 3900));
     title_->setDescription(T(state_, 3901));
-    QPushButton* buttons[] = {Btn_OK_, Btn_Cancel_, Btn_Delete_Row_,
-                              Btn_Insert_Row_, Btn_Copy_Row_, Btn_Paste_Row_};
-    for (int i = 0; i < 6; ++i) {
-        buttons[i]->setText(T(state_, 3902 + i));
-        buttons[i]->setToolTip(T(state_, 3908 + i));
-    }
+    buttons_->setTexts(state_, 3902, 3908);
     model_->textsChanged();
 }
 

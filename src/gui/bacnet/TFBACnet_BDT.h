@@ -5,12 +5,11 @@
 #include <QDialog>
 #include <memory>
 
-class QPushButton;
-
 namespace kestrion::gui {
 
 class Prompter;
 class RowCommands;
+struct RuleTableButtons;
 class RuleTableModel;
 class RuleTableView;
 class TitlePanel;
@@ -42,12 +41,7 @@ private:
     TitlePanel* title_;
     RuleTableModel* model_;
     RuleTableView* ACG_;
-    QPushButton* Btn_OK_;
-    QPushButton* Btn_Cancel_;
-    QPushButton* Btn_Delete_Row_;
-    QPushButton* Btn_Insert_Row_;
-    QPushButton* Btn_Copy_Row_;
-    QPushButton* Btn_Paste_Row_;
+    std::unique_ptr<RuleTableButtons> buttons_;
 };
 
 } // namespace kestrion::gui
