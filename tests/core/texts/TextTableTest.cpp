@@ -115,7 +115,7 @@ TEST(LanguageFile, EncodingsByByteOrderMark) {
     const auto nbsp = parse_language_file("STR0012\xA0= x", TextTable::Num_Text);
     ASSERT_EQ(nbsp.size(), 1u);
     EXPECT_EQ(nbsp[0].number, 12);
-    const auto acute = parse_language_file(std::string("\xFF\xFES\0T\0R\0" "1\0" "2\0\xE9\0=\0x\0", 20),
+    const auto acute = parse_language_file(std::string("\xFF\xFES\0T\0R\0" "1\0" "2\0\xE9\0=\0x\0", 18),
                                            TextTable::Num_Text);
     ASSERT_EQ(acute.size(), 1u);
     EXPECT_EQ(acute[0].number, 12);
