@@ -3,6 +3,7 @@
 #include "base/PathText.h"
 #include "base/StringUtil.h"
 #include "iolink/ChannelPlacement.h"
+#include "iolink/ProcessDataItems.h"
 #include "workspace/WorkspacePaths.h"
 #include "xml/ProjectDocument.h"
 #include "xml/XmlText.h"
@@ -113,6 +114,16 @@ void apply_events(pugi::xml_node events, TChannel_IOLink& c) {
     }
 }
 
+// Keeps what the channel stores for its device, to be written back as it is.
+void keep_settings(pugi::xml_node element, const std::string& file, KeptSettings& kept) {
+    auto elements = std::make_shared<pugi::xml_document>();
+    for (const char* name : {"Variables", "ProcessData", "Events"})
+        for (pugi::xml_node child = element.child(name); child; child = child.next_sibling(name))
+            elements->append_copy(child);
+    kept.file = file;
+    kept.elements = std::move(elements);
+}
+
 // One Channel element into channel k; channels before k are complete, so items the file
 // does not mention get the places a freshly inserted device would get.
 void load_channel(pugi::xml_node element, IOLinkChannels& set, int k, const IoddOpener& open,
@@ -120,6 +131,7 @@ void load_channel(pugi::xml_node element, IOLinkChannels& set, int k, const Iodd
     TChannel_IOLink& c = set.channels[static_cast<std::size_t>(k)];
     auto& device = set.IODD_List[static_cast<std::size_t>(k)];
     device.reset();
+    set.Kept[static_cast<std::size_t>(k)] = {};
     c.IODD_File.clear();
     const pugi::xml_node file = element.child("IODD_File");
     if (!file) return;
@@ -131,12 +143,16 @@ void load_channel(pugi::xml_node element, IOLinkChannels& set, int k, const Iodd
     device = open(c.IODD_File, why);
     if (!device) {
         out.skipped.push_back({k, c.IODD_File, why.ok() ? Result::missing("no device") : why});
+        keep_settings(element, c.IODD_File, set.Kept[static_cast<std::size_t>(k)]);
         return;
     }
     const pugi::xml_node processData = element.child("ProcessData");
     if (processData)
         c.ProcDataCondition =
             integer_or(child_text(processData, "processDataCondition").value_or(""), 0);
+    // A layout the device does not have (its description was replaced by another version)
+    // would leave the channel without process data and the editor without a choice shown.
+    if (!process_data_layout(*device, c.ProcDataCondition)) c.ProcDataCondition = 0;
     Place_Device_Items(set, k);
     apply_variables(element.child("Variables"), c);
     if (processData) apply_process_data(processData, c);
@@ -188,6 +204,8 @@ IOLinkLoad apply_document(IOLinkChannels& set, const ProjectDocument& doc,
         out.problem = doc.problem;
         return out;
     }
+    set.IODD_List.resize(set.channels.size());
+    set.Kept.resize(set.channels.size());
     int k = 0;
     for (pugi::xml_node element = doc.root().child("IO-Link_Channels").child("Channel"); element;
          element = element.next_sibling("Channel"), ++k) {

@@ -10,12 +10,22 @@ const TIODD* IOLinkChannels::iodd(int channel) const {
     return IODD_List[static_cast<std::size_t>(channel)].get();
 }
 
+const pugi::xml_document* IOLinkChannels::kept_settings(int channel) const {
+    if (iodd(channel) || channel < 0 || static_cast<std::size_t>(channel) >= Kept.size() ||
+        static_cast<std::size_t>(channel) >= channels.size())
+        return nullptr;
+    const KeptSettings& kept = Kept[static_cast<std::size_t>(channel)];
+    const std::string& file = channels[static_cast<std::size_t>(channel)].IODD_File;
+    return kept.elements && !file.empty() && kept.file == file ? kept.elements.get() : nullptr;
+}
+
 IOLinkChannels make_channels(ChannelCounts counts) {
     IOLinkChannels set;
     set.NChannelsA = counts.NChannelsA;
     set.NChannelsB = counts.NChannelsB;
     set.channels.resize(static_cast<std::size_t>(counts.total()));
     set.IODD_List.resize(set.channels.size());
+    set.Kept.resize(set.channels.size());
     for (int k = 0; k < counts.total(); ++k)
         set.channels[static_cast<std::size_t>(k)].TypeA = k >= counts.NChannelsB;
     return set;

@@ -5,9 +5,19 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 namespace kestrion {
+
+// The stored settings (Variables, ProcessData, Events) of a channel whose device could not be
+// read when the file was loaded, and the device file they belong to.
+struct KeptSettings {
+    std::string file;
+    std::shared_ptr<const pugi::xml_document> elements;
+};
 
 // The channels of the IO-Link master as the editor holds them, with the device description
 // read for each channel that has one.
@@ -18,8 +28,15 @@ struct IOLinkChannels {
     // Per channel the device read from its IODD copy; null for a channel without one.
     std::vector<std::unique_ptr<TIODD>> IODD_List;
 
+    // Per channel, settings that could not be applied for want of the device. They are
+    // written back unchanged while the channel still names that file without a device, so
+    // opening a project whose IODD copies are missing and saving it loses nothing.
+    std::vector<KeptSettings> Kept;
+
     int Num_Channels() const { return static_cast<int>(channels.size()); }
     const TIODD* iodd(int channel) const;
+    // The kept settings that still stand for the channel; nullptr when there are none.
+    const pugi::xml_document* kept_settings(int channel) const;
 };
 
 // Fresh channels for a device variant: the class-B ports come first.

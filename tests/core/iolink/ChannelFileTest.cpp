@@ -246,6 +246,39 @@ TEST(ChannelFile, LoadAppliesStoredSettingsWithTheirDefaults) {
     EXPECT_EQ(set.channels[2].Pin4Mode, "");
 }
 
+TEST(ChannelFile, SettingsOfAMissingDeviceAreWrittenBackUnchanged) {
+    const std::string settings =
+        R"(<Variables><Variable Enable="True" Index="64" SubIndex="" Value="7"/></Variables>)"
+        R"(<ProcessData><processDataCondition>1</processDataCondition><ProcessDataIn><PD_Record Position="3"/></ProcessDataIn></ProcessData>)"
+        R"(<Events><Event Code="7" Enable="True" Mnemonic="x"/></Events>)";
+    const std::string file = R"(<IO-Link><IO-Link_Channels><Channel><IODD_File FileName="small.xml" Pin4Mode="IO-Link"/>)" +
+                             settings + "</Channel></IO-Link_Channels></IO-Link>";
+    IOLinkChannels set = make_channels({1, 0});
+    const IOLinkLoad r = Load_Configuration_Bytes(set, file, devices({}));
+    ASSERT_EQ(r.skipped.size(), 1u);
+    EXPECT_NE(IOLink_SetAccess_xml(set).find(R"(TimeOut=""/>)" + settings + "</Channel>"),
+              std::string::npos)
+        << IOLink_SetAccess_xml(set);
+
+    // Once the copy is back, the settings apply to the device's lists.
+    IOLinkChannels again = make_channels({1, 0});
+    ASSERT_TRUE(Load_Configuration_Bytes(again, IOLink_SetAccess_xml(set), devices({{"small.xml", Small}}))
+                    .skipped.empty());
+    EXPECT_EQ(again.channels[0].Get_Value("64", ""), "7");
+    // The stored layout 1 is not in this device: its only layout is used.
+    EXPECT_EQ(again.channels[0].ProcDataCondition, 0);
+    EXPECT_EQ(again.channels[0].PD_Get_Position_Arr(true, 0), "3");
+    EXPECT_EQ(again.channels[0].Event_List[0].Mnemonic, "x");
+
+    // A channel given another device, or none, no longer writes them.
+    set.channels[0].IODD_File = "other.xml";
+    EXPECT_EQ(IOLink_SetAccess_xml(set).find("<Variables><Variable"), std::string::npos);
+    set.channels[0].IODD_File = "small.xml";
+    set.IODD_List[0] = decode_device(Small);
+    Place_Device_Items(set, 0);
+    EXPECT_NE(IOLink_SetAccess_xml(set).find(R"(Value="" Position="")"), std::string::npos);
+}
+
 TEST(ChannelFile, UnmentionedItemsGetTheirFreshPlaces) {
     // Channel 1 holds its input items at byte 10 by the file; the device of channel 2 is
     // placed behind them, as an insertion would place it.
