@@ -133,6 +133,9 @@ void load_channel(pugi::xml_node element, IOLinkChannels& set, int k, const Iodd
     device.reset();
     set.Kept[static_cast<std::size_t>(k)] = {};
     c.IODD_File.clear();
+    c.Var_List.clear();
+    c.ProcessData_Erase();
+    c.Event_List.clear();
     const pugi::xml_node file = element.child("IODD_File");
     if (!file) return;
     c.IODD_File = attribute(file, "FileName");
