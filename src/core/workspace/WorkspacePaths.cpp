@@ -24,4 +24,8 @@ std::filesystem::path project_bin_folder(const std::filesystem::path& projectDir
     return projectDir / "bin";
 }
 
+std::filesystem::path project_iodd_folder(const std::filesystem::path& projectDir) {
+    return projectDir / "IODD";
+}
+
 } // namespace kestrion

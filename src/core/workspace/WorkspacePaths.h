@@ -28,5 +28,7 @@ std::filesystem::path settings_file(const std::filesystem::path& appDir);
 ProjectFiles project_files(const std::filesystem::path& projectDir);
 // The folder of the compiled image banks inside a project.
 std::filesystem::path project_bin_folder(const std::filesystem::path& projectDir);
+// The folder of the project's copies of its devices' IODD files.
+std::filesystem::path project_iodd_folder(const std::filesystem::path& projectDir);
 
 } // namespace kestrion

@@ -1,0 +1,60 @@
+#pragma once
+#include "base/Result.h"
+#include "iolink/ChannelSet.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrion {
+
+// The file's exact bytes: root IO-Link with the version comment behind it, one Channel per
+// channel with its IODD_File element and, for a channel with a device file named, its
+// Variables, ProcessData and Events; attributes in fixed order, texts unchanged.
+std::string IOLink_SetAccess_xml(const IOLinkChannels& set);
+
+// Writes the project's IOLink_SetAccess.xml atomically; the system's reason when it cannot.
+// Names are written as the rows hold them: run Add_Name_to_Configuration first.
+Result Save_Configuration(const IOLinkChannels& set, const std::filesystem::path& projectDir);
+
+// A channel whose device could not be used: it keeps its file name and pins, but has no
+// item lists and its stored settings were not applied. `why` is Missing (no such copy),
+// Refused (a name that is not a plain file name in the project's IODD folder),
+// Unreadable, Malformed or Unusable (the copy is no readable device description).
+struct SkippedDevice {
+    int channel = 0; // counted from 0
+    std::string file;
+    Result why;
+};
+
+struct IOLinkLoad {
+    bool missing = false;  // no file: every channel keeps its defaults
+    Result problem;        // a file that cannot be read or is not well-formed: nothing applied
+    std::vector<SkippedDevice> skipped;
+    int ignoredChannels = 0; // Channel elements beyond the channels of the device variant
+};
+
+// Reads the device description of a channel by its stored file name; null with `why` set
+// when there is none to use.
+using IoddOpener = std::function<std::unique_ptr<TIODD>(const std::string& fileName, Result& why)>;
+
+// Opens copies in the project's IODD folder only, read fully with the standard definitions
+// of `standardDefDir`. A name with a folder part, "." or "..", or a copy that is a link
+// leading out of the folder, is refused unread.
+IoddOpener project_iodd_opener(const std::filesystem::path& projectDir,
+                               const std::filesystem::path& standardDefDir);
+
+// Fills freshly made channels from the project's IOLink_SetAccess.xml: each channel's pins,
+// its device (read from the copy), the device's item lists built again, then the stored
+// settings applied to them. Stored rows the device no longer has are dropped; items the
+// file does not mention keep the places a freshly inserted device gets.
+IOLinkLoad Load_Configuration(IOLinkChannels& set, const std::filesystem::path& projectDir,
+                              const std::filesystem::path& standardDefDir);
+// The same from the file's bytes, with the devices from `open`.
+IOLinkLoad Load_Configuration_Bytes(IOLinkChannels& set, std::string_view bytes,
+                                    const IoddOpener& open);
+
+} // namespace kestrion

@@ -1,0 +1,44 @@
+#include "iolink/ChannelSet.h"
+
+#include "xml/ProjectDocument.h"
+#include "xml/XmlText.h"
+
+namespace kestrion {
+
+const TIODD* IOLinkChannels::iodd(int channel) const {
+    if (channel < 0 || static_cast<std::size_t>(channel) >= IODD_List.size()) return nullptr;
+    return IODD_List[static_cast<std::size_t>(channel)].get();
+}
+
+const pugi::xml_document* IOLinkChannels::kept_settings(int channel) const {
+    if (iodd(channel) || channel < 0 || static_cast<std::size_t>(channel) >= Kept.size() ||
+        static_cast<std::size_t>(channel) >= channels.size())
+        return nullptr;
+    const KeptSettings& kept = Kept[static_cast<std::size_t>(channel)];
+    const std::string& file = channels[static_cast<std::size_t>(channel)].IODD_File;
+    return kept.elements && !file.empty() && kept.file == file ? kept.elements.get() : nullptr;
+}
+
+IOLinkChannels make_channels(ChannelCounts counts) {
+    IOLinkChannels set;
+    set.NChannelsA = counts.NChannelsA;
+    set.NChannelsB = counts.NChannelsB;
+    set.channels.resize(static_cast<std::size_t>(counts.total()));
+    set.IODD_List.resize(set.channels.size());
+    set.Kept.resize(set.channels.size());
+    for (int k = 0; k < counts.total(); ++k)
+        set.channels[static_cast<std::size_t>(k)].TypeA = k >= counts.NChannelsB;
+    return set;
+}
+
+ChannelCounts stored_channel_counts(const std::filesystem::path& parGenFile) {
+    // Read by name as stored: the parameter loader would replace an unknown name by the
+    // first variant of its list, which has fewer ports.
+    ProjectDocument doc;
+    read_project_document(parGenFile, doc);
+    if (doc.missing || !doc.problem) return {};
+    const auto variant = child_text(doc.root(), "IOLink_SelectDevice");
+    return variant ? Channels_Of_Device(*variant) : ChannelCounts{};
+}
+
+} // namespace kestrion
