@@ -14,12 +14,14 @@ int int_or_zero(std::string_view text) {
     return value && *value >= INT_MIN && *value <= INT_MAX ? static_cast<int>(*value) : 0;
 }
 
-// The menu entry that scales a process-data part; the last match in menu order wins.
+// The menu entry that scales a process-data part; the last match in menu order wins. An
+// entry that leaves the value out gives the neutral value, never an empty text that no
+// check would accept ("1" for a gradient, "0" for an offset; a unit code stays empty).
 template <class Field>
 std::string menu_scaling(const TIODD& aIODD, bool SimpleDataType, bool ProcessDataIn,
-                         std::string_view SubIndex, std::string fallback, Field field) {
+                         std::string_view SubIndex, const std::string& fallback, Field field) {
     const std::string_view id = ProcessDataIn ? "V_ProcessDataInput" : "V_ProcessDataOutput";
-    std::string result = std::move(fallback);
+    std::string result = fallback;
     for (const TMenu& menu :
          aIODD.ProfileBody.DeviceFunction.UserInterface.MenuCollection.Menu_List)
         for (const TMenuRef& entry : menu.MenuVariableRef_List) {
@@ -32,7 +34,7 @@ std::string menu_scaling(const TIODD& aIODD, bool SimpleDataType, bool ProcessDa
                 result = field(ref->Gradient, ref->Offset, ref->UnitCode);
             }
         }
-    return result;
+    return result.empty() ? fallback : result;
 }
 
 } // namespace

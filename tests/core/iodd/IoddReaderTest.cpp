@@ -295,8 +295,9 @@ TEST_F(IoddRules, MenusAndProcessDataScaling) {
         const char *gradient, *offset, *unit;
     };
     const Row rows[] = {
-        {true, true, "", "0.25", "", ""}, // the later menu wins, even where it is silent
-        {false, true, "1", "0.1", "", ""}, {false, false, "2", "", "-1", "1010"},
+        // The later menu wins; what it leaves out is the neutral value, a unit stays empty.
+        {true, true, "", "0.25", "0", ""},
+        {false, true, "1", "0.1", "0", ""}, {false, false, "2", "1", "-1", "1010"},
         {false, true, "9", "1", "0", ""}, // no match
         {true, false, "", "1", "0", ""},
     };
