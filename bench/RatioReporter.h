@@ -28,6 +28,15 @@ public:
         if (goal > 0) std::printf("%-48s %.2f  (goal <= %.2f)\n", what, m->second / f->second, goal);
         else std::printf("%-48s %.2f\n", what, m->second / f->second);
     }
+
+    // Prints "what  time" in the benchmark's unit, and the goal it must stay within. For
+    // what a user waits for, where the wait itself has a limit beside the ratio.
+    void print_time(const char* what, const char* measured, double goal = 0) const {
+        const auto m = times.find(measured);
+        if (m == times.end()) return;
+        if (goal > 0) std::printf("%-48s %.2f  (goal <= %.2f)\n", what, m->second, goal);
+        else std::printf("%-48s %.2f\n", what, m->second);
+    }
 };
 
 // Medians of several repetitions.

@@ -3,11 +3,12 @@
 #include "gui/common/DialogFrame.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/TitlePanel.h"
+#include "gui/table/RuleTableModel.h"
+#include "gui/table/RuleTableView.h"
 #include "platform/FileRead.h"
 
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
 
 #include <exception>
 
@@ -15,12 +16,15 @@ namespace kestrion::gui {
 
 namespace {
 
-enum Column { Col_Vendor, Col_Device, Col_File, Column_Count };
+enum Column { Col_Vendor, Col_Device, Col_File };
 
-QTableWidgetItem* cell(const std::string& text) {
-    auto* item = new QTableWidgetItem(qText(text));
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    return item;
+// Vendor, Device Name, FileName: shown, never edited. Without files the listing is one
+// empty row.
+RuleTable listing(int rows) {
+    return RuleTable({{.attribute = "Vendor", .kind = ColumnKind::ReadOnly, .caption_text = 1308},
+                      {.attribute = "DeviceName", .kind = ColumnKind::ReadOnly, .caption_text = 1309},
+                      {.attribute = "FileName", .kind = ColumnKind::ReadOnly, .caption_text = 1310}},
+                     std::max(rows, 1));
 }
 
 // Runs file work that reports by Result. Whatever it still lets out (a filesystem call
@@ -45,15 +49,23 @@ struct ProgressTask {
 
 TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(GlobalState& state, Prompter& prompter,
                                              QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter) {
+    : QDialog(parent), state_(state), prompter_(prompter), rows_(listing(0)) {
     setObjectName("FIOLink_IODD_Catalog");
     DialogFrame frame(this, QSize(800, 400));
     title_ = frame.title();
-    ASG_IODD_Cat = new QTableWidget(0, Column_Count, frame.body());
+    ASG_IODD_Cat = new RuleTableView(state_, frame.body());
     ASG_IODD_Cat->setObjectName("ASG_IODD_Cat");
-    ASG_IODD_Cat->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ASG_IODD_Cat->setSelectionMode(QAbstractItemView::SingleSelection);
-    ASG_IODD_Cat->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    model_ = new RuleTableModel(rows_, state_.Lang_Text, this);
+    // Why a file shows no names: the reader's reason, where the user looks.
+    model_->setCellStyle([this](int row, int column) {
+        CellStyle style;
+        const auto r = static_cast<std::size_t>(row);
+        if (column == Col_File && r < Entries.size() && !Entries[r].Problem)
+            style.toolTip = qText(Entries[r].Problem.message());
+        return style;
+    });
+    ASG_IODD_Cat->setRuleModel(model_);
+    ASG_IODD_Cat->setRowPicking();
     ASG_IODD_Cat->verticalHeader()->hide();
     ASG_IODD_Cat->horizontalHeader()->setStretchLastSection(true);
     ASG_IODD_Cat->setColumnWidth(Col_Vendor, 220);
@@ -66,7 +78,7 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(GlobalState& state, Prompter& promp
     Btn_OK->setDefault(true);
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFIOLink_IODD_Catalog::Btn_OKClick);
-    connect(ASG_IODD_Cat, &QTableWidget::cellDoubleClicked, this,
+    connect(ASG_IODD_Cat, &RuleTableView::cellDoubleClicked, this,
             &TFIOLink_IODD_Catalog::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Btn_Add_IODD, &QPushButton::clicked, this, &TFIOLink_IODD_Catalog::Btn_Add_IODDClick);
@@ -82,7 +94,7 @@ void TFIOLink_IODD_Catalog::Set_Lang() {
     Btn_OK->setToolTip(T(state_, 1305));
     Btn_Cancel->setToolTip(T(state_, 1306));
     Btn_Add_IODD->setToolTip(T(state_, 1307));
-    ASG_IODD_Cat->setHorizontalHeaderLabels({T(state_, 1308), T(state_, 1309), T(state_, 1310)});
+    model_->textsChanged();
 }
 
 void TFIOLink_IODD_Catalog::showEvent(QShowEvent* event) {
@@ -108,27 +120,23 @@ void TFIOLink_IODD_Catalog::Read_Catalog() {
 }
 
 void TFIOLink_IODD_Catalog::Fill_Table() {
-    ASG_IODD_Cat->clearContents();
-    ASG_IODD_Cat->setRowCount(std::max<int>(1, static_cast<int>(Entries.size())));
-    for (int row = 0; row < static_cast<int>(Entries.size()); ++row) {
-        const IoddCatalogEntry& e = Entries[static_cast<std::size_t>(row)];
-        ASG_IODD_Cat->setItem(row, Col_Vendor, cell(e.Vendor));
-        ASG_IODD_Cat->setItem(row, Col_Device, cell(e.DeviceName));
-        QTableWidgetItem* file = cell(e.FileName);
-        // Why a file shows no names: the reader's reason, where the user looks.
-        if (!e.Problem) file->setToolTip(qText(e.Problem.message()));
-        ASG_IODD_Cat->setItem(row, Col_File, file);
-    }
+    model_->tableReset([&] {
+        rows_ = listing(static_cast<int>(Entries.size()));
+        for (int row = 0; row < static_cast<int>(Entries.size()); ++row) {
+            const IoddCatalogEntry& e = Entries[static_cast<std::size_t>(row)];
+            rows_.set_row(row, {e.Vendor, e.DeviceName, e.FileName});
+        }
+    });
     ASG_IODD_Cat->selectRow(0);
 }
 
 std::string TFIOLink_IODD_Catalog::Selected_File() const {
-    const QTableWidgetItem* file = ASG_IODD_Cat->item(ASG_IODD_Cat->currentRow(), Col_File);
-    return file ? utf8Text(file->text()) : std::string();
+    const int row = ASG_IODD_Cat->selectedRow();
+    return row < 0 ? std::string() : rows_.cell(row, Col_File);
 }
 
 void TFIOLink_IODD_Catalog::Btn_OKClick() {
-    if (ASG_IODD_Cat->currentRow() >= 0) accept();
+    if (ASG_IODD_Cat->selectedRow() >= 0) accept();
 }
 
 void TFIOLink_IODD_Catalog::Btn_Add_IODDClick() {

@@ -2,6 +2,7 @@
 #include "gui/common/LangWindow.h"
 #include "gui/common/ProgressReporter.h"
 #include "iodd/IoddCatalog.h"
+#include "table/RuleTable.h"
 
 #include <memory>
 #include <QDialog>
@@ -9,11 +10,12 @@
 #include <vector>
 
 class QPushButton;
-class QTableWidget;
 
 namespace kestrion::gui {
 
 class Prompter;
+class RuleTableModel;
+class RuleTableView;
 class TitlePanel;
 
 // The IODD catalog: lists the device files of the catalog folder with their vendor and
@@ -34,7 +36,8 @@ public:
         progress_ = std::move(progress);
     }
 
-    QTableWidget* ASG_IODD_Cat;
+    // The listing: Vendor, Device Name and FileName, one row per file.
+    RuleTableView* ASG_IODD_Cat;
     QPushButton* Btn_OK;
     QPushButton* Btn_Cancel;
     QPushButton* Btn_Add_IODD;
@@ -55,6 +58,8 @@ private:
     GlobalState& state_;
     Prompter& prompter_;
     std::unique_ptr<ProgressReporter> progress_ = std::make_unique<QtProgressReporter>();
+    RuleTable rows_;
+    RuleTableModel* model_;
     TitlePanel* title_;
 };
 

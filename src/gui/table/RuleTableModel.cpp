@@ -76,6 +76,11 @@ QVariant RuleTableModel::data(const QModelIndex& index, int role) const {
         const auto& colour = role == Qt::BackgroundRole ? style.background : style.foreground;
         return colour ? QVariant(*colour) : QVariant();
     }
+    case Qt::ToolTipRole: {
+        if (!style_) return {};
+        QString note = style_(index.row(), column).toolTip;
+        return note.isEmpty() ? QVariant() : QVariant(std::move(note));
+    }
     default:
         return {};
     }

@@ -4,17 +4,20 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QString>
 #include <functional>
 #include <optional>
 #include <vector>
 
 namespace kestrion::gui {
 
-// How one cell looks beyond its text: colours and whether it may be edited.
+// How one cell looks beyond its text: colours, whether it may be edited, and a note
+// shown when the pointer rests on it (none when empty).
 struct CellStyle {
     std::optional<QColor> background;
     std::optional<QColor> foreground;
     bool readOnly = false;
+    QString toolTip{};
 };
 
 // The one table model of the program: it shows a core RuleTable as it is, reading the
@@ -33,7 +36,7 @@ public:
     int viewColumn(int tableColumn) const;
     int tableColumn(int viewColumn) const;
 
-    // Colours and read-only state per cell (table coordinates); none by default.
+    // Colours, read-only state and notes per cell (table coordinates); none by default.
     void setCellStyle(std::function<CellStyle(int row, int column)> style);
 
     // Changes the core table as a whole (a reload, another number of rows) with the views

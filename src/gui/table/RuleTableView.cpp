@@ -58,6 +58,19 @@ void RuleTableView::setRuleModel(RuleTableModel* model) {
     }
 }
 
+void RuleTableView::setRowPicking() {
+    picking_ = true;
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+int RuleTableView::selectedRow() const {
+    if (!selectionModel()) return -1;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
 Cell RuleTableView::currentCell() const {
     const QModelIndex index = currentIndex();
     if (!index.isValid() || !model_) return {-1, -1};
@@ -87,7 +100,7 @@ void RuleTableView::jumpFromCurrent() {
 
 void RuleTableView::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && options_.Enable_Jump_Field && state() != QAbstractItemView::EditingState) {
+    if (enter && !picking_ && options_.Enable_Jump_Field && state() != QAbstractItemView::EditingState) {
         jumpFromCurrent();
         event->accept(); // the grid does not also act on it
         return;

@@ -21,6 +21,13 @@ public:
     void setRuleModel(RuleTableModel* model);
     RuleTableModel* ruleModel() const { return model_; }
 
+    // Makes the grid a list to pick a row from: whole rows are selected, nothing is
+    // edited, and Enter is left to the window (its default button) instead of moving.
+    void setRowPicking();
+    bool rowPicking() const { return picking_; }
+    // The selected row, -1 when none.
+    int selectedRow() const;
+
     // The focused cell in table coordinates (row, table column); row -1 when none.
     Cell currentCell() const;
     // Selects and focuses a cell given in table coordinates, scrolling it into view; a
@@ -42,6 +49,7 @@ private:
 
     const Options& options_;
     RuleTableModel* model_ = nullptr;
+    bool picking_ = false;
 };
 
 } // namespace kestrion::gui

@@ -1,12 +1,12 @@
 // The IODD catalog dialog over a scratch catalog folder, answered by a scripted prompter.
 #include "gui/iodd/TFIOLink_IODD_Catalog.h"
+#include "gui/table/RuleTableView.h"
 #include "GuiTestSupport.h"
 
 #include <algorithm>
 #include <fstream>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -28,15 +28,17 @@ struct IoddCatalog : ::testing::Test {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    // The table's rows as vendor | device | file.
+    static QModelIndex at(const TFIOLink_IODD_Catalog& d, int row, int column) {
+        return d.ASG_IODD_Cat->model()->index(row, column);
+    }
+    static int rowCount(const TFIOLink_IODD_Catalog& d) { return d.ASG_IODD_Cat->model()->rowCount(); }
+    // The table's rows as vendor | device | file, as shown.
     static std::vector<std::string> rows(const TFIOLink_IODD_Catalog& d) {
         std::vector<std::string> out;
-        for (int r = 0; r < d.ASG_IODD_Cat->rowCount(); ++r) {
+        for (int r = 0; r < rowCount(d); ++r) {
             std::string row;
-            for (int c = 0; c < 3; ++c) {
-                const QTableWidgetItem* item = d.ASG_IODD_Cat->item(r, c);
-                row += (c ? " | " : "") + (item ? item->text().toStdString() : std::string());
-            }
+            for (int c = 0; c < 3; ++c)
+                row += (c ? " | " : "") + at(d, r, c).data().toString().toStdString();
             out.push_back(row);
         }
         std::sort(out.begin(), out.end());
@@ -48,7 +50,8 @@ TEST_F(IoddCatalog, EmptyCatalogShowsOneEmptyRowAndOkGivesNoFile) {
     TFIOLink_IODD_Catalog dialog(state, prompter);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "IO-Link IODD Catalog");
-    EXPECT_EQ(dialog.ASG_IODD_Cat->horizontalHeaderItem(2)->text(), "FileName");
+    EXPECT_EQ(dialog.ASG_IODD_Cat->model()->headerData(2, Qt::Horizontal).toString(), "FileName");
+    EXPECT_FALSE(dialog.ASG_IODD_Cat->model()->flags(at(dialog, 0, 0)) & Qt::ItemIsEditable);
     EXPECT_EQ(rows(dialog), std::vector<std::string>{" |  | "});
     QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -68,17 +71,20 @@ TEST_F(IoddCatalog, ListsNamesAndKeepsGoingPastBadFiles) {
                                         "Acme Sensors | Level Sensor \"L1\" – Ω | acme.xml",
                                         "Bom Vendor | Gerät mit BOM | bom.xml"}));
     // The bad file's row says why, in its tooltip.
-    for (int r = 0; r < dialog.ASG_IODD_Cat->rowCount(); ++r) {
-        const QTableWidgetItem* file = dialog.ASG_IODD_Cat->item(r, 2);
-        EXPECT_EQ(file->toolTip().contains("XML"), file->text() == "broken.xml");
+    for (int r = 0; r < rowCount(dialog); ++r) {
+        const QModelIndex file = at(dialog, r, 2);
+        EXPECT_EQ(file.data(Qt::ToolTipRole).toString().contains("XML"),
+                  file.data().toString() == "broken.xml");
     }
 
-    // A double click picks its row; Cancel picks nothing.
+    // A click selects the whole row; a double click picks it; Cancel picks nothing.
     int acme = 0;
-    while (dialog.ASG_IODD_Cat->item(acme, 2)->text() != "acme.xml")
+    while (at(dialog, acme, 2).data().toString() != "acme.xml")
         ++acme;
-    const QRect cell = dialog.ASG_IODD_Cat->visualItemRect(dialog.ASG_IODD_Cat->item(acme, 0));
+    const QRect cell = dialog.ASG_IODD_Cat->visualRect(at(dialog, acme, 0));
     QTest::mouseClick(dialog.ASG_IODD_Cat->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(dialog.ASG_IODD_Cat->selectionModel()->selectedIndexes().size(), 3);
+    EXPECT_EQ(dialog.Selected_File(), "acme.xml");
     QTest::mouseDClick(dialog.ASG_IODD_Cat->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Selected_File(), "acme.xml");
@@ -87,7 +93,8 @@ TEST_F(IoddCatalog, ListsNamesAndKeepsGoingPastBadFiles) {
     QTest::mouseClick(dialog.Btn_Cancel, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 
-    // From the keyboard: Enter picks the selected row.
+    // From the keyboard: Enter picks the selected row, also with Enter set to move on.
+    state.Enable_Jump_Field = true;
     dialog.show();
     dialog.ASG_IODD_Cat->setFocus();
     dialog.ASG_IODD_Cat->selectRow(acme);
@@ -179,7 +186,7 @@ TEST_F(IoddCatalog, LongListingsGoThroughTheProgressWindowAndCanBeCancelled) {
     ASSERT_EQ(static_cast<int>(whole.steps.size()), files);
     EXPECT_EQ(whole.steps.front(), 1);
     EXPECT_EQ(whole.steps.back(), files);
-    EXPECT_EQ(dialog.ASG_IODD_Cat->rowCount(), files);
+    EXPECT_EQ(rowCount(dialog), files);
 
     // Cancel after ten files: the listing stops there and shows what it has read.
     RecordingProgress::Log cancelled;
@@ -187,7 +194,7 @@ TEST_F(IoddCatalog, LongListingsGoThroughTheProgressWindowAndCanBeCancelled) {
     dialog.Read_Catalog();
     EXPECT_EQ(cancelled.steps.size(), 10u);
     EXPECT_EQ(cancelled.ended, 1);
-    EXPECT_EQ(dialog.ASG_IODD_Cat->rowCount(), 10);
+    EXPECT_EQ(rowCount(dialog), 10);
 
     // A short listing shows no progress window.
     for (int i = 0; i < files - 3; ++i)
@@ -196,7 +203,7 @@ TEST_F(IoddCatalog, LongListingsGoThroughTheProgressWindowAndCanBeCancelled) {
     dialog.Set_Progress_Reporter(std::make_unique<RecordingProgress>(shortList, 0));
     dialog.Read_Catalog();
     EXPECT_EQ(shortList.begun, 0);
-    EXPECT_EQ(dialog.ASG_IODD_Cat->rowCount(), 3);
+    EXPECT_EQ(rowCount(dialog), 3);
 }
 
 // What the file dialog may hand back that is no file to copy: refused at once with the
