@@ -28,13 +28,17 @@ struct IoddCatalog : ::testing::Test {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
+    // The dialog's table, found as users' tools find it: by its name.
+    static QTableWidget* table(const TFIOLink_IODD_Catalog& d) {
+        return child<QTableWidget>(&d, "ASG_IODD_Cat");
+    }
     // The table's rows as vendor | device | file.
     static std::vector<std::string> rows(const TFIOLink_IODD_Catalog& d) {
         std::vector<std::string> out;
-        for (int r = 0; r < d.ASG_IODD_Cat->rowCount(); ++r) {
+        for (int r = 0; r < table(d)->rowCount(); ++r) {
             std::string row;
             for (int c = 0; c < 3; ++c) {
-                const QTableWidgetItem* item = d.ASG_IODD_Cat->item(r, c);
+                const QTableWidgetItem* item = table(d)->item(r, c);
                 row += (c ? " | " : "") + (item ? item->text().toStdString() : std::string());
             }
             out.push_back(row);
@@ -48,9 +52,9 @@ TEST_F(IoddCatalog, EmptyCatalogShowsOneEmptyRowAndOkGivesNoFile) {
     TFIOLink_IODD_Catalog dialog(state, prompter);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "IO-Link IODD Catalog");
-    EXPECT_EQ(dialog.ASG_IODD_Cat->horizontalHeaderItem(2)->text(), "FileName");
+    EXPECT_EQ(table(dialog)->horizontalHeaderItem(2)->text(), "FileName");
     EXPECT_EQ(rows(dialog), std::vector<std::string>{" |  | "});
-    QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_OK"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Selected_File(), "");
 }
@@ -68,30 +72,30 @@ TEST_F(IoddCatalog, ListsNamesAndKeepsGoingPastBadFiles) {
                                         "Acme Sensors | Level Sensor \"L1\" – Ω | acme.xml",
                                         "Bom Vendor | Gerät mit BOM | bom.xml"}));
     // The bad file's row says why, in its tooltip.
-    for (int r = 0; r < dialog.ASG_IODD_Cat->rowCount(); ++r) {
-        const QTableWidgetItem* file = dialog.ASG_IODD_Cat->item(r, 2);
+    for (int r = 0; r < table(dialog)->rowCount(); ++r) {
+        const QTableWidgetItem* file = table(dialog)->item(r, 2);
         EXPECT_EQ(file->toolTip().contains("XML"), file->text() == "broken.xml");
     }
 
     // A double click picks its row; Cancel picks nothing.
     int acme = 0;
-    while (dialog.ASG_IODD_Cat->item(acme, 2)->text() != "acme.xml")
+    while (table(dialog)->item(acme, 2)->text() != "acme.xml")
         ++acme;
-    const QRect cell = dialog.ASG_IODD_Cat->visualItemRect(dialog.ASG_IODD_Cat->item(acme, 0));
-    QTest::mouseClick(dialog.ASG_IODD_Cat->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(dialog.ASG_IODD_Cat->viewport(), Qt::LeftButton, {}, cell.center());
+    const QRect cell = table(dialog)->visualItemRect(table(dialog)->item(acme, 0));
+    QTest::mouseClick(table(dialog)->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table(dialog)->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Selected_File(), "acme.xml");
 
     dialog.show();
-    QTest::mouseClick(dialog.Btn_Cancel, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Cancel"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 
     // From the keyboard: Enter picks the selected row.
     dialog.show();
-    dialog.ASG_IODD_Cat->setFocus();
-    dialog.ASG_IODD_Cat->selectRow(acme);
-    QTest::keyClick(dialog.ASG_IODD_Cat, Qt::Key_Return);
+    table(dialog)->setFocus();
+    table(dialog)->selectRow(acme);
+    QTest::keyClick(table(dialog), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Selected_File(), "acme.xml");
 }
@@ -103,12 +107,12 @@ TEST_F(IoddCatalog, AddCopiesAndAsksBeforeReplacing) {
 
     // Cancelled file dialog: nothing happens but a refill.
     prompter.fileAnswers = {QString()};
-    QTest::mouseClick(dialog.Btn_Add_IODD, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
     EXPECT_FALSE(fs::exists(state.Path_IODD_Catalog / "device-rules.xml"));
 
     // A new file is copied without a question (the catalog folder is made if missing).
     prompter.fileAnswers = {QString::fromStdString(source.string())};
-    QTest::mouseClick(dialog.Btn_Add_IODD, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
     EXPECT_EQ(read(state.Path_IODD_Catalog / "device-rules.xml"), read(source));
     EXPECT_TRUE(prompter.texts("yesNoCancel").isEmpty());
     EXPECT_EQ(rows(dialog).size(), 1u);
@@ -123,7 +127,7 @@ TEST_F(IoddCatalog, AddCopiesAndAsksBeforeReplacing) {
         prompter.asked.clear();
         prompter.fileAnswers = {QString::fromStdString(source.string())};
         prompter.yesNoCancelAnswers = {answer};
-        QTest::mouseClick(dialog.Btn_Add_IODD, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
         EXPECT_EQ(
             prompter.texts("yesNoCancel"),
             QStringList{"IODD File already exists in Catalog, Do you want to overwrite file?"});
@@ -133,7 +137,7 @@ TEST_F(IoddCatalog, AddCopiesAndAsksBeforeReplacing) {
     // A file that cannot be read is reported; the catalog stays as it was.
     prompter.asked.clear();
     prompter.fileAnswers = {QString::fromStdString((workspace.path() / "gone.xml").string())};
-    QTest::mouseClick(dialog.Btn_Add_IODD, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
     ASSERT_EQ(prompter.errors().size(), 1);
     EXPECT_TRUE(prompter.errors()[0].startsWith("The IODD File could not be added"));
     EXPECT_EQ(catalog_file_names(state.Path_IODD_Catalog).size(), 1u);
@@ -179,7 +183,7 @@ TEST_F(IoddCatalog, LongListingsGoThroughTheProgressWindowAndCanBeCancelled) {
     ASSERT_EQ(static_cast<int>(whole.steps.size()), files);
     EXPECT_EQ(whole.steps.front(), 1);
     EXPECT_EQ(whole.steps.back(), files);
-    EXPECT_EQ(dialog.ASG_IODD_Cat->rowCount(), files);
+    EXPECT_EQ(table(dialog)->rowCount(), files);
 
     // Cancel after ten files: the listing stops there and shows what it has read.
     RecordingProgress::Log cancelled;
@@ -187,7 +191,7 @@ TEST_F(IoddCatalog, LongListingsGoThroughTheProgressWindowAndCanBeCancelled) {
     dialog.Read_Catalog();
     EXPECT_EQ(cancelled.steps.size(), 10u);
     EXPECT_EQ(cancelled.ended, 1);
-    EXPECT_EQ(dialog.ASG_IODD_Cat->rowCount(), 10);
+    EXPECT_EQ(table(dialog)->rowCount(), 10);
 
     // A short listing shows no progress window.
     for (int i = 0; i < files - 3; ++i)
@@ -196,7 +200,7 @@ TEST_F(IoddCatalog, LongListingsGoThroughTheProgressWindowAndCanBeCancelled) {
     dialog.Set_Progress_Reporter(std::make_unique<RecordingProgress>(shortList, 0));
     dialog.Read_Catalog();
     EXPECT_EQ(shortList.begun, 0);
-    EXPECT_EQ(dialog.ASG_IODD_Cat->rowCount(), 3);
+    EXPECT_EQ(table(dialog)->rowCount(), 3);
 }
 
 // What the file dialog may hand back that is no file to copy: refused at once with the
@@ -221,7 +225,7 @@ TEST_F(IoddCatalog, AddRefusesWhatIsNoFileAndSurvivesBrokenCatalogEntries) {
         SCOPED_TRACE(source.string());
         prompter.asked.clear();
         prompter.fileAnswers = {QString::fromStdString(source.string())};
-        QTest::mouseClick(dialog.Btn_Add_IODD, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
         EXPECT_TRUE(prompter.texts("yesNoCancel").isEmpty());
         EXPECT_EQ(prompter.errors(),
                   QStringList{"The IODD File could not be added to the Catalog:\n" + reason});
@@ -234,7 +238,7 @@ TEST_F(IoddCatalog, AddRefusesWhatIsNoFileAndSurvivesBrokenCatalogEntries) {
     prompter.asked.clear();
     prompter.fileAnswers = {QString::fromStdString(source.string())};
     prompter.yesNoCancelAnswers = {Prompter::Answer::Yes};
-    QTest::mouseClick(dialog.Btn_Add_IODD, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
     EXPECT_EQ(prompter.texts("yesNoCancel").size(), 1);
     // Replaced, or refused with a reason; either way the click comes back.
     if (prompter.errors().isEmpty())
