@@ -78,9 +78,9 @@ ParGenLoad parse_ParGen(std::string_view bytes) {
     ParGenLoad out;
     out.source = ParGenSource::Read;
     pugi::xml_document doc;
-    if (!load_xml(doc, bytes)) {
+    if (Result loaded = load_xml(doc, bytes); !loaded) {
         out.source = ParGenSource::Malformed;
-        out.problem = Result::malformed("not well-formed XML");
+        out.problem = std::move(loaded); // what is wrong and where, for whoever reports it
         out.notices.push_back({ParGenNotice::Kind::NotXml, "", "", ""});
         return out;
     }

@@ -337,6 +337,10 @@ TEST(ParGenFile, NotXmlGivesDefaultsAndANotice) {
         ASSERT_EQ(load.notices.size(), 1u);
         EXPECT_EQ(load.notices[0].kind, ParGenNotice::Kind::NotXml);
     }
+    // The strict reader's reason and place are kept.
+    const ParGenLoad tail = parse_ParGen("<Par_Gen/>text");
+    EXPECT_EQ(tail.problem.reason(), "not well-formed XML: text after the root element");
+    EXPECT_EQ(tail.problem.where().offset, 10u);
 }
 
 // Whatever stands where ParGen.xml should be: only a file that was read and is not XML
