@@ -1,6 +1,7 @@
 #include "params/ParGenFile.h"
 #include "platform/FileRead.h"
 
+#include "base/PathText.h"
 #include "base/StringUtil.h"
 #include "texts/MessageFormat.h"
 #include "xml/ProjectDocument.h"
@@ -147,7 +148,7 @@ ParGenLoad load_ParGen(const std::filesystem::path& file) {
         return out;
     }
     ParGenLoad out = parse_ParGen(*bytes);
-    if (!out.problem.ok()) out.problem = std::move(out.problem).in_file(file.string());
+    if (!out.problem.ok()) out.problem = std::move(out.problem).in_file(path_text(file));
     return out;
 }
 
