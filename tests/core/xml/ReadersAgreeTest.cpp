@@ -6,12 +6,17 @@
 #include "bacnet/ObjectTableFile.h"
 #include "iodd/TIODD.h"
 #include "params/ParGenFile.h"
+#include "platform/FileRead.h"
 #include "workspace/Settings.h"
+#include "TempDir.h"
+#include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace kestrion {
 namespace {
@@ -134,6 +139,77 @@ TEST(ReadersAgree, DeclaredEncodingsAreDecodedAndBrokenDocumentsAreNotXml) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(reader.name) + ": " + c.what);
             EXPECT_EQ(reader.read(c.bytes(reader)), c.read);
+        }
+    }
+}
+
+// Whatever stands where a file should be and cannot be read: every reader says so with the
+// system's reason, and never takes it for a file that is not XML (a FIFO would hang a
+// reader that opened it).
+TEST(ReadersAgree, FilesThatCannotBeReadGiveTheSystemsReason) {
+    namespace fs = std::filesystem;
+    // The reason each reader gives for `file`, or "read" when it read it.
+    struct PathReader {
+        const char* name;
+        std::function<std::string(const fs::path&)> reason;
+    };
+    const auto text = [](bool read, const Result& problem) {
+        return read ? std::string("read") : problem.reason();
+    };
+    const PathReader readers[] = {
+        {"settings",
+         [&](const fs::path& f) {
+             const SettingsRead r = read_settings(f);
+             return text(r.source != SettingsSource::Unreadable, r.problem);
+         }},
+        {"ParGen.xml",
+         [&](const fs::path& f) {
+             const ParGenLoad r = load_ParGen(f);
+             return text(r.source != ParGenSource::Unreadable, r.problem);
+         }},
+        {"BACnet_Slave_SetAccess.xml",
+         [&](const fs::path& f) {
+             const ObjectTablesLoad r = load_object_tables(f, false);
+             return text(r.problem.kind() != Result::Kind::Unreadable, r.problem);
+         }},
+        {"BACnet_BDT.xml",
+         [&](const fs::path& f) {
+             const DistributionLoad r = load_distribution_table(f);
+             return text(r.problem.kind() != Result::Kind::Unreadable, r.problem);
+         }},
+        {"IODD",
+         [&](const fs::path& f) {
+             TIODD d;
+             const Result r = d.Decode_IODD(f, true);
+             return text(r.kind() != Result::Kind::Unreadable, r);
+         }},
+    };
+
+    TempDir dir;
+    const fs::path d = dir.path();
+    fs::create_directories(d / "folder.xml");
+    ASSERT_EQ(::mkfifo((d / "fifo.xml").c_str(), 0644), 0);
+    dir.write("huge.xml", "<a/>");
+    fs::resize_file(d / "huge.xml", Max_File_Size + 1);
+    fs::create_symlink("loop.xml", d / "loop.xml");
+    dir.write("locked.xml", "<a/>");
+    fs::permissions(d / "locked.xml", fs::perms::none);
+    struct Kind {
+        const char* file;
+        const char* reason;
+    };
+    const Kind kinds[] = {
+        {"folder.xml", "Is a directory"},
+        {"fifo.xml", "not a regular file"},
+        {"huge.xml", "larger than 16 MB"},
+        {"loop.xml", "Too many levels of symbolic links"},
+        {"locked.xml", "Permission denied"},
+    };
+    for (const PathReader& reader : readers) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(reader.name) + ": " + kind.file);
+            const std::string got = unprivileged([&] { return reader.reason(d / kind.file); });
+            EXPECT_NE(got.find(kind.reason), std::string::npos) << got;
         }
     }
 }
