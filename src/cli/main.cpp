@@ -65,6 +65,15 @@ int main(int argc, char** argv) {
     }
     const std::string_view command = argv[i];
     ctx.args.assign(argv + i + 1, argv + argc);
+    // The workspace is the tool's, not the command's: placed after the command it would
+    // otherwise read as a stray argument with a message that does not say what to move.
+    for (const std::string& arg : ctx.args)
+        if (arg == "--workspace") {
+            std::cerr << "kestrion-cli: --workspace goes before the command: kestrion-cli "
+                         "--workspace DIR "
+                      << command << " ...\n";
+            return Exit_Usage;
+        }
     if (command == "check") return run_check(ctx);
     if (command == "iodd") return run_iodd(ctx);
     if (command == "ede") return run_ede(ctx);

@@ -10,4 +10,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$cli" frobnicate 2>/dev/null; [ $? -eq 2 ] || fail "unknown command exits 2"
 "$cli" 2>/dev/null; [ $? -eq 2 ] || fail "no command exits 2"
 "$cli" --workspace 2>/dev/null; [ $? -eq 2 ] || fail "--workspace without folder exits 2"
+for command in check iodd ede; do
+  message=$("$cli" "$command" x --workspace /tmp 2>&1 >/dev/null); rc=$?
+  [ $rc -eq 2 ] || fail "$command with --workspace after it exits $rc"
+  [ "$message" = "kestrion-cli: --workspace goes before the command: kestrion-cli --workspace DIR $command ..." ] \
+    || fail "$command with --workspace after it: $message"
+done
 echo ok

@@ -1,6 +1,7 @@
 #include "iodd/IoddCatalog.h"
 #include "platform/FileRead.h"
 
+#include "base/PathText.h"
 #include "base/StringUtil.h"
 #include "iodd/TIODD.h"
 
@@ -14,14 +15,14 @@ std::vector<std::string> catalog_file_names(const std::filesystem::path& folder)
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
         const std::filesystem::path& path = it->path();
-        if (iequals(path.extension().string(), ".xml")) names.push_back(path.filename().string());
+        if (iequals(path_text(path.extension()), ".xml")) names.push_back(path_text(path.filename()));
     }
     return names;
 }
 
 IoddCatalogEntry read_catalog_entry(const std::filesystem::path& file) {
     IoddCatalogEntry entry;
-    entry.FileName = file.filename().string();
+    entry.FileName = path_text(file.filename());
     // The quick read needs no standard definitions.
     TIODD iodd;
     if (Result result = iodd.Decode_IODD(file, true); !result) {

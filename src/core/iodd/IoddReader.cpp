@@ -1,5 +1,6 @@
 #include "iodd/IoddReader.h"
 
+#include "base/PathText.h"
 #include "iodd/IoddXml.h"
 #include "iodd/StandardDefCache.h"
 #include "platform/FileRead.h"
@@ -119,11 +120,11 @@ Result load_standard_definitions(const std::filesystem::path& file, StandardDefi
     if (!bytes) return bytes.result();
     pugi::xml_document doc;
     if (Result parsed = parse_in_place(doc, *bytes); !parsed)
-        return std::move(parsed).in_file(file.string());
+        return std::move(parsed).in_file(path_text(file));
     TIODD scratch;
     IoddReader standard(scratch);
     standard.read_standard_definitions(top_element(doc));
-    if (standard.failed()) return Result::unusable(standard.failure(), {file.string(), {}, {}});
+    if (standard.failed()) return Result::unusable(standard.failure(), {path_text(file), {}, {}});
     scratch.build_indexes();
     into.texts = std::move(scratch.SD_ExtTextCol);
     into.types = std::move(scratch.SD_DataTypeCollection);
@@ -294,10 +295,10 @@ void clear_model(TIODD& model) {
 Result decode(TIODD& target, std::string& bytes, bool simple, const std::filesystem::path& file) {
     TIODD fresh;
     fresh.StandardDef_Path = target.StandardDef_Path;
-    const Where where{file.string(), {}, {}};
+    const Where where{path_text(file), {}, {}};
     const auto failed = [&](Result why) {
         clear_model(target);
-        return std::move(why).in_file(file.string());
+        return std::move(why).in_file(path_text(file));
     };
     {
         pugi::xml_document doc;
@@ -342,7 +343,7 @@ Result TIODD::Decode_IODD_Bytes(std::string_view bytes, bool Simple_Decode,
     if (bytes.size() > Max_File_Size) {
         clear_model(*this);
         return Result::unreadable("cannot be read: larger than " + size_text(Max_File_Size),
-                                  {file.string(), {}, {}});
+                                  {path_text(file), {}, {}});
     }
     std::string copy(bytes);
     return decode(*this, copy, Simple_Decode, file);

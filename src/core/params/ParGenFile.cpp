@@ -1,6 +1,7 @@
 #include "params/ParGenFile.h"
 #include "platform/FileRead.h"
 
+#include "base/PathText.h"
 #include "base/StringUtil.h"
 #include "texts/MessageFormat.h"
 #include "xml/ProjectDocument.h"
@@ -78,9 +79,9 @@ ParGenLoad parse_ParGen(std::string_view bytes) {
     ParGenLoad out;
     out.source = ParGenSource::Read;
     pugi::xml_document doc;
-    if (!load_xml(doc, bytes)) {
+    if (Result loaded = load_xml(doc, bytes); !loaded) {
         out.source = ParGenSource::Malformed;
-        out.problem = Result::malformed("not well-formed XML");
+        out.problem = std::move(loaded); // what is wrong and where, for whoever reports it
         out.notices.push_back({ParGenNotice::Kind::NotXml, "", "", ""});
         return out;
     }
@@ -147,7 +148,7 @@ ParGenLoad load_ParGen(const std::filesystem::path& file) {
         return out;
     }
     ParGenLoad out = parse_ParGen(*bytes);
-    if (!out.problem.ok()) out.problem = std::move(out.problem).in_file(file.string());
+    if (!out.problem.ok()) out.problem = std::move(out.problem).in_file(path_text(file));
     return out;
 }
 

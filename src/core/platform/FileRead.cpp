@@ -1,5 +1,7 @@
 #include "platform/FileRead.h"
 
+#include "base/PathText.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -15,17 +17,17 @@ namespace kestrion {
 namespace {
 
 Result failure_for(int err, const std::filesystem::path& file) {
-    const Where where{file.string(), {}, {}};
+    const Where where{path_text(file), {}, {}};
     if (err == ENOENT || err == ENOTDIR) return Result::missing(std::strerror(err), where);
     return Result::unreadable(std::strerror(err), where);
 }
 
 Result too_large(const std::filesystem::path& file, std::uintmax_t limit) {
-    return Result::unreadable("larger than " + size_text(limit), {file.string(), {}, {}});
+    return Result::unreadable("larger than " + size_text(limit), {path_text(file), {}, {}});
 }
 
 Result not_regular(const std::filesystem::path& file) {
-    return Result::unreadable("not a regular file", {file.string(), {}, {}});
+    return Result::unreadable("not a regular file", {path_text(file), {}, {}});
 }
 
 } // namespace

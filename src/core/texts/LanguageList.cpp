@@ -1,5 +1,6 @@
 #include "texts/LanguageList.h"
 
+#include "base/PathText.h"
 #include "base/StringUtil.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ std::vector<std::string> list_language_files(const std::filesystem::path& dir) {
         const fs::file_status status = it->status(statusError);
         if (statusError || !fs::is_regular_file(status)) continue;
         if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) continue;
-        const std::string name = it->path().filename().string();
+        const std::string name = path_text(it->path().filename());
         if (name.size() > 4 && iequals(std::string_view(name).substr(name.size() - 4), ".lng"))
             names.push_back(name);
     }

@@ -42,6 +42,26 @@ std::optional<Placeholder> read_placeholder(std::string_view s, size_t& at) {
     return spec;
 }
 
+// Characters of UTF-8 text: every byte that does not continue a sequence.
+size_t characters(std::string_view text) {
+    size_t count = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+// Keeps the first `limit` characters, so that a cut never splits one.
+void keep_characters(std::string& text, size_t limit) {
+    size_t seen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+        if (seen++ == limit) {
+            text.resize(i);
+            return;
+        }
+    }
+}
+
 std::string render(const Placeholder& spec, const MessageArg& arg) {
     std::string body;
     bool negative = false;
@@ -62,11 +82,11 @@ std::string render(const Placeholder& spec, const MessageArg& arg) {
         body = std::to_string(*number);
     } else {
         body = std::get<std::string>(arg);
-        if (spec.conversion == 's' && spec.precision && body.size() > *spec.precision)
-            body.resize(*spec.precision);
+        // Precision and width count characters, as the user sees them.
+        if (spec.conversion == 's' && spec.precision) keep_characters(body, *spec.precision);
     }
-    if (body.size() < spec.width) {
-        const std::string pad(spec.width - body.size(), ' ');
+    if (const size_t shown = characters(body); shown < spec.width) {
+        const std::string pad(spec.width - shown, ' ');
         body = spec.left ? body + pad : pad + body;
     }
     return body;

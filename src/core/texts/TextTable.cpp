@@ -72,10 +72,11 @@ std::filesystem::path language_file(const std::filesystem::path& dir, const std:
 void Load_Language(TextTable& table, const std::filesystem::path& languageDir,
                    std::string& language) {
     table.Load_Default_Texts();
-    if (const auto chosen = language_file(languageDir, language); !chosen.empty()) {
-        Read_Language_File(table, chosen);
+    // A file that is there but cannot be read (too large, no permission, swapped for a
+    // FIFO) counts as missing: the program does not claim a language it cannot show.
+    if (const auto chosen = language_file(languageDir, language);
+        !chosen.empty() && Read_Language_File(table, chosen))
         return;
-    }
     language = "English";
     if (const auto english = language_file(languageDir, language); !english.empty())
         Read_Language_File(table, english);

@@ -33,12 +33,16 @@ void GlobalState::apply(const Settings& s) {
 }
 
 void GlobalState::Set_Files() {
-    static_cast<ProjectFiles&>(*this) = project_files(Path_Proj);
+    // No project, no files: a bare "ParGen.xml" would be read and written wherever the
+    // program happens to run.
+    static_cast<ProjectFiles&>(*this) = Path_Proj.empty() ? ProjectFiles{} : project_files(Path_Proj);
 }
 
 void GlobalState::activate_project(const std::string& name) {
     Name_Proj = name;
-    Path_Proj = name.empty() ? std::filesystem::path() : project_folder(Path_Projects, name);
+    // The dialogs offer only names that are one folder under PROJECTS; this holds for any
+    // later caller too, so a path never becomes the folder every project file is written to.
+    Path_Proj = is_valid_project_name(name) ? project_folder(Path_Projects, name) : std::filesystem::path();
     Set_Files();
 }
 

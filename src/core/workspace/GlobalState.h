@@ -45,9 +45,10 @@ struct GlobalState : WorkspacePaths, ProjectFiles, Options, UpdateMemory {
     Settings settings() const;
     void apply(const Settings& settings);
 
-    // Rebuilds the project file paths from Path_Proj.
+    // Rebuilds the project file paths from Path_Proj; all empty when no project is active.
     void Set_Files();
-    // Makes `name` the active project, folder Path_Projects/name; an empty name closes it.
+    // Makes `name` the active project, folder Path_Projects/name; an empty name, or one
+    // that is no single folder name (see is_valid_project_name), leaves no project active.
     void activate_project(const std::string& name);
     // Whether the update timer may run: both internet options on.
     bool update_check_allowed() const { return Enable_Internet && Enable_Update; }

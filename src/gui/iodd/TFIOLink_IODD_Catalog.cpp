@@ -47,7 +47,7 @@ struct ProgressTask {
 
 } // namespace
 
-TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(GlobalState& state, Prompter& prompter,
+TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(const GlobalState& state, Prompter& prompter,
                                              QWidget* parent)
     : QDialog(parent), state_(state), prompter_(prompter), rows_(listing(0)) {
     setObjectName("FIOLink_IODD_Catalog");

@@ -24,7 +24,7 @@ class TitlePanel;
 class TFIOLink_IODD_Catalog : public QDialog, public LangWindow {
     Q_OBJECT
 public:
-    TFIOLink_IODD_Catalog(GlobalState& state, Prompter& prompter, QWidget* parent = nullptr);
+    TFIOLink_IODD_Catalog(const GlobalState& state, Prompter& prompter, QWidget* parent = nullptr);
     void Set_Lang() override;
 
     // Fills the table from the catalog folder: one row per file, or one empty row.
@@ -36,11 +36,7 @@ public:
         progress_ = std::move(progress);
     }
 
-    // The listing: Vendor, Device Name and FileName, one row per file.
-    RuleTableView* ASG_IODD_Cat;
-    QPushButton* Btn_OK;
-    QPushButton* Btn_Cancel;
-    QPushButton* Btn_Add_IODD;
+    // The files as last listed, in the table's order.
     std::vector<IoddCatalogEntry> Entries;
 
     // Listings longer than this show a progress window while they are read.
@@ -55,8 +51,13 @@ private:
     void Add_File(const std::filesystem::path& source);
     void Fill_Table();
 
-    GlobalState& state_;
+    const GlobalState& state_;
     Prompter& prompter_;
+    // The listing: Vendor, Device Name and FileName, one row per file.
+    RuleTableView* ASG_IODD_Cat;
+    QPushButton* Btn_OK;
+    QPushButton* Btn_Cancel;
+    QPushButton* Btn_Add_IODD;
     std::unique_ptr<ProgressReporter> progress_ = std::make_unique<QtProgressReporter>();
     RuleTable rows_;
     RuleTableModel* model_;

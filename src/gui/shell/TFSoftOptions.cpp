@@ -203,10 +203,11 @@ void TFSoftOptions::LangClick(int slot) {
     const QString question = T(state_, 316) + qText(Language_In_Use) + T(state_, 317) +
                              qText(name) + T(state_, 318);
     if (!prompter_.yesNo(this, question)) return;
-    Language_In_Use = name;
-    // The texts change at once; the setting itself only on OK.
+    // The texts change at once; the setting itself only on OK. A file that cannot be read
+    // leaves English, and English is then the language in use.
     std::string language = name;
     Load_Language(state_.Lang_Text, state_.Path_Language, language);
+    Language_In_Use = language;
     Change_Language_Of_All_Windows();
     Update_Lang_Page(Show_Page);
 }

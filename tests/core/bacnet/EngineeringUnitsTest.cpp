@@ -1,4 +1,5 @@
 #include "bacnet/EngineeringUnits.h"
+#include "SharedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,7 @@ namespace kestrion {
 // enumeration, code by code.
 TEST(EngineeringUnits, NamesMatchTheStandardList) {
     std::ifstream list(std::string(KESTRION_SHARED_DIR) + "/data/bacnet-units.tsv");
-    if (!list) {
-        if (std::getenv("CI")) FAIL() << "../shared/data/bacnet-units.tsv is missing";
-        GTEST_SKIP() << "../shared is not beside the checkout";
-    }
+    SKIP_WITHOUT_SHARED_FILES(!list, "no " << KESTRION_SHARED_DIR << "/data/bacnet-units.tsv");
     int expectedCode = 0;
     for (std::string line; std::getline(list, line);) {
         if (line.empty() || line[0] == '#') continue;

@@ -3,6 +3,7 @@
 #include "iodd/IoddCatalog.h"
 #include "iodd/TIODD.h"
 #include "TempDir.h"
+#include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -246,37 +247,6 @@ const std::vector<HostileFile>& hostile_files() {
          Result::Kind::Unusable, "The file is not an IODD device description"},
     };
     return files;
-}
-
-// Runs `work` and returns its text; under root, which reads any file whatever its
-// permission bits, in a child process as an unprivileged user, so that a file without
-// read permission is refused as it is for everyone else.
-std::string unprivileged(const std::function<std::string()>& work) {
-    if (::geteuid() != 0) return work();
-    int fds[2];
-    if (::pipe(fds) != 0) return "(no pipe)";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(fds[0]);
-        std::string text = "(cannot become an unprivileged user)";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0)
-            text = work();
-        for (std::size_t done = 0; done < text.size();) {
-            const ssize_t n = ::write(fds[1], text.data() + done, text.size() - done);
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return text;
 }
 
 // "Unreadable|/tmp/x/locked.xml|cannot be read: Permission denied"

@@ -1,6 +1,7 @@
 #include "params/ParGenFile.h"
 #include "platform/FileRead.h"
 #include "TempDir.h"
+#include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -337,6 +338,10 @@ TEST(ParGenFile, NotXmlGivesDefaultsAndANotice) {
         ASSERT_EQ(load.notices.size(), 1u);
         EXPECT_EQ(load.notices[0].kind, ParGenNotice::Kind::NotXml);
     }
+    // The strict reader's reason and place are kept.
+    const ParGenLoad tail = parse_ParGen("<Par_Gen/>text");
+    EXPECT_EQ(tail.problem.reason(), "not well-formed XML: text after the root element");
+    EXPECT_EQ(tail.problem.where().offset, 10u);
 }
 
 // Whatever stands where ParGen.xml should be: only a file that was read and is not XML
@@ -389,13 +394,15 @@ TEST(ParGenFile, EachKindOfFileIsToldApart) {
 }
 
 TEST(ParGenFile, FileWithoutReadPermissionIsUnreadable) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file whatever its permission bits";
     TempDir dir;
     const fs::path file = dir.write("ParGen.xml", ParGen_xml(ParGen{}));
     fs::permissions(file, fs::perms::none);
-    const ParGenLoad load = load_ParGen(file);
-    EXPECT_EQ(load.source, ParGenSource::Unreadable);
-    EXPECT_EQ(load.problem.reason(), "Permission denied");
+    const std::string got = unprivileged([&] {
+        const ParGenLoad load = load_ParGen(file);
+        return std::string(load.source == ParGenSource::Unreadable ? "Unreadable|" : "other|") +
+               load.problem.reason();
+    });
+    EXPECT_EQ(got, "Unreadable|Permission denied");
 }
 
 TEST(ParGenFile, SavingKeepsThePermissionBitsOfTheFileWithThePassword) {

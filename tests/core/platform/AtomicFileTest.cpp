@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 #include "TempDir.h"
+#include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -122,14 +123,19 @@ TEST(AtomicFile, FailuresCarryTheReasonAndChangeNothing) {
 }
 
 TEST(AtomicFile, ReadOnlyFolderIsPermissionDenied) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     TempDir dir;
     const fs::path file = dir.write("locked/ParGen.xml", "old");
-    fs::permissions(dir.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    const Result r = write_file_atomically(file, "new");
-    EXPECT_EQ(r.kind(), Kind::WriteFailed);
-    EXPECT_EQ(r.reason(), "Permission denied");
+    // Readable and searchable by everyone, writable by no one.
+    fs::permissions(dir.path() / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                               fs::perms::group_read | fs::perms::group_exec |
+                                               fs::perms::others_read | fs::perms::others_exec);
+    const std::string got = unprivileged([&] {
+        const Result r = write_file_atomically(file, "new");
+        return std::string(r.kind() == Kind::WriteFailed ? "WriteFailed|" : "other|") + r.reason();
+    });
+    EXPECT_EQ(got, "WriteFailed|Permission denied");
     EXPECT_EQ(dir.read("locked/ParGen.xml"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "locked"), fs::directory_iterator()), 1);
 }
 
 TEST(AtomicFile, TakenTemporaryNameIsPassedOverAFewTimesOnly) {

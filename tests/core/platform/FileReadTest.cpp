@@ -1,5 +1,6 @@
 #include "platform/FileRead.h"
 #include "TempDir.h"
+#include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -66,13 +67,15 @@ TEST(ReadFile, EveryKindOfFileGetsItsOwnOutcome) {
 }
 
 TEST(ReadFile, FileWithoutReadPermissionSaysSo) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file whatever its permission bits";
     TempDir dir;
     const fs::path file = dir.write("secret.xml", "<a/>");
     fs::permissions(file, fs::perms::none);
-    const auto bytes = read_file(file);
-    EXPECT_EQ(bytes.result().kind(), Kind::Unreadable);
-    EXPECT_EQ(bytes.result().reason(), "Permission denied");
+    const std::string got = unprivileged([&] {
+        const auto bytes = read_file(file);
+        return std::string(bytes.result().kind() == Kind::Unreadable ? "Unreadable|" : "other|") +
+               bytes.result().reason();
+    });
+    EXPECT_EQ(got, "Unreadable|Permission denied");
 }
 
 } // namespace

@@ -33,6 +33,11 @@ TEST(MessageFormat, FillsPlaceholdersAsPrintfWould) {
         {"50% off", {1LL}, "50% off"},
         {"trailing %", {1LL}, "trailing %"},
         {"%.2s", {std::string("abcdef")}, "ab"},
+        // Precision and width count characters: "é" and "€" are one each.
+        {"%.2s|", {std::string("\xC3\xA9\xE2\x82\xAC\xC3\xA9")}, "\xC3\xA9\xE2\x82\xAC|"},
+        {"%.1s|", {std::string("\xF0\x9F\x98\x80x")}, "\xF0\x9F\x98\x80|"},
+        {"%4s|", {std::string("\xE2\x82\xAC")}, "   \xE2\x82\xAC|"},
+        {"%-3s|", {std::string("\xC3\xA9")}, "\xC3\xA9  |"},
         {"%999999999999d|", {1LL}, nullptr}, // width capped, see below
     };
     for (const auto& c : cases) {

@@ -1,8 +1,12 @@
 #include "TempDir.h"
+#include "Unprivileged.h"
+#include "platform/FileRead.h"
 #include "texts/LanguageFile.h"
 #include "texts/TextTable.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace kestrion {
 
@@ -175,6 +179,31 @@ TEST(LoadLanguage, ANameThatIsAPathFallsBackLikeAMissingLanguage) {
         Load_Language(t, dir.path() / "LANGUAGE", language);
         EXPECT_EQ(language, "English") << name;
         EXPECT_EQ(t[12], "Info EN") << name;
+    }
+}
+
+// Whatever stands where a language file should be and cannot be read falls back as a
+// missing language does, at once.
+TEST(LoadLanguage, AFileThatCannotBeReadFallsBackLikeAMissingLanguage) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    dir.write("English.lng", "STR0012 = Info EN\n");
+    fs::create_directories(dir.path() / "Folder.lng");
+    ASSERT_EQ(::mkfifo((dir.path() / "Fifo.lng").c_str(), 0644), 0);
+    dir.write("Huge.lng", "STR0012 = huge\n");
+    fs::resize_file(dir.path() / "Huge.lng", Max_File_Size + 1);
+    fs::create_symlink("Loop.lng", dir.path() / "Loop.lng");
+    fs::create_symlink("gone.lng", dir.path() / "Dangling.lng");
+    dir.write("Locked.lng", "STR0012 = locked\n");
+    fs::permissions(dir.path() / "Locked.lng", fs::perms::none);
+    for (const char* name : {"Folder", "Fifo", "Huge", "Loop", "Dangling", "Locked"}) {
+        const std::string got = unprivileged([&] {
+            TextTable t;
+            std::string language = name;
+            Load_Language(t, dir.path(), language);
+            return language + "|" + t[12];
+        });
+        EXPECT_EQ(got, "English|Info EN") << name;
     }
 }
 

@@ -33,6 +33,12 @@ TEST(WorkspacePaths, ActivatingAProjectRebuildsItsFilePaths) {
     EXPECT_EQ(state.File_BACnet_BDT, std::filesystem::path("/opt/k/PROJECTS/Plant1/BACnet_BDT.xml"));
     state.activate_project("");
     EXPECT_FALSE(state.project_active());
+    for (const char* path : {"../Outside", "/etc", "a/b", ".."}) {
+        state.activate_project("Plant1");
+        state.activate_project(path);
+        EXPECT_FALSE(state.project_active()) << path;
+        EXPECT_TRUE(state.File_ParGen.empty()) << path;
+    }
 }
 
 } // namespace kestrion

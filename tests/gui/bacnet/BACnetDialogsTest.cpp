@@ -173,6 +173,67 @@ TEST_F(BACnetDialogs, DistributionTableInsertsEnabledRowsAndChecksBeforeSaving) 
               "Port=\"\" Mnemonic=\"off\"/></BACnet_BDT><!--SW_VERSION = 1.100-->");
 }
 
+// A file that was read and is not XML opens as empty tables with an error, and is replaced
+// only after the user says yes to the question; a file in the way of the write (here a
+// folder) gives the system's reason and leaves the dialog open.
+TEST_F(BACnetDialogs, BrokenFilesAreReplacedOnlyAfterYes) {
+    struct Case {
+        const char* step;
+        const char* file;
+        const char* opened;   // the error shown on opening
+        const char* question; // asked before the replacement
+        const char* blocked;  // the error when a folder stands where the file goes
+    };
+    const Case cases[] = {
+        {"Btn_Set_BACnet_Access", "BACnet_Slave_SetAccess.xml",
+         "Error BACnet!! The file BACnet_Slave_SetAccess.xml could not be read (it is not a valid "
+         "XML file): the tables are shown empty",
+         "The file BACnet_Slave_SetAccess.xml could not be read. Do you want to replace it with "
+         "the tables shown?",
+         "Error BACnet!! The file BACnet_Slave_SetAccess.xml could not be read: Is a directory"},
+        {"Btn_Set_BDT_Access", "BACnet_BDT.xml",
+         "Error BDT!! The file BACnet_BDT.xml could not be read (it is not a valid XML file): the "
+         "table is shown empty",
+         "The file BACnet_BDT.xml could not be read. Do you want to replace it with the table shown?",
+         "Error BDT!! The file BACnet_BDT.xml could not be read: Is a directory"},
+    };
+    const std::string broken = "<root><row Mnemonic=\"kept\"/></root><second/>";
+    startWith({{cases[0].file, broken}, {cases[1].file, broken}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        prompter.asked.clear();
+        prompter.yesNoAnswers = {false, true};
+        onDialog = [&](QDialog& d) {
+            EXPECT_EQ(prompter.errors(), QStringList{c.opened});
+            click(&d, "Btn_OK");
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(file(c.file), broken);
+            click(&d, "Btn_OK");
+            EXPECT_FALSE(d.isVisible());
+        };
+        click(window.get(), c.step);
+        EXPECT_EQ(prompter.texts("yesNo"), (QStringList{c.question, c.question}));
+        EXPECT_NE(file(c.file), broken);
+        EXPECT_NE(file(c.file).find("<!--SW_VERSION"), std::string::npos);
+
+        // A folder in place of the file: its reason on opening and again when saving.
+        fs::remove(project() / c.file);
+        fs::create_directories(project() / c.file / "inside");
+        prompter.asked.clear();
+        prompter.yesNoAnswers = {true};
+        onDialog = [&](QDialog& d) {
+            click(&d, "Btn_OK");
+            EXPECT_TRUE(d.isVisible());
+            click(&d, "Btn_Cancel");
+        };
+        click(window.get(), c.step);
+        ASSERT_EQ(prompter.errors().size(), 2);
+        EXPECT_EQ(prompter.errors()[0], c.blocked);
+        EXPECT_TRUE(prompter.errors()[1].endsWith(": Is a directory")) << prompter.errors()[1].toStdString();
+        EXPECT_TRUE(fs::is_directory(project() / c.file / "inside"));
+    }
+}
+
 TEST_F(BACnetDialogs, EdeStepAddsCsvAndAsksBeforeReplacing) {
     startWith({{"BACnet_Slave_SetAccess.xml", kObjects}});
     const QString chosen = qPath(project() / "points");

@@ -28,10 +28,14 @@ struct IoddCatalog : ::testing::Test {
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    static QModelIndex at(const TFIOLink_IODD_Catalog& d, int row, int column) {
-        return d.ASG_IODD_Cat->model()->index(row, column);
+    // The dialog's table, found as users' tools find it: by its name.
+    static RuleTableView* table(const TFIOLink_IODD_Catalog& d) {
+        return child<RuleTableView>(&d, "ASG_IODD_Cat");
     }
-    static int rowCount(const TFIOLink_IODD_Catalog& d) { return d.ASG_IODD_Cat->model()->rowCount(); }
+    static QModelIndex at(const TFIOLink_IODD_Catalog& d, int row, int column) {
+        return table(d)->model()->index(row, column);
+    }
+    static int rowCount(const TFIOLink_IODD_Catalog& d) { return table(d)->model()->rowCount(); }
     // The table's rows as vendor | device | file, as shown.
     static std::vector<std::string> rows(const TFIOLink_IODD_Catalog& d) {
         std::vector<std::string> out;
@@ -50,10 +54,10 @@ TEST_F(IoddCatalog, EmptyCatalogShowsOneEmptyRowAndOkGivesNoFile) {
     TFIOLink_IODD_Catalog dialog(state, prompter);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "IO-Link IODD Catalog");
-    EXPECT_EQ(dialog.ASG_IODD_Cat->model()->headerData(2, Qt::Horizontal).toString(), "FileName");
-    EXPECT_FALSE(dialog.ASG_IODD_Cat->model()->flags(at(dialog, 0, 0)) & Qt::ItemIsEditable);
+    EXPECT_EQ(table(dialog)->model()->headerData(2, Qt::Horizontal).toString(), "FileName");
+    EXPECT_FALSE(table(dialog)->model()->flags(at(dialog, 0, 0)) & Qt::ItemIsEditable);
     EXPECT_EQ(rows(dialog), std::vector<std::string>{" |  | "});
-    QTest::mouseClick(dialog.Btn_OK, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_OK"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Selected_File(), "");
 }
@@ -81,24 +85,24 @@ TEST_F(IoddCatalog, ListsNamesAndKeepsGoingPastBadFiles) {
     int acme = 0;
     while (at(dialog, acme, 2).data().toString() != "acme.xml")
         ++acme;
-    const QRect cell = dialog.ASG_IODD_Cat->visualRect(at(dialog, acme, 0));
-    QTest::mouseClick(dialog.ASG_IODD_Cat->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(dialog.ASG_IODD_Cat->selectionModel()->selectedIndexes().size(), 3);
+    const QRect cell = table(dialog)->visualRect(at(dialog, acme, 0));
+    QTest::mouseClick(table(dialog)->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(table(dialog)->selectionModel()->selectedIndexes().size(), 3);
     EXPECT_EQ(dialog.Selected_File(), "acme.xml");
-    QTest::mouseDClick(dialog.ASG_IODD_Cat->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(table(dialog)->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Selected_File(), "acme.xml");
 
     dialog.show();
-    QTest::mouseClick(dialog.Btn_Cancel, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Cancel"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 
     // From the keyboard: Enter picks the selected row, also with Enter set to move on.
     state.Enable_Jump_Field = true;
     dialog.show();
-    dialog.ASG_IODD_Cat->setFocus();
-    dialog.ASG_IODD_Cat->selectRow(acme);
-    QTest::keyClick(dialog.ASG_IODD_Cat, Qt::Key_Return);
+    table(dialog)->setFocus();
+    table(dialog)->selectRow(acme);
+    QTest::keyClick(table(dialog), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Selected_File(), "acme.xml");
 }
@@ -110,12 +114,12 @@ TEST_F(IoddCatalog, AddCopiesAndAsksBeforeReplacing) {
 
     // Cancelled file dialog: nothing happens but a refill.
     prompter.fileAnswers = {QString()};
-    QTest::mouseClick(dialog.Btn_Add_IODD, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
     EXPECT_FALSE(fs::exists(state.Path_IODD_Catalog / "device-rules.xml"));
 
     // A new file is copied without a question (the catalog folder is made if missing).
     prompter.fileAnswers = {QString::fromStdString(source.string())};
-    QTest::mouseClick(dialog.Btn_Add_IODD, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
     EXPECT_EQ(read(state.Path_IODD_Catalog / "device-rules.xml"), read(source));
     EXPECT_TRUE(prompter.texts("yesNoCancel").isEmpty());
     EXPECT_EQ(rows(dialog).size(), 1u);
@@ -130,7 +134,7 @@ TEST_F(IoddCatalog, AddCopiesAndAsksBeforeReplacing) {
         prompter.asked.clear();
         prompter.fileAnswers = {QString::fromStdString(source.string())};
         prompter.yesNoCancelAnswers = {answer};
-        QTest::mouseClick(dialog.Btn_Add_IODD, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
         EXPECT_EQ(
             prompter.texts("yesNoCancel"),
             QStringList{"IODD File already exists in Catalog, Do you want to overwrite file?"});
@@ -140,7 +144,7 @@ TEST_F(IoddCatalog, AddCopiesAndAsksBeforeReplacing) {
     // A file that cannot be read is reported; the catalog stays as it was.
     prompter.asked.clear();
     prompter.fileAnswers = {QString::fromStdString((workspace.path() / "gone.xml").string())};
-    QTest::mouseClick(dialog.Btn_Add_IODD, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
     ASSERT_EQ(prompter.errors().size(), 1);
     EXPECT_TRUE(prompter.errors()[0].startsWith("The IODD File could not be added"));
     EXPECT_EQ(catalog_file_names(state.Path_IODD_Catalog).size(), 1u);
@@ -228,7 +232,7 @@ TEST_F(IoddCatalog, AddRefusesWhatIsNoFileAndSurvivesBrokenCatalogEntries) {
         SCOPED_TRACE(source.string());
         prompter.asked.clear();
         prompter.fileAnswers = {QString::fromStdString(source.string())};
-        QTest::mouseClick(dialog.Btn_Add_IODD, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
         EXPECT_TRUE(prompter.texts("yesNoCancel").isEmpty());
         EXPECT_EQ(prompter.errors(),
                   QStringList{"The IODD File could not be added to the Catalog:\n" + reason});
@@ -241,7 +245,7 @@ TEST_F(IoddCatalog, AddRefusesWhatIsNoFileAndSurvivesBrokenCatalogEntries) {
     prompter.asked.clear();
     prompter.fileAnswers = {QString::fromStdString(source.string())};
     prompter.yesNoCancelAnswers = {Prompter::Answer::Yes};
-    QTest::mouseClick(dialog.Btn_Add_IODD, Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
     EXPECT_EQ(prompter.texts("yesNoCancel").size(), 1);
     // Replaced, or refused with a reason; either way the click comes back.
     if (prompter.errors().isEmpty())
