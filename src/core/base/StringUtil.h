@@ -9,6 +9,9 @@ namespace kestrion {
 // user-typed values and file lines are tidied throughout the program.
 std::string_view trim(std::string_view s);
 
+// Removes blanks (spaces) only at both ends; tabs and other controls stay.
+std::string_view trim_blanks(std::string_view s);
+
 // Lower-cases ASCII letters only; names compared "without regard to case" are ASCII.
 std::string ascii_lower(std::string_view s);
 std::string ascii_upper(std::string_view s);

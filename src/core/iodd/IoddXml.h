@@ -19,13 +19,6 @@ namespace kestrion::iodd_xml {
 
 inline constexpr std::string_view Xsi_Namespace = "http://www.w3.org/2001/XMLSchema-instance";
 
-inline std::string ascii_upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 // Loose comparison of a name: trimmed, then without regard to ASCII case. `upper` is
 // given in upper case.
 inline bool loose_is(std::string_view name, std::string_view upper) {

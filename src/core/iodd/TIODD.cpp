@@ -153,7 +153,7 @@ std::string TProcessDataInOut::Get_UnitCode(const TIODD& aIODD, bool SimpleDataT
 }
 
 int TPhysicalLayer::Get_BitRate() const {
-    const std::string rate = iodd_xml::ascii_upper(trim(fBitRate));
+    const std::string rate = ascii_upper(trim(fBitRate));
     const std::size_t com = rate.find("COM");
     return com == std::string::npos ? 0 : int_or_zero(std::string_view(rate).substr(com + 3));
 }

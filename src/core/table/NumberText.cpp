@@ -9,12 +9,6 @@
 namespace kestrion {
 namespace {
 
-std::string_view trim_blanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 bool is_byte(std::string_view part) {
     const auto value = parse_integer(part);
     return value && *value >= 0 && *value <= 255;

@@ -36,13 +36,6 @@ std::string_view trim_controls(std::string_view s) {
     return s;
 }
 
-// Removes blanks only: what is left beside a comment marker keeps its tabs.
-std::string_view trim_blanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
 // Byte index where the character that ends just before byte `at` begins.
 size_t previous_character(std::string_view s, size_t at) {
     while (at > 0 && (static_cast<unsigned char>(s[at - 1]) & 0xC0) == 0x80) --at;

@@ -4,16 +4,6 @@
 #include "base/ModelIdentity.h"
 
 namespace kestrion {
-namespace {
-
-std::string_view trim_blanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
-
-} // namespace
-
 int Conv_Version(std::string_view text) {
     const size_t blank = text.find(' ');
     const std::string_view version =
