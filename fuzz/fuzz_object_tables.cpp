@@ -1,6 +1,7 @@
 // BACnet_Slave_SetAccess.xml reader: any bytes load without a crash into tables of either
 // size; what was loaded saves as a file that loads strictly and gives back the same cells
 // down to each table's first empty Data Type, with nothing after it and nothing dropped.
+// Any text typed into a cell is saved so that it reads back as the writer made it safe.
 #include "bacnet/ObjectTableCheck.h"
 #include "bacnet/ObjectTableFile.h"
 #include "WrittenText.h"
@@ -35,6 +36,16 @@ void round_trip(std::string_view bytes, bool descLength, const kestrion::TextTab
     if (!again.problem || again.dropped_read != 0 || again.dropped_write != 0) __builtin_trap();
     if (!same_objects(load.tables.read, again.tables.read)) __builtin_trap();
     if (!same_objects(load.tables.write, again.tables.write)) __builtin_trap();
+
+    // The same bytes typed as the first write object's Mnemonic read back as written.
+    kestrion::RuleTable typed = std::move(load.tables.write);
+    typed.set_cell(0, kestrion::Col_Data_Type, "Analog Out");
+    typed.set_cell(0, kestrion::Col_Mnemonic, std::string(bytes));
+    const std::string typedXml = kestrion::object_tables_xml(again.tables.read, typed);
+    if (!loads_strictly(typedXml)) __builtin_trap();
+    const auto typedBack = kestrion::parse_object_tables(typedXml, descLength);
+    if (typedBack.tables.write.cell(0, kestrion::Col_Mnemonic) != kestrion::xml_safe_text(bytes))
+        __builtin_trap();
 }
 
 } // namespace
