@@ -1,6 +1,6 @@
 // EDE export from BACnet_Slave_SetAccess.xml: any bytes build without a crash; a built file
 // is Windows-1252 text of CR LF lines only, the seven header lines and one line per row of
-// both sections, with names no longer than the setting allows.
+// both sections, whatever the project name and the device instance hold.
 #include "bacnet/EdeFile.h"
 #include "xml/XmlRows.h"
 #include "xml/XmlText.h"
@@ -26,10 +26,12 @@ long long crlf_lines(const std::string& bytes) {
     return !bytes.empty() && bytes.back() == '\n' ? lines : -1;
 }
 
-void check(std::string_view bytes, bool desc32, const kestrion::TextTable& texts) {
+// `outside`: the bytes are also the project name and the device instance.
+void check(std::string_view bytes, bool outside, const kestrion::TextTable& texts) {
     kestrion::EdeSettings settings;
-    settings.project_name = "Plant1";
-    settings.desc32 = desc32;
+    settings.project_name = outside ? std::string(bytes) : "Plant1";
+    if (outside) settings.device_instance = std::string(bytes);
+    settings.desc32 = outside;
     const kestrion::EdeBuild built = kestrion::build_ede(bytes, settings, texts);
     if (built.failure) {
         if (!built.bytes.empty()) __builtin_trap();
