@@ -37,12 +37,21 @@ std::string two_digits(int n) {
     return text;
 }
 
+// A field's text as it can stand inside one line: an importer reads the file line by line,
+// so a line break in a hand-edited value ("&#10;" in an attribute, a multi-line element)
+// is written as a space, as a literal line break in an attribute reads.
+std::string one_line(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
 std::string header(const EdeSettings& s) {
     const EdeTimeStamp& t = s.time;
     const std::string stamp = two_digits(t.hour) + ":" + two_digits(t.minute) + ":" +
                               two_digits(t.second) + " " + two_digits(t.day) + "/" +
                               two_digits(t.month) + "/" + std::to_string(t.year);
-    return "PROJECT_NAME; Tavrin--" + s.project_name + ";;;;;;\r\n"
+    return "PROJECT_NAME; Tavrin--" + one_line(s.project_name) + ";;;;;;\r\n"
            "VERSION_OF_REFERENCEFILE;1.0;;;;;;\r\n"
            "TIMESTAMP_OF_LAST_CHANGE;" + stamp + ";;;;;;\r\n"
            "AUTHOR_OF_LAST_CHANGE;Tavrin;;;;;;\r\n"
@@ -73,16 +82,17 @@ EdeTimeStamp current_time_stamp() {
             local.tm_year + 1900};
 }
 
-EdeBuild Build_EDE_File(const std::filesystem::path& objectFile, const EdeSettings& settings,
-                        const TextTable& texts) {
-    ProjectDocument document;
-    read_project_document(objectFile, document);
+namespace {
+
+EdeBuild build(const ProjectDocument& document, const EdeSettings& settings,
+               const TextTable& texts) {
     if (auto problem = file_problem(document.problem, texts, 2161, 2162))
         return {{}, std::move(problem)};
 
     std::string text = header(settings);
     std::map<int, long long> instances; // per type number, across both sections
     const size_t nameLength = settings.desc32 ? 32 : 16;
+    const std::string device = one_line(settings.device_instance);
     const std::pair<const char*, int> sections[] = {{"BACnet_in_Read", 2108},
                                                     {"BACnet_in_Write", 2109}};
     for (const auto& [element, sectionText] : sections) {
@@ -100,15 +110,30 @@ EdeBuild Build_EDE_File(const std::filesystem::path& objectFile, const EdeSettin
                 }
             const int type = Object_Type_Code(row.value("Data_Type"));
             const std::string instance = std::to_string(instances[type]++);
-            const std::string mnemonic = row.value("Mnemonic");
+            const std::string mnemonic = one_line(row.value("Mnemonic"));
             const std::string name = utf8_prefix(mnemonic, nameLength);
-            const std::string& device = settings.device_instance;
             text += device + "_" + mnemonic + "_" + instance + ";" + device + ";" + name + ";" +
                     std::to_string(type) + ";" + instance + ";" + name + ";" +
-                    row.value("Eng_Unit") + ";\r\n";
+                    one_line(row.value("Eng_Unit")) + ";\r\n";
         }
     }
     return {encode_windows_1252(text), std::nullopt};
+}
+
+} // namespace
+
+EdeBuild Build_EDE_File(const std::filesystem::path& objectFile, const EdeSettings& settings,
+                        const TextTable& texts) {
+    ProjectDocument document;
+    read_project_document(objectFile, document);
+    return build(document, settings, texts);
+}
+
+EdeBuild build_ede(std::string_view objectFileBytes, const EdeSettings& settings,
+                   const TextTable& texts) {
+    ProjectDocument document;
+    parse_project_document(objectFileBytes, document);
+    return build(document, settings, texts);
 }
 
 std::filesystem::path ede_file_name(const std::filesystem::path& chosen) {

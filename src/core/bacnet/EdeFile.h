@@ -4,6 +4,7 @@
 #include "texts/TextTable.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,7 @@ struct EdeSettings {
 // Builds the EDE file's bytes (CR LF, Windows-1252, "?" for what it cannot hold) from the
 // text of BACnet_Slave_SetAccess.xml: every `row` of the read section, then of the write
 // section, becomes one line, with instances counted per type across both. A missing
-// object file gives the header alone (pass an empty `objectFile` and `objectsMissing`).
+// object file gives the header alone.
 // A file that is not XML, or a row without Data_Type, Eng_Unit or Mnemonic, gives no
 // bytes and a finding that says which row of which section is incomplete.
 struct EdeBuild {
@@ -39,6 +40,9 @@ struct EdeBuild {
 };
 EdeBuild Build_EDE_File(const std::filesystem::path& objectFile, const EdeSettings& settings,
                         const TextTable& texts);
+// The same from the object file's bytes.
+EdeBuild build_ede(std::string_view objectFileBytes, const EdeSettings& settings,
+                   const TextTable& texts);
 
 // The name the save dialog's choice is written to: ".csv" is added unless the name
 // already ends in ".csv" in any case.

@@ -75,18 +75,22 @@ std::optional<Finding> check_row(const Section& s, int row, const TextTable& tex
         return row_finding(texts, s, row, s.texts.position, Col_Position,
                            std::to_string(s.bytes - 1));
 
-    long long lastByte = position;
+    // Bytes from Position to the object's last byte: the byte itself for a binary object.
+    long long length = 1;
     if (type == s.binary[0] || type == s.binary[1]) {
         if (t.cell(row, Col_Bit).empty())
             return row_finding(texts, s, row, s.texts.bit, Col_Bit);
     } else {
-        const long long length = parse_integer(t.cell(row, Col_Length)).value_or(0);
+        length = parse_integer(t.cell(row, Col_Length)).value_or(0);
         for (const LengthRule& rule : s.lengths)
             if (type == rule.type && (length < rule.min || length > rule.max))
                 return row_finding(texts, s, row, rule.text, Col_Length);
-        lastByte = position + length - 1;
     }
-    if (lastByte >= s.bytes) return row_finding(texts, s, row, s.texts.last_byte, Col_Length);
+    // The last byte, Position + Length - 1, must lie below the table's bytes; compared as
+    // the room left after Position, so that a huge Length of a type without a range cannot
+    // wrap round to a small last byte.
+    if (length > s.bytes - position)
+        return row_finding(texts, s, row, s.texts.last_byte, Col_Length);
     return std::nullopt;
 }
 

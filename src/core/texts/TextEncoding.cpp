@@ -85,11 +85,11 @@ std::string encode_windows_1252(std::string_view utf8) {
             out += static_cast<char>(cp);
             continue;
         }
+        // The five unassigned bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) are no characters of the
+        // code page, and strict readers refuse them: their control characters become "?" too.
         char byte = '?';
         for (size_t k = 0; k < kCp1252High.size(); ++k)
-            // The five unassigned bytes decode to themselves, so they encode back too.
-            if (kCp1252High[k] == cp || (kCp1252High[k] == 0 && cp == 0x80 + k))
-                byte = static_cast<char>(0x80 + k);
+            if (kCp1252High[k] != 0 && kCp1252High[k] == cp) byte = static_cast<char>(0x80 + k);
         out += byte;
     }
     return out;

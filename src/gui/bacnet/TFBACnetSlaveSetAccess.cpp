@@ -84,9 +84,11 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(GlobalState& state, Prompter& pro
         const bool read = &visibleTable() == ACG_BACnet_in_Read_;
         rows_->pasteRow(visibleTable(), read ? Do_Copy_Read_ : Do_Copy_Write_);
     });
-    for (RuleTableView* view : {ACG_BACnet_in_Read_, ACG_BACnet_in_Write_})
+    for (RuleTableView* view : {ACG_BACnet_in_Read_, ACG_BACnet_in_Write_}) {
+        view->setDoubleClickOpensWindow(Col_Eng_Unit);
         connect(view, &RuleTableView::cellDoubleClicked, this,
                 [this, view](int row, int column) { editUnit(*view, row, column); });
+    }
     connect(writeModel_, &RuleTableModel::cellEdited, this,
             &TFBACnetSlaveSetAccess::applyWriteLength);
     Set_Lang();

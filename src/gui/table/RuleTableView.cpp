@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace kestrion::gui {
 
 RuleTableView::RuleTableView(const Options& options, QWidget* parent)
@@ -29,6 +31,18 @@ RuleTableView::RuleTableView(const Options& options, QWidget* parent)
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (model_) emit cellDoubleClicked(index.row(), model_->tableColumn(index.column()));
     });
+}
+
+void RuleTableView::setDoubleClickOpensWindow(int tableColumn) {
+    windowColumns_.push_back(tableColumn);
+}
+
+bool RuleTableView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (trigger == DoubleClicked && model_ &&
+        std::find(windowColumns_.begin(), windowColumns_.end(),
+                  model_->tableColumn(index.column())) != windowColumns_.end())
+        return false;
+    return QTableView::edit(index, trigger, event);
 }
 
 void RuleTableView::setRuleModel(RuleTableModel* model) {

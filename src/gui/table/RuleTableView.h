@@ -4,6 +4,8 @@
 
 #include <QTableView>
 
+#include <vector>
+
 namespace kestrion::gui {
 
 class RuleTableModel;
@@ -35,6 +37,10 @@ public:
     void focusCell(int row, int tableColumn);
     // Stores what an open editor holds, as if the user had left the cell.
     void commitOpenEditor();
+    // A column whose double click its owner answers with a window of its own (the unit
+    // picker): the double click then opens no cell editor over what the window wrote.
+    void setDoubleClickOpensWindow(int tableColumn);
+    using QTableView::edit;
 
 signals:
     // A double click on a data cell, in table coordinates.
@@ -43,6 +49,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     void jumpFromCurrent();
@@ -50,6 +57,7 @@ private:
     const Options& options_;
     RuleTableModel* model_ = nullptr;
     bool picking_ = false;
+    std::vector<int> windowColumns_;
 };
 
 } // namespace kestrion::gui

@@ -96,6 +96,22 @@ TEST(EdeFile, TextsInTheEightBitCodePage) {
     EXPECT_EQ(p.dir.read("out.csv"), kHeader + "1_\xE9\x80??_0;1;\xE9\x80??;0;0;\xE9\x80??;5;\r\n");
 }
 
+TEST(EdeFile, EveryFieldStaysOnItsLine) {
+    // Line breaks written as character references in a hand-edited file, and in the values
+    // from outside, become spaces; a control character the code page has no byte for is "?".
+    const TextTable texts;
+    EdeSettings settings;
+    settings.project_name = "Plant\n1";
+    settings.device_instance = "10\r\n01";
+    settings.time = kStamp;
+    const EdeBuild built = build_ede(
+        objects(row("Analog Input", "1&#13;&#10;2", "a&#10;b&#13;c&#x81;&#x9D;"), ""), settings, texts);
+    ASSERT_FALSE(built.failure);
+    std::string header = kHeader;
+    header.replace(header.find("Plant1"), 6, "Plant 1");
+    EXPECT_EQ(built.bytes, header + "10  01_a b c??_0;10  01;a b c??;0;0;a b c??;1  2;\r\n");
+}
+
 TEST(EdeFile, NothingIsWrittenFromAnIncompleteOrBrokenObjectFile) {
     struct Case {
         const char* what;

@@ -110,6 +110,31 @@ TEST_F(BACnetDialogs, ObjectTablesLoadEditCheckAndSave) {
               "Mnemonic=\"\"/></BACnet_in_Write></BACnet_to_Modbus><!--SW_VERSION = 1.100-->");
 }
 
+TEST_F(BACnetDialogs, DoubleClickOnAUnitCellLeavesNoEditorBehindThePicker) {
+    startWith({{"BACnet_Slave_SetAccess.xml", kObjects}});
+    bool done = false;
+    onDialog = [&](QDialog& d) {
+        if (d.objectName() == "FBACnet_Eng_Unit") {
+            click(&d, "Btn_Select_Eng_Unit"); // the first unit of the first group
+            click(&d, "Btn_OK");
+            return;
+        }
+        RuleTableView* read = table(d, "ACG_BACnet_in_Read");
+        const QModelIndex unit = read->model()->index(0, Col_Eng_Unit);
+        const QPoint at = read->visualRect(unit).center();
+        QTest::mouseClick(read->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(read->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(unit.data().toString(), "166");
+        // The picker answered the double click: no cell editor opens over its choice.
+        for (const QLineEdit* editor : read->viewport()->findChildren<QLineEdit*>())
+            EXPECT_FALSE(editor->isVisible()) << editor->text().toStdString();
+        click(&d, "Btn_Cancel");
+        done = true;
+    };
+    click(window.get(), "Btn_Set_BACnet_Access");
+    ASSERT_TRUE(done);
+}
+
 TEST_F(BACnetDialogs, PasteNeedsACopyInTheSameTableDuringTheSameShowing) {
     startWith({{"BACnet_Slave_SetAccess.xml", kObjects}});
     prompter.yesNoAnswers = {true};

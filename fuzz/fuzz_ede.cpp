@@ -1,0 +1,59 @@
+// EDE export from BACnet_Slave_SetAccess.xml: any bytes build without a crash; a built file
+// is Windows-1252 text of CR LF lines only, the seven header lines and one line per row of
+// both sections, whatever the project name and the device instance hold.
+#include "bacnet/EdeFile.h"
+#include "xml/XmlRows.h"
+#include "xml/XmlText.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// The bytes Windows-1252 leaves unassigned: a reader of the code page may refuse them.
+bool unassigned(unsigned char b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+
+// Lines of `bytes` when every one ends in CR LF and no CR or LF stands elsewhere; -1 if not.
+long long crlf_lines(const std::string& bytes) {
+    long long lines = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') return -1;
+        if (bytes[i] != '\r') continue;
+        if (i + 1 >= bytes.size() || bytes[i + 1] != '\n') return -1;
+        ++lines;
+        ++i;
+    }
+    return !bytes.empty() && bytes.back() == '\n' ? lines : -1;
+}
+
+// `outside`: the bytes are also the project name and the device instance.
+void check(std::string_view bytes, bool outside, const kestrion::TextTable& texts) {
+    kestrion::EdeSettings settings;
+    settings.project_name = outside ? std::string(bytes) : "Plant1";
+    if (outside) settings.device_instance = std::string(bytes);
+    settings.desc32 = outside;
+    const kestrion::EdeBuild built = kestrion::build_ede(bytes, settings, texts);
+    if (built.failure) {
+        if (!built.bytes.empty()) __builtin_trap();
+        return;
+    }
+    for (const char c : built.bytes)
+        if (unassigned(static_cast<unsigned char>(c))) __builtin_trap();
+
+    pugi::xml_document doc;
+    if (!kestrion::load_xml(doc, bytes)) __builtin_trap(); // built, so it was XML
+    const pugi::xml_node root = kestrion::first_element(doc);
+    const auto rows = kestrion::read_rows(root.child("BACnet_in_Read")).size() +
+                      kestrion::read_rows(root.child("BACnet_in_Write")).size();
+    if (crlf_lines(built.bytes) != 7 + static_cast<long long>(rows)) __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const kestrion::TextTable texts;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    check(bytes, false, texts);
+    check(bytes, true, texts);
+    return 0;
+}
