@@ -43,6 +43,15 @@ std::optional<long long> parse_integer(std::string_view s) {
     return value;
 }
 
+std::optional<long long> parse_plain_integer(std::string_view s) {
+    // from_chars takes a leading "-" but neither "+" nor blanks; it must use up the text.
+    if (s.empty()) return std::nullopt;
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
 long long number_or_minus_one(std::string_view s) { return parse_integer(s).value_or(-1); }
 
 } // namespace kestrion

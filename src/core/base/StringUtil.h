@@ -20,6 +20,10 @@ bool iequals(std::string_view a, std::string_view b);
 // A whole-text decimal integer with an optional sign; nothing else (no blanks, no hex).
 std::optional<long long> parse_integer(std::string_view s);
 
+// The integers of the project files as the image compiler reads them: an optional "-" and
+// decimal digits, nothing else (no "+", no blanks), within 64 bits.
+std::optional<long long> parse_plain_integer(std::string_view s);
+
 // Number typed by the user as it counts in the checks: text that does not convert is -1.
 long long number_or_minus_one(std::string_view s);
 
