@@ -86,7 +86,7 @@ namespace {
 
 EdeBuild build(const ProjectDocument& document, const EdeSettings& settings,
                const TextTable& texts) {
-    if (auto problem = file_problem(document.problem, texts, 2161, 2162))
+    if (auto problem = file_problem(document.problem, texts, 2168, 2169))
         return {{}, std::move(problem)};
 
     std::string text = header(settings);

@@ -475,6 +475,8 @@ const std::vector<DefaultText>& default_texts() {
         {2165, "Error EDE!! Row %d of [%s] in BACnet_Slave_SetAccess.xml has no %s: the EDE file is not written"},
         {2166, "Error EDE!! The EDE file could not be written: %s"},
         {2167, "Error BACnet!! The file BACnet_Slave_SetAccess.xml could not be written: %s"},
+        {2168, "Error EDE!! The file BACnet_Slave_SetAccess.xml could not be read (it is not a valid XML file): the EDE file is not written"},
+        {2169, "Error EDE!! The file BACnet_Slave_SetAccess.xml could not be read: %s"},
         {2200, "Select the BACnet Engineering Unit"},
         {2201, "Select the BACnet Engineering Unit"},
         {2202, "OK"},

@@ -128,7 +128,9 @@ TEST(EdeFile, NothingIsWrittenFromAnIncompleteOrBrokenObjectFile) {
          2165,
          "Error EDE!! Row 2 of [BACnet in Read] in BACnet_Slave_SetAccess.xml has no Eng_Unit: "
          "the EDE file is not written"},
-        {"not XML", "<BACnet_to_Modbus>", 2161, ""},
+        {"not XML", "<BACnet_to_Modbus>", 2168,
+         "Error EDE!! The file BACnet_Slave_SetAccess.xml could not be read (it is not a valid XML "
+         "file): the EDE file is not written"},
     };
     for (const auto& c : cases) {
         Project p;
