@@ -10,10 +10,11 @@
 
 namespace kestrion {
 
-// The two object tables as BACnet_Slave_SetAccess.xml holds them.
+// The two object tables as BACnet_Slave_SetAccess.xml holds them. Empty until loaded: the
+// loader gives them their rows, 2000 or 1000 by the description setting.
 struct ObjectTables {
-    RuleTable read = make_object_table(ObjectSection::Read, object_rows(false));
-    RuleTable write = make_object_table(ObjectSection::Write, object_rows(false));
+    RuleTable read = make_object_table(ObjectSection::Read, 0);
+    RuleTable write = make_object_table(ObjectSection::Write, 0);
 };
 
 // How loading went. Missing: empty tables, nothing to say. Unreadable (a folder, no
