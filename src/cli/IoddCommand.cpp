@@ -1,7 +1,9 @@
-// kestrion-cli iodd FILE [--stddef DIR] [--simple]: the decoded device as one JSON object.
+// kestrion-cli iodd FILE [--stddef DIR] [--simple | --items]: the decoded device as one JSON
+// object, with --items also the item lists a channel builds for it.
 #include "cli/CliCommands.h"
 #include "cli/JsonWriter.h"
 #include "iodd/TIODD.h"
+#include "iolink/ChannelPlacement.h"
 #include "workspace/WorkspacePaths.h"
 
 #include <iostream>
@@ -139,6 +141,50 @@ void write_function(JsonWriter& j, const TIODD& d) {
     j.end_array();
 }
 
+// The lists the channel model builds for the device inserted into channel 1 of an empty
+// master: layout 0, process data from byte 0 on both sides, the pin status byte after the
+// input items and the events from the byte after it.
+void write_items(JsonWriter& j, const TIODD& device) {
+    IOLinkChannels set = make_channels({1, 0});
+    set.IODD_List[0] = std::make_unique<TIODD>(device);
+    Place_Device_Items(set, 0);
+    const TChannel_IOLink& c = set.channels[0];
+
+    j.key("items").begin_object();
+    j.key("variables").begin_array();
+    for (const TVarObjValue& v : c.Var_List) {
+        j.begin_object().field("index", v.Index).field("subIndex", v.SubIndex);
+        j.field("length", v.Dimension).field("access", v.Access);
+        j.field("totalBitLength", v.total_bit_length);
+        j.field("subindexAccessSupported", v.subindexAccessSupported);
+        j.field("bitOffset", v.bit_offset).end_object();
+    }
+    j.end_array();
+    const auto process_data = [&](const char* key, const std::optional<ProcDataList>& list) {
+        j.key(key).begin_array();
+        if (list)
+            for (const TProcDataObjValue& p : *list) {
+                j.begin_object().field("variableId", p.variableId).field("subIndex", p.SubIndex);
+                j.field("bitLength", p.BitLength).field("bitOffset", p.BitOffset);
+                j.field("gradient", p.gradient).field("offset", p.offset);
+                j.field("unitCode", p.unitCode).field("position", p.position);
+                j.field("bit", p.bit).end_object();
+            }
+        j.end_array();
+    };
+    process_data("processDataIn", c.ProcDataIn_List);
+    process_data("processDataOut", c.ProcDataOut_List);
+    j.key("events").begin_array();
+    for (const TEventObjValue& e : c.Event_List)
+        j.begin_object()
+            .field("code", static_cast<std::int64_t>(e.RealCode))
+            .field("position", e.Position)
+            .field("bit", e.Bit)
+            .end_object();
+    j.end_array();
+    j.end_object();
+}
+
 // A message on one line whatever the names or the reason hold.
 std::string one_line(std::string text) {
     for (char& c : text)
@@ -167,14 +213,17 @@ int run_iodd(const CliContext& ctx) {
     // configurator.
     std::filesystem::path stddef = workspace_paths(ctx.workspace).Path_IOLink_StaDef;
     bool simple = false;
+    bool items = false;
     for (std::size_t i = 0; i < ctx.args.size(); ++i) {
         const std::string& arg = ctx.args[i];
         if (arg == "--simple") {
             simple = true;
+        } else if (arg == "--items") {
+            items = true;
         } else if (arg == "--stddef" && i + 1 < ctx.args.size()) {
             stddef = ctx.args[++i];
         } else if (arg.starts_with("--") || !file.empty()) {
-            std::cerr << "kestrion-cli: iodd FILE [--stddef DIR] [--simple]\n";
+            std::cerr << "kestrion-cli: iodd FILE [--stddef DIR] [--simple | --items]\n";
             return Exit_Usage;
         } else {
             file = arg;
@@ -182,6 +231,10 @@ int run_iodd(const CliContext& ctx) {
     }
     if (file.empty()) {
         std::cerr << "kestrion-cli: iodd needs an IODD file (see --help)\n";
+        return Exit_Usage;
+    }
+    if (simple && items) {
+        std::cerr << "kestrion-cli: --items needs the full read; it cannot go with --simple\n";
         return Exit_Usage;
     }
     TIODD iodd;
@@ -204,6 +257,7 @@ int run_iodd(const CliContext& ctx) {
     } else {
         write_physical_layer_and_features(j, iodd);
         write_function(j, iodd);
+        if (items) write_items(j, iodd);
     }
     j.end_object();
     std::cout << j.str() << "\n";

@@ -13,8 +13,9 @@ Commands:
   check PROJECT_DIR                  check a project's files; prints "error NNNN: ...",
                                      "warning NNNN: ..." or "ok"; exit 1 when an error was found
   ede PROJECT_DIR OUTFILE            write the project's EDE file to exactly OUTFILE
-  iodd FILE [--stddef DIR] [--simple]
-                                     print an IODD file as decoded, as one JSON object
+  iodd FILE [--stddef DIR] [--simple | --items]
+                                     print an IODD file as decoded, as one JSON object;
+                                     --items adds the lists a channel builds for it
 
 Options:
   --workspace DIR   workspace folder (LANGUAGE, IOLink_StaDef, settings); default: the

@@ -104,6 +104,35 @@ printf '<?xml version="1.0" encoding="ISO-8859-1"?>\n<IODevice><ProfileBody><Dev
 "$cli" iodd --simple "$tmp/latin.xml" | python3 -c 'import json,sys; assert json.load(sys.stdin)["identity"]["vendorName"] == "A\u00e9B"' \
   || fail "declared ISO-8859-1"
 
+# --items: the lists a channel builds for the device, after "menus".
+"$cli" iodd --items --stddef "$data/iodd/stddef" "$data/iodd/device-rules.xml" >"$tmp/items.json" \
+  || fail "--items: exit $?"
+python3 - "$tmp/items.json" <<'PY' || fail "--items output"
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert list(d)[-2:] == ["menus", "items"], list(d)
+it = d["items"]
+assert list(it) == ["variables", "processDataIn", "processDataOut", "events"], list(it)
+v = it["variables"][0]
+assert list(v) == ["index", "subIndex", "length", "access", "totalBitLength",
+                   "subindexAccessSupported", "bitOffset"], list(v)
+assert v == {"index": "16", "subIndex": "", "length": "512", "access": "Read Only",
+             "totalBitLength": "512", "subindexAccessSupported": "0", "bitOffset": ""}, v
+for part in ("processDataIn", "processDataOut"):
+    for p in it[part]:
+        assert list(p) == ["variableId", "subIndex", "bitLength", "bitOffset", "gradient",
+                           "offset", "unitCode", "position", "bit"], list(p)
+events = it["events"]
+assert all(isinstance(e["code"], int) and list(e) == ["code", "position", "bit"] for e in events)
+# Events follow the pin status byte, which follows the input items.
+ends = [int(p["position"]) + (int(p["bitLength"] or 1) + 7) // 8 for p in it["processDataIn"]]
+if events:
+    assert int(events[0]["position"]) == max(ends, default=0) + 1, (events[0], ends)
+PY
+set +e
+"$cli" iodd --simple --items "$data/iodd/device-rules.xml" >/dev/null 2>&1; [ $? -eq 2 ] || fail "--simple with --items"
+set -e
+
 # Unusable files: exit 1, one line on stderr naming the file, nothing on stdout.
 echo "not xml" >"$tmp/bad.xml"
 # A reason that quotes the file (here an id with line breaks) stays on one line.
