@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -57,16 +58,22 @@ TEST_F(MainWindow, LabelsShowTheActiveConfiguration) {
 TEST_F(MainWindow, ChangeLanguageRelabelsEveryWindow) {
     workspace.write("LANGUAGE/Italiano.lng",
                     "STR0015 = Nuova Configurazione\nSTR0100 = Nuovo\nSTR0200 = Apri\nSTR0300 = Opzioni\n"
-                    "STR0400 = Comunicazione\nSTR1300 = Catalogo\n");
+                    "STR0400 = Comunicazione\nSTR1300 = Catalogo\nSTR2100 = Oggetti\n"
+                    "STR2200 = Unita\nSTR3900 = Distribuzione\nSTR2117 = Tipo\n");
     start();
     state.Language = "Italiano";
     Load_Language(state.Lang_Text, state.Path_Language, state.Language);
     window->Change_Language();
     EXPECT_EQ(find<QAbstractButton>("Btn_New_Configuration")->text(), "Nuova Configurazione");
     QStringList titles;
-    for (const char* name : {"FNew_Project", "FOpenConf", "FSoftOptions", "FParGen", "FIOLink_IODD_Catalog"})
+    for (const char* name : {"FNew_Project", "FOpenConf", "FSoftOptions", "FParGen", "FIOLink_IODD_Catalog",
+                             "FBACnetSlaveSetAccess", "FBACnet_Eng_Unit", "FBACnet_BDT"})
         titles << find<QDialog>(name)->windowTitle();
-    EXPECT_EQ(titles, (QStringList{"Nuovo", "Apri", "Opzioni", "Comunicazione", "Catalogo"}));
+    EXPECT_EQ(titles, (QStringList{"Nuovo", "Apri", "Opzioni", "Comunicazione", "Catalogo", "Oggetti",
+                                   "Unita", "Distribuzione"}));
+    // Grid headings follow too.
+    EXPECT_EQ(find<QTableView>("ACG_BACnet_in_Read")->model()->headerData(0, Qt::Horizontal).toString(),
+              "Tipo");
 }
 
 TEST_F(MainWindow, NewConfigurationCreatesAndActivatesTheProject) {
