@@ -104,6 +104,8 @@ void TFBACnetSlaveSetAccess::Set_Lang() {
     PageControl1_->setTabText(1, T(state_, 2109));
     readModel_->textsChanged();
     writeModel_->textsChanged();
+    ACG_BACnet_in_Read_->setCornerText(T(state_, 2116));
+    ACG_BACnet_in_Write_->setCornerText(T(state_, 2124));
 }
 
 void TFBACnetSlaveSetAccess::showEvent(QShowEvent* event) {

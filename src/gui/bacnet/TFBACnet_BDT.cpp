@@ -59,6 +59,7 @@ void TFBACnet_BDT::Set_Lang() {
     title_->setDescription(T(state_, 3901));
     buttons_->setTexts(state_, 3902, 3908);
     model_->textsChanged();
+    ACG_->setCornerText(T(state_, 3914));
 }
 
 void TFBACnet_BDT::showEvent(QShowEvent* event) {

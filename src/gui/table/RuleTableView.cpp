@@ -3,7 +3,10 @@
 #include "gui/table/CellDelegates.h"
 #include "gui/table/RuleTableModel.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -20,6 +23,8 @@ RuleTableView::RuleTableView(const Options& options, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
+    // The last column takes the width the others leave, so no grey strip stays beside it.
+    horizontalHeader()->setStretchLastSection(true);
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
         if (!options_.Double_Click_Auto_Size) return;
         // The widest content, with no room added beside it.
@@ -98,6 +103,32 @@ void RuleTableView::focusCell(int row, int tableColumn) {
     setCurrentIndex(index);
     scrollTo(index, QAbstractItemView::PositionAtCenter);
     setFocus(Qt::OtherFocusReason);
+}
+
+void RuleTableView::setCornerText(const QString& text) {
+    cornerText_ = text;
+    // The corner is a button of the view's own that draws no text; it paints through here.
+    if (auto* corner = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        corner->removeEventFilter(this);
+        corner->installEventFilter(this);
+        corner->update();
+    }
+}
+
+bool RuleTableView::eventFilter(QObject* watched, QEvent* event) {
+    auto* corner = qobject_cast<QAbstractButton*>(watched);
+    if (corner && event->type() == QEvent::Paint && !cornerText_.isEmpty()) {
+        QStyleOptionHeader option;
+        option.initFrom(corner);
+        option.rect = corner->rect();
+        option.text = cornerText_;
+        option.textAlignment = Qt::AlignCenter;
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        QPainter painter(corner);
+        corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void RuleTableView::commitOpenEditor() {

@@ -35,6 +35,9 @@ public:
     // Selects and focuses a cell given in table coordinates, scrolling it into view; a
     // hidden column focuses the row's first shown cell.
     void focusCell(int row, int tableColumn);
+    // The heading of the row-number column, drawn in the corner above it.
+    void setCornerText(const QString& text);
+
     // Stores what an open editor holds, as if the user had left the cell.
     void commitOpenEditor();
     // A column whose double click its owner answers with a window of its own (the unit
@@ -47,6 +50,7 @@ signals:
     void cellDoubleClicked(int row, int tableColumn);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -56,6 +60,7 @@ private:
 
     const Options& options_;
     RuleTableModel* model_ = nullptr;
+    QString cornerText_;
     bool picking_ = false;
     std::vector<int> windowColumns_;
 };
