@@ -1,8 +1,13 @@
 // The test of the channel configuration before it is saved: every message, what passes at
 // the edges of each range, and where each finding points the editor.
 #include "iolink/ChannelCheck.h"
+#include "iolink/ChannelFile.h"
 #include "iolink/ChannelPlacement.h"
+#include "platform/AtomicFile.h"
+#include "workspace/ProjectChecks.h"
+#include "workspace/WorkspacePaths.h"
 #include "IolinkFixtures.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -395,6 +400,48 @@ TEST(ChannelCheck, FloatValuesTakeOnlyTheUsersDecimalMark) {
     TSimpleDataType text;
     text.ActualSimpleDataType = asdtStringT;
     EXPECT_TRUE(Check_SimpleDataType(text, "anything", '.'));
+}
+
+// The project check reads the channels as the editor would and runs this check after the
+// parameters; what loading had to skip is said, an unreadable file is an error.
+TEST(ChannelCheck, ProjectCheckReadsTheSavedChannels) {
+    TempDir project;
+    const auto put = [&](const std::filesystem::path& file, const std::string& bytes) {
+        ASSERT_TRUE(write_file_atomically(file, bytes).ok());
+    };
+    std::filesystem::create_directories(project_iodd_folder(project.path()));
+    put(project_iodd_folder(project.path()) / "device.xml", device_xml(Device));
+    const auto channelFile = project_files(project.path()).File_IOLink_SetAccess;
+    IOLinkChannels set = configured();
+    const TextTable texts;
+
+    put(channelFile, IOLink_SetAccess_xml(set));
+    EXPECT_TRUE(check_project(project.path(), test::StdDef, texts).empty());
+
+    pd(set, 1, true).position = "3";
+    put(channelFile, IOLink_SetAccess_xml(set));
+    put(project_files(project.path()).File_ParGen,
+        "<Par_Gen><BACnet_PORT>10000</BACnet_PORT></Par_Gen>");
+    auto findings = check_project(project.path(), test::StdDef, texts);
+    ASSERT_EQ(findings.size(), 2U);
+    EXPECT_EQ(findings[0].text_number, 939);
+    EXPECT_EQ(findings[1].text_number, 1705);
+    EXPECT_EQ(findings[1].page, 1);
+    std::filesystem::remove(project_files(project.path()).File_ParGen);
+
+    std::filesystem::remove(project_iodd_folder(project.path()) / "device.xml");
+    findings = check_project(project.path(), test::StdDef, texts);
+    ASSERT_EQ(findings.size(), 2U);
+    EXPECT_EQ(findings[0].severity, Severity::Warning);
+    EXPECT_NE(findings[0].message.find("Channel #01: the device file \"device.xml\""), std::string::npos)
+        << findings[0].message;
+    EXPECT_EQ(findings[1].severity, Severity::Warning);
+
+    put(channelFile, "<IO-Link><IO-Link_Channels>");
+    findings = check_project(project.path(), test::StdDef, texts);
+    ASSERT_EQ(findings.size(), 1U);
+    EXPECT_TRUE(findings[0].is_error());
+    EXPECT_NE(findings[0].message.find("IOLink_SetAccess.xml could not be read"), std::string::npos);
 }
 
 } // namespace
