@@ -4,6 +4,7 @@
 #include "cli/FindingLine.h"
 
 #include "workspace/ProjectChecks.h"
+#include "workspace/WorkspacePaths.h"
 #include "workspace/WorkspaceTexts.h"
 
 #include <iostream>
@@ -26,7 +27,8 @@ int run_check(const CliContext& ctx) {
     const TextTable texts = workspace_texts(ctx.workspace);
     bool anyError = false;
     bool anyFinding = false;
-    for (const Finding& f : check_project(project, texts)) {
+    const fs::path standardDefs = workspace_paths(ctx.workspace).Path_IOLink_StaDef;
+    for (const Finding& f : check_project(project, standardDefs, texts)) {
         std::cout << finding_line(f) << "\n";
         anyFinding = true;
         anyError = anyError || f.is_error();

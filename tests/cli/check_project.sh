@@ -66,6 +66,17 @@ expect "an object that runs past the array" 1 \
     "error 2146: Error row 2!! [BACnet in Read] Too many bytes to save starting from the Position indicate" -- \
     "$cli" "${ws[@]}" check "$tmp/objects"
 
+# The IO-Link channels are checked after the parameters and before the object table.
+mkdir -p "$tmp/iolink"
+cp "$tmp/objects/BACnet_Slave_SetAccess.xml" "$tmp/iolink/"
+cat >"$tmp/iolink/IOLink_SetAccess.xml" <<'XML'
+<IO-Link><IO-Link_Channels><Channel><IODD_File FileName="" Pin4Mode="Disable"/></Channel><Channel><IODD_File FileName="" Pin4Mode="IO-Link"/></Channel></IO-Link_Channels></IO-Link>
+XML
+expect "an IO-Link channel without a device comes before the objects" 1 \
+"error 1700: Error in Channel #02!! Must Select an IODD file for use this channel
+error 2146: Error row 2!! [BACnet in Read] Too many bytes to save starting from the Position indicate" -- \
+    "$cli" "${ws[@]}" check "$tmp/iolink"
+
 expect "messages in the workspace's language" 1 \
     "error 0939: Errore BACnet!! La PORTA deve essere tra 0 e 65535, diversa da 10000 e 10001" -- \
     "$cli" --workspace "$data/workspace-italiano" check "$data/bad-port"

@@ -2,6 +2,10 @@
 
 #include "bacnet/DistributionTable.h"
 #include "bacnet/ObjectTableCheck.h"
+#include "iolink/ChannelCheck.h"
+#include "iolink/ChannelFile.h"
+#include "platform/DecimalSeparator.h"
+#include "texts/MessageFormat.h"
 #include "params/ParGenCheck.h"
 #include "params/ParGenFile.h"
 #include "workspace/WorkspacePaths.h"
@@ -9,37 +13,84 @@
 namespace kestrion {
 namespace {
 
+// What every check of a project gets to work with.
+struct ProjectCheckInputs {
+    std::filesystem::path projectDir;
+    ProjectFiles files;
+    std::filesystem::path standardDefDir;
+    const TextTable& texts;
+};
+
 // The check of one area of a project: what loading its file had to change, then the
 // failures of its rules.
-using ProjectCheck = std::vector<Finding> (*)(const ProjectFiles& files, const TextTable& texts);
+using ProjectCheck = std::vector<Finding> (*)(const ProjectCheckInputs& in);
 
-std::vector<Finding> check_communication(const ProjectFiles& files, const TextTable& texts) {
-    return Check_ParGen_File(files.File_ParGen, texts);
+std::vector<Finding> check_communication(const ProjectCheckInputs& in) {
+    return Check_ParGen_File(in.files.File_ParGen, in.texts);
 }
 
-std::vector<Finding> check_objects(const ProjectFiles& files, const TextTable& texts) {
+// A note about loading the channel file; the message names the file and the system's reason.
+Finding load_finding(Severity severity, std::string message) {
+    Finding f;
+    f.severity = severity;
+    f.message = std::move(message);
+    return f;
+}
+
+std::vector<Finding> check_io_link(const ProjectCheckInputs& in) {
+    // The ports of the stored device variant decide how many channels the file may fill.
+    IOLinkChannels set = make_channels(stored_channel_counts(in.files.File_ParGen));
+    const IOLinkLoad load = Load_Configuration(set, in.projectDir, in.standardDefDir);
+    std::vector<Finding> findings;
+    if (!load.problem.ok()) {
+        // Nothing was applied: checking the fresh channels would only say "fine".
+        findings.push_back(load_finding(
+            Severity::Error, "Error IO-Link!! The file IOLink_SetAccess.xml could not be read: " +
+                                 load.problem.message()));
+        return findings;
+    }
+    for (const SkippedDevice& s : load.skipped)
+        findings.push_back(load_finding(
+            Severity::Warning, "Warning IO-Link!! Channel #" + format_message("%.2d", {s.channel + 1LL}) +
+                                   ": the device file \"" + s.file +
+                                   "\" could not be used, its settings are not checked: " +
+                                   s.why.message()));
+    if (load.ignoredChannels > 0)
+        findings.push_back(load_finding(
+            Severity::Warning, "Warning IO-Link!! " + std::to_string(load.ignoredChannels) +
+                                   " Channel element(s) beyond the ports of the device variant are ignored"));
+    auto rules = Check_Configuration(set, Get_Decimal_Separator(), in.texts);
+    findings.insert(findings.end(), std::make_move_iterator(rules.begin()),
+                    std::make_move_iterator(rules.end()));
+    return findings;
+}
+
+std::vector<Finding> check_objects(const ProjectCheckInputs& in) {
     // The description setting of the parameters decides the number of objects allowed.
-    const bool descLength = load_ParGen(files.File_ParGen).values.BACnet_Desc_Chars_Limit;
-    return Check_Object_Table_File(files.File_BACnet_Slave_SetAccess, descLength, texts);
+    const bool descLength = load_ParGen(in.files.File_ParGen).values.BACnet_Desc_Chars_Limit;
+    return Check_Object_Table_File(in.files.File_BACnet_Slave_SetAccess, descLength, in.texts);
 }
 
-std::vector<Finding> check_distribution(const ProjectFiles& files, const TextTable& texts) {
-    return Check_Distribution_File(files.File_BACnet_BDT, texts);
+std::vector<Finding> check_distribution(const ProjectCheckInputs& in) {
+    return Check_Distribution_File(in.files.File_BACnet_BDT, in.texts);
 }
 
 constexpr ProjectCheck kProjectChecks[] = {
     &check_communication, // Set Communication
+    &check_io_link,       // IO-Link Set Access
     &check_objects,       // Set BACnet Access
     &check_distribution,  // Set BDT Access
 };
 
 } // namespace
 
-std::vector<Finding> check_project(const std::filesystem::path& projectDir, const TextTable& texts) {
-    const ProjectFiles files = project_files(projectDir);
+std::vector<Finding> check_project(const std::filesystem::path& projectDir,
+                                   const std::filesystem::path& standardDefDir,
+                                   const TextTable& texts) {
+    const ProjectCheckInputs in{projectDir, project_files(projectDir), standardDefDir, texts};
     std::vector<Finding> findings;
     for (const ProjectCheck check : kProjectChecks) {
-        auto more = check(files, texts);
+        auto more = check(in);
         findings.insert(findings.end(), std::make_move_iterator(more.begin()),
                         std::make_move_iterator(more.end()));
     }

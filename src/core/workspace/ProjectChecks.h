@@ -9,7 +9,10 @@ namespace kestrion {
 
 // Every check the dialogs run before saving, over the files of a project as they are on
 // disk, in the order of the main window's steps, so the first error reported is the one the
-// user meets first when walking through the steps.
-std::vector<Finding> check_project(const std::filesystem::path& projectDir, const TextTable& texts);
+// user meets first when walking through the steps. The IO-Link devices are read from the
+// project's IODD copies with the standard definitions of `standardDefDir`.
+std::vector<Finding> check_project(const std::filesystem::path& projectDir,
+                                   const std::filesystem::path& standardDefDir,
+                                   const TextTable& texts);
 
 } // namespace kestrion

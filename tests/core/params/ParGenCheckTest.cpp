@@ -253,10 +253,10 @@ TEST(ParGenCheck, ProjectFileCheck) {
         ASSERT_TRUE(write_file_atomically(dir / "ParGen.xml", bytes).ok());
     };
 
-    EXPECT_TRUE(check_project(dir, texts).empty()); // no file yet: defaults are fine
+    EXPECT_TRUE(check_project(dir, {}, texts).empty()); // no file yet: defaults are fine
 
     write("<Par_Gen><BACnet_Type>7</BACnet_Type><BACnet_PORT>10000</BACnet_PORT></Par_Gen>");
-    auto findings = check_project(dir, texts);
+    auto findings = check_project(dir, {}, texts);
     ASSERT_EQ(findings.size(), 2u);
     EXPECT_EQ(findings[0].text_number, 1131);
     EXPECT_EQ(findings[0].severity, Severity::Warning);
@@ -264,7 +264,7 @@ TEST(ParGenCheck, ProjectFileCheck) {
     EXPECT_TRUE(findings[1].is_error());
 
     write("<Par_Gen><BACnet_PORT>10000");
-    findings = check_project(dir, texts);
+    findings = check_project(dir, {}, texts);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(findings[0].text_number, 1130);
     EXPECT_TRUE(findings[0].is_error());
