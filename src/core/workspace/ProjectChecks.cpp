@@ -29,14 +29,6 @@ std::vector<Finding> check_communication(const ProjectCheckInputs& in) {
     return Check_ParGen_File(in.files.File_ParGen, in.texts);
 }
 
-// A note about loading the channel file; the message names the file and the system's reason.
-Finding load_finding(Severity severity, std::string message) {
-    Finding f;
-    f.severity = severity;
-    f.message = std::move(message);
-    return f;
-}
-
 std::vector<Finding> check_io_link(const ProjectCheckInputs& in) {
     // The ports of the stored device variant decide how many channels the file may fill.
     IOLinkChannels set = make_channels(stored_channel_counts(in.files.File_ParGen));
@@ -44,21 +36,16 @@ std::vector<Finding> check_io_link(const ProjectCheckInputs& in) {
     std::vector<Finding> findings;
     if (!load.problem.ok()) {
         // Nothing was applied: checking the fresh channels would only say "fine".
-        findings.push_back(load_finding(
-            Severity::Error, "Error IO-Link!! The file IOLink_SetAccess.xml could not be read: " +
-                                 load.problem.message()));
+        findings.push_back(
+            make_finding(in.texts, 1738, Severity::Error, {load.problem.message()}));
         return findings;
     }
     for (const SkippedDevice& s : load.skipped)
-        findings.push_back(load_finding(
-            Severity::Warning, "Warning IO-Link!! Channel #" + format_message("%.2d", {s.channel + 1LL}) +
-                                   ": the device file \"" + s.file +
-                                   "\" could not be used, its settings are not checked: " +
-                                   s.why.message()));
+        findings.push_back(make_finding(in.texts, 1739, Severity::Warning,
+                                        {s.channel + 1LL, s.file, s.why.message()}));
     if (load.ignoredChannels > 0)
-        findings.push_back(load_finding(
-            Severity::Warning, "Warning IO-Link!! " + std::to_string(load.ignoredChannels) +
-                                   " Channel element(s) beyond the ports of the device variant are ignored"));
+        findings.push_back(make_finding(in.texts, 1740, Severity::Warning,
+                                        {static_cast<long long>(load.ignoredChannels)}));
     auto rules = Check_Configuration(set, Get_Decimal_Separator(), in.texts);
     findings.insert(findings.end(), std::make_move_iterator(rules.begin()),
                     std::make_move_iterator(rules.end()));

@@ -59,8 +59,8 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(GlobalState& state, Prompter& pro
     ACG_BACnet_in_Write_ = makeTable(state_, TS_BACnet_in_Write_, "ACG_BACnet_in_Write");
     frame.addRow(PageControl1_);
 
-    readModel_ = new RuleTableModel(tables_.read, state_.Lang_Text, this);
-    writeModel_ = new RuleTableModel(tables_.write, state_.Lang_Text, this);
+    readModel_ = new RuleTableModel(make_object_table(ObjectSection::Read, 0), state_.Lang_Text, this);
+    writeModel_ = new RuleTableModel(make_object_table(ObjectSection::Write, 0), state_.Lang_Text, this);
     ACG_BACnet_in_Read_->setRuleModel(readModel_);
     ACG_BACnet_in_Write_->setRuleModel(writeModel_);
     for (RuleTableView* view : {ACG_BACnet_in_Read_, ACG_BACnet_in_Write_})
@@ -117,8 +117,8 @@ void TFBACnetSlaveSetAccess::FormShow() {
     // The description setting of the parameters decides how many rows the tables have.
     descLength_ = load_ParGen(state_.File_ParGen).values.BACnet_Desc_Chars_Limit;
     ObjectTablesLoad load = load_object_tables(state_.File_BACnet_Slave_SetAccess, descLength_);
-    readModel_->tableReset([&] { tables_.read = std::move(load.tables.read); });
-    writeModel_->tableReset([&] { tables_.write = std::move(load.tables.write); });
+    readModel_->tableReset([&] { readModel_->table() = std::move(load.tables.read); });
+    writeModel_->tableReset([&] { writeModel_->table() = std::move(load.tables.write); });
     askBeforeReplacing_ = !load.problem.ok();
     PageControl1_->setCurrentIndex(0);
     Do_Copy_Read_ = false;
@@ -144,9 +144,10 @@ void TFBACnetSlaveSetAccess::editUnit(RuleTableView& view, int row, int column) 
 
 void TFBACnetSlaveSetAccess::applyWriteLength(int row, int column) {
     if (column != Col_Data_Type) return;
-    const std::string length = write_length_for(tables_.write.cell(row, Col_Data_Type));
+    RuleTable& write = writeModel_->table();
+    const std::string length = write_length_for(write.cell(row, Col_Data_Type));
     if (length.empty()) return;
-    tables_.write.set_cell(row, Col_Length, length);
+    write.set_cell(row, Col_Length, length);
     writeModel_->rowsChanged(row, row);
 }
 
@@ -154,7 +155,7 @@ void TFBACnetSlaveSetAccess::bitbtn1Click() {
     // An edit still open counts as typed.
     for (RuleTableView* view : {ACG_BACnet_in_Read_, ACG_BACnet_in_Write_})
         view->commitOpenEditor();
-    if (const auto failure = Controllo_dati(tables_.read, tables_.write, descLength_, state_.Lang_Text)) {
+    if (const auto failure = Controllo_dati(readModel_->table(), writeModel_->table(), descLength_, state_.Lang_Text)) {
         prompter_.error(this, qText(failure->message));
         if (failure->page && failure->row) {
             PageControl1_->setCurrentIndex(*failure->page);
@@ -164,7 +165,8 @@ void TFBACnetSlaveSetAccess::bitbtn1Click() {
     }
     if (askBeforeReplacing_ && !prompter_.yesNo(this, T(state_, kTextReplaceUnreadable))) return;
     const Result written =
-        save_object_tables(state_.File_BACnet_Slave_SetAccess, tables_.read, tables_.write);
+        save_object_tables(state_.File_BACnet_Slave_SetAccess, readModel_->table(),
+                           writeModel_->table());
     if (!written) {
         prompter_.error(this, qText(format_message(state_.text(kTextNotWritten), {written.message()})));
         return;

@@ -47,7 +47,6 @@ private:
     GlobalState& state_;
     Prompter& prompter_;
     TFBACnet_Eng_Unit& unitPicker_;
-    ObjectTables tables_;
     bool descLength_ = false;
     bool askBeforeReplacing_ = false;
     bool Do_Copy_Read_ = false;

@@ -24,12 +24,12 @@ constexpr int kColumnWidths[BDT_Columns] = {60, 150, 150, 80, 300};
 } // namespace
 
 TFBACnet_BDT::TFBACnet_BDT(GlobalState& state, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter), table_(make_distribution_table()),
+    : QDialog(parent), state_(state), prompter_(prompter),
       rows_(std::make_unique<RowCommands>(state, prompter, this)) {
     setObjectName("FBACnet_BDT");
     DialogFrame frame(this, QSize(824, 337));
     title_ = frame.title();
-    model_ = new RuleTableModel(table_, state_.Lang_Text, this);
+    model_ = new RuleTableModel(make_distribution_table(), state_.Lang_Text, this);
     ACG_ = new RuleTableView(state_, frame.body());
     ACG_->setObjectName("ACG");
     ACG_->setRuleModel(model_);
@@ -69,7 +69,7 @@ void TFBACnet_BDT::showEvent(QShowEvent* event) {
 
 void TFBACnet_BDT::FormShow() {
     DistributionLoad load = load_distribution_table(state_.File_BACnet_BDT);
-    model_->tableReset([&] { table_ = std::move(load.table); });
+    model_->tableReset([&] { model_->table() = std::move(load.table); });
     askBeforeReplacing_ = !load.problem.ok();
     Do_Copy_ = false;
     for (const Finding& f : describe(load, state_.Lang_Text)) {
@@ -80,13 +80,14 @@ void TFBACnet_BDT::FormShow() {
 
 void TFBACnet_BDT::Btn_OKClick() {
     ACG_->commitOpenEditor();
-    if (const auto failure = Controllo_dati(table_, state_.Lang_Text)) {
+    const RuleTable& table = model_->table();
+    if (const auto failure = Controllo_dati(table, state_.Lang_Text)) {
         prompter_.error(this, qText(failure->message));
         if (failure->row) ACG_->focusCell(*failure->row, failure->column.value_or(0));
         return;
     }
     if (askBeforeReplacing_ && !prompter_.yesNo(this, T(state_, kTextReplaceUnreadable))) return;
-    const Result written = save_distribution_table(state_.File_BACnet_BDT, table_);
+    const Result written = save_distribution_table(state_.File_BACnet_BDT, table);
     if (!written) {
         prompter_.error(this, qText(format_message(state_.text(kTextNotWritten), {written.message()})));
         return;

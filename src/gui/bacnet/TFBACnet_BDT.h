@@ -33,7 +33,6 @@ private:
 
     GlobalState& state_;
     Prompter& prompter_;
-    RuleTable table_;
     bool Do_Copy_ = false;
     bool askBeforeReplacing_ = false;
     std::unique_ptr<RowCommands> rows_;

@@ -49,13 +49,13 @@ struct ProgressTask {
 
 TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(const GlobalState& state, Prompter& prompter,
                                              QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter), rows_(listing(0)) {
+    : QDialog(parent), state_(state), prompter_(prompter) {
     setObjectName("FIOLink_IODD_Catalog");
     DialogFrame frame(this, QSize(800, 400));
     title_ = frame.title();
     ASG_IODD_Cat = new RuleTableView(state_, frame.body());
     ASG_IODD_Cat->setObjectName("ASG_IODD_Cat");
-    model_ = new RuleTableModel(rows_, state_.Lang_Text, this);
+    model_ = new RuleTableModel(listing(0), state_.Lang_Text, this);
     // Why a file shows no names: the reader's reason, where the user looks.
     model_->setCellStyle([this](int row, int column) {
         CellStyle style;
@@ -121,10 +121,11 @@ void TFIOLink_IODD_Catalog::Read_Catalog() {
 
 void TFIOLink_IODD_Catalog::Fill_Table() {
     model_->tableReset([&] {
-        rows_ = listing(static_cast<int>(Entries.size()));
+        RuleTable& rows = model_->table();
+        rows = listing(static_cast<int>(Entries.size()));
         for (int row = 0; row < static_cast<int>(Entries.size()); ++row) {
             const IoddCatalogEntry& e = Entries[static_cast<std::size_t>(row)];
-            rows_.set_row(row, {e.Vendor, e.DeviceName, e.FileName});
+            rows.set_row(row, {e.Vendor, e.DeviceName, e.FileName});
         }
     });
     ASG_IODD_Cat->selectRow(0);
@@ -132,7 +133,7 @@ void TFIOLink_IODD_Catalog::Fill_Table() {
 
 std::string TFIOLink_IODD_Catalog::Selected_File() const {
     const int row = ASG_IODD_Cat->selectedRow();
-    return row < 0 ? std::string() : rows_.cell(row, Col_File);
+    return row < 0 ? std::string() : model_->table().cell(row, Col_File);
 }
 
 void TFIOLink_IODD_Catalog::Btn_OKClick() {

@@ -59,7 +59,6 @@ private:
     QPushButton* Btn_Cancel;
     QPushButton* Btn_Add_IODD;
     std::unique_ptr<ProgressReporter> progress_ = std::make_unique<QtProgressReporter>();
-    RuleTable rows_;
     RuleTableModel* model_;
     TitlePanel* title_;
 };

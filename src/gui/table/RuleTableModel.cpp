@@ -4,8 +4,8 @@
 
 namespace kestrion::gui {
 
-RuleTableModel::RuleTableModel(RuleTable& table, const TextTable& texts, QObject* parent)
-    : QAbstractTableModel(parent), table_(table), texts_(texts) {
+RuleTableModel::RuleTableModel(RuleTable table, const TextTable& texts, QObject* parent)
+    : QAbstractTableModel(parent), table_(std::move(table)), texts_(texts) {
     for (int c = 0; c < table_.column_count(); ++c)
         if (!table_.column(c).hidden) shown_.push_back(c);
 }

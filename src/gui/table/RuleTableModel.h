@@ -20,14 +20,15 @@ struct CellStyle {
     QString toolTip{};
 };
 
-// The one table model of the program: it shows a core RuleTable as it is, reading the
-// core rows on demand (nothing is copied into item objects), so a table of thousands of
-// rows fills and scrolls without work. Hidden columns stay in the core rows and out of
+// The one table model of the program: it holds a core RuleTable and shows it as it is,
+// reading the core rows on demand (nothing is copied into item objects), so a table of
+// thousands of rows fills and scrolls without work. It owns the table because its views may
+// still ask for headings while the window around them is being destroyed. Hidden columns stay in the core rows and out of
 // the view. Headings and their hints come from the text table by number.
 class RuleTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    RuleTableModel(RuleTable& table, const TextTable& texts, QObject* parent = nullptr);
+    RuleTableModel(RuleTable table, const TextTable& texts, QObject* parent = nullptr);
 
     RuleTable& table() { return table_; }
     const RuleTable& table() const { return table_; }
@@ -62,7 +63,7 @@ signals:
 private:
     const Column& columnAt(const QModelIndex& index) const;
 
-    RuleTable& table_;
+    RuleTable table_;
     const TextTable& texts_;
     std::vector<int> shown_; // table column of each view column
     std::function<CellStyle(int, int)> style_;

@@ -433,7 +433,11 @@ TEST(ChannelCheck, ProjectCheckReadsTheSavedChannels) {
     findings = check_project(project.path(), test::StdDef, texts);
     ASSERT_EQ(findings.size(), 2U);
     EXPECT_EQ(findings[0].severity, Severity::Warning);
-    EXPECT_NE(findings[0].message.find("Channel #01: the device file \"device.xml\""), std::string::npos)
+    EXPECT_EQ(findings[0].text_number, 1739);
+    EXPECT_EQ(findings[0].message.rfind("Warning in Channel #01!! The IODD file \"device.xml\" could not "
+                                        "be used, its settings are not checked: ",
+                                        0),
+              0U)
         << findings[0].message;
     EXPECT_EQ(findings[1].severity, Severity::Warning);
 
@@ -441,6 +445,7 @@ TEST(ChannelCheck, ProjectCheckReadsTheSavedChannels) {
     findings = check_project(project.path(), test::StdDef, texts);
     ASSERT_EQ(findings.size(), 1U);
     EXPECT_TRUE(findings[0].is_error());
+    EXPECT_EQ(findings[0].text_number, 1738);
     EXPECT_NE(findings[0].message.find("IOLink_SetAccess.xml could not be read"), std::string::npos);
 }
 

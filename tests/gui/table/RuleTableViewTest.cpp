@@ -16,15 +16,17 @@ namespace {
 struct Grid : ::testing::Test {
     TextTable texts;
     Options options;
-    RuleTable table{{{.attribute = "Enable", .kind = ColumnKind::CheckBox, .caption_text = 3915,
-                      .hint_text = 3920},
-                     {.attribute = "Type", .kind = ColumnKind::Choice, .caption_text = 2117,
-                      .choices = {"Analog Input", "Binary Input"}},
-                     {.attribute = "Secret", .hidden = true},
-                     {.attribute = "Mnemonic", .caption_text = 3919},
-                     {.attribute = "Fixed", .kind = ColumnKind::ReadOnly, .fixed_caption = "Swap Word"}},
-                    4};
-    RuleTableModel model{table, texts};
+    RuleTableModel model{RuleTable{{{.attribute = "Enable", .kind = ColumnKind::CheckBox,
+                                     .caption_text = 3915, .hint_text = 3920},
+                                    {.attribute = "Type", .kind = ColumnKind::Choice,
+                                     .caption_text = 2117, .choices = {"Analog Input", "Binary Input"}},
+                                    {.attribute = "Secret", .hidden = true},
+                                    {.attribute = "Mnemonic", .caption_text = 3919},
+                                    {.attribute = "Fixed", .kind = ColumnKind::ReadOnly,
+                                     .fixed_caption = "Swap Word"}},
+                                   4},
+                         texts};
+    RuleTable& table = model.table();
     RuleTableView view{options};
 
     void SetUp() override {
