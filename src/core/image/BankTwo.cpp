@@ -46,10 +46,12 @@ Result not_an_integer(const char* section, std::size_t row, const char* attribut
                             Where{{}, std::string(section) + " row " + std::to_string(row), {}});
 }
 
-// Reads one section into `objects`; object numbers start after `numberBase`.
+// Reads one section into `objects`; object numbers start after `numberBase`. `rowCount` gets
+// the section's rows of every type, which number the write objects after the read ones.
 Result read_section(pugi::xml_node root, const char* section, bool write, std::size_t numberBase,
-                    ObjectsByType& objects, std::size_t& records) {
+                    ObjectsByType& objects, std::size_t& records, std::size_t& rowCount) {
     const std::vector<XmlRow> rows = read_rows(root.child(section));
+    rowCount = rows.size();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const XmlRow& row = rows[i];
         const std::size_t type = counted_type(row.value("Data_Type"));
@@ -87,9 +89,13 @@ Expected<ObjectArea> object_area_from(const ProjectDocument& document, bool long
     const pugi::xml_node root = document.root();
     ObjectsByType objects;
     std::size_t records = 0;
-    const std::size_t readRows = read_rows(root.child(kReadSection)).size();
-    if (Result r = read_section(root, kReadSection, false, 0, objects, records); !r) return r;
-    if (Result r = read_section(root, kWriteSection, true, readRows, objects, records); !r)
+    std::size_t readRows = 0;
+    std::size_t writeRows = 0;
+    if (Result r = read_section(root, kReadSection, false, 0, objects, records, readRows); !r)
+        return r;
+    if (Result r =
+            read_section(root, kWriteSection, true, readRows, objects, records, writeRows);
+        !r)
         return r;
 
     const ObjectLayout layout = object_layout(longDescriptions);

@@ -74,7 +74,7 @@ struct ObjectArea {
 // object is numbered by its row (1 for the first row of the section), a write object by the
 // number of read rows plus its row. Descriptions are the Mnemonic cut to the layout's length.
 //
-// Refused before anything is laid out, with the section, row and attribute named: a record
+// The compile stops before anything is laid out, with the section, row and attribute named: a record
 // whose Eng_Unit, Position or Length is not an optional "-" and decimal digits (the first such
 // row in file order), and more records than the layout holds. A missing file gives an empty
 // area; one that cannot be read or is not well-formed XML is an error naming the file.

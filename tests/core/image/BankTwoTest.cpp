@@ -108,13 +108,15 @@ TEST(BankTwoObjects, RecordAndDescriptionBytes) {
 }
 
 TEST(BankTwoObjects, RecordsFollowTheCompileOrderOfTypes) {
-    const ObjectArea area = compiled(objects_xml(
-        {{"Binary Value"}, {"Binary Value"}, {"Analog Input"}, {"NOT A TYPE"}, {"binary out"}},
-        {{"Analog Out"}, {"ANALOG INPUT"}}));
-    // Analog Input: read row 3, then write row 2 (5 read rows + 2); Analog Out: write row 1;
-    // Binary Out: read row 5; Binary Value: read rows 1 and 2.
-    const std::vector<std::uint16_t> numbers{3, 7, 6, 5, 1, 2};
-    const std::vector<std::uint8_t> flags{0, 1, 1, 0, 0, 0};
+    const ObjectArea area = compiled(objects_xml({{"Binary Value"}, {"Binary Value"},
+                                                  {"Analog Input"}, {"NOT A TYPE"}, {"binary out"},
+                                                  {"Analog Value"}, {"multi state value"}},
+                                                 {{"Analog Out"}, {"ANALOG INPUT"}}));
+    // Analog Input: read row 3, then write row 2 (7 read rows + 2); Analog Out: write row 1;
+    // Binary Out: read row 5; Multi State Value: read row 7; Analog Value: read row 6;
+    // Binary Value: read rows 1 and 2.
+    const std::vector<std::uint16_t> numbers{3, 9, 8, 5, 7, 6, 1, 2};
+    const std::vector<std::uint8_t> flags{0, 1, 1, 0, 0, 0, 0, 0};
     ASSERT_EQ(area.records, numbers.size());
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         EXPECT_EQ(object_number(area, i), numbers[i]) << "record " << i;
@@ -125,7 +127,9 @@ TEST(BankTwoObjects, RecordsFollowTheCompileOrderOfTypes) {
     EXPECT_EQ(count_of(area, "ANALOG OUT"), 1U);
     EXPECT_EQ(count_of(area, "BINARY OUT"), 1U);
     EXPECT_EQ(count_of(area, "BINARY VALUE"), 2U);
-    EXPECT_EQ(count_of(area, "ANALOG VALUE"), 0U);
+    EXPECT_EQ(count_of(area, "ANALOG VALUE"), 1U);
+    EXPECT_EQ(count_of(area, "MULTI STATE VALUE"), 1U);
+    EXPECT_EQ(count_of(area, "BINARY INPUT"), 0U);
 }
 
 // Only `row` elements are objects: other elements neither compile nor shift the numbers.
