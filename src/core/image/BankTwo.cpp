@@ -2,6 +2,7 @@
 
 #include "base/PathText.h"
 #include "base/StringUtil.h"
+#include "image/BankFile.h"
 #include "image/ByteWriter.h"
 #include "table/NumberText.h"
 #include "xml/ProjectDocument.h"
@@ -222,6 +223,10 @@ std::span<std::uint8_t> extend_bank2(BankTwoImage& bank2, std::size_t length) {
     const std::size_t start = bank2.bytes.size();
     bank2.bytes.resize(start + length, 0);
     return std::span<std::uint8_t>(bank2.bytes).subspan(start, length);
+}
+
+Result write_bank2(const std::filesystem::path& binFolder, const BankTwoImage& bank2) {
+    return write_bank_file(binFolder, "bank2.bin", bank2.bytes);
 }
 
 } // namespace kestrion

@@ -117,4 +117,9 @@ Expected<BankTwoImage> compile_bank2_bacnet(const ProjectFiles& files, const Par
 // bank2_device_address(offset before the call).
 std::span<std::uint8_t> extend_bank2(BankTwoImage& bank2, std::size_t length);
 
+// Writes the bank as `bank2.bin` in `binFolder` (created when missing) atomically; failures
+// carry the system's reason and the path. Only a bank whose IO-Link area is in place belongs
+// on disk.
+Result write_bank2(const std::filesystem::path& binFolder, const BankTwoImage& bank2);
+
 } // namespace kestrion

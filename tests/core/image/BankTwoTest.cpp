@@ -1,4 +1,5 @@
 #include "image/BankTwo.h"
+#include "platform/FileRead.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -379,6 +380,23 @@ TEST_F(BankTwoCompile, IoLinkAreaStartsWhereTheParameterBlockSays) {
         EXPECT_EQ(area.data(), bank2->bytes.data() + before);
         EXPECT_EQ(bank2->bytes.size(), before + 56);
     }
+}
+
+TEST_F(BankTwoCompile, Bank2IsWrittenWhole) {
+    dir.write("BACnet_Slave_SetAccess.xml", objects_xml({kTemp}));
+    auto bank2 = compile_bank2_bacnet(files, par_gen(true));
+    ASSERT_TRUE(bank2.ok());
+    extend_bank2(*bank2, 3)[2] = 0x5A;
+    const auto bin = project_bin_folder(dir.path());
+    ASSERT_TRUE(write_bank2(bin, *bank2).ok()); // the bin folder is made when missing
+    const auto bytes = read_file(bin / "bank2.bin");
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_EQ(Bytes(bytes->begin(), bytes->end()), bank2->bytes);
+    EXPECT_EQ(bytes->size(), 67843U);
+
+    dir.write("blocked/bin", "x");
+    const Result blocked = write_bank2(dir.path() / "blocked" / "bin", *bank2);
+    EXPECT_EQ(blocked.kind(), Result::Kind::WriteFailed);
 }
 
 } // namespace
