@@ -44,9 +44,9 @@ void ByteWriter::fill(std::size_t at, std::size_t width, std::uint8_t value) {
     for (std::size_t i = 0; i < width; ++i) bytes_[at + i] = value;
 }
 
-void ByteWriter::text(std::size_t at, std::size_t width, std::string_view text) {
+std::size_t ByteWriter::text(std::size_t at, std::size_t width, std::string_view text) {
     fill(at, width, 0);
-    if (width == 0) return;
+    if (width == 0) return 0;
     std::size_t written = 0;
     for (std::size_t i = 0; i < text.size() && written < width - 1; ++written) {
         const Utf8Char c = decode_utf8(text, i);
@@ -58,6 +58,7 @@ void ByteWriter::text(std::size_t at, std::size_t width, std::string_view text) 
             i += c.length;
         }
     }
+    return written;
 }
 
 std::uint32_t byte_sum(std::span<const std::uint8_t> bytes) {

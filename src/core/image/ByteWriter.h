@@ -25,8 +25,8 @@ public:
     // A text field of `width` bytes: cleared, then one byte per character of the UTF-8
     // `text` (the low 8 bits of its code point), at most width - 1 characters so that a
     // zero byte always ends the text. A byte that starts no valid UTF-8 sequence counts as
-    // one character of its own value.
-    void text(std::size_t at, std::size_t width, std::string_view text);
+    // one character of its own value. Returns the number of characters stored.
+    std::size_t text(std::size_t at, std::size_t width, std::string_view text);
 
     // Sets every byte of [at, at + width) to `value`.
     void fill(std::size_t at, std::size_t width, std::uint8_t value);

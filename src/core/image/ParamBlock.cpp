@@ -1,15 +1,13 @@
 #include "image/ParamBlock.h"
 
-#include "base/PathText.h"
 #include "base/ProgramVersion.h"
 #include "base/StringUtil.h"
+#include "image/BankFile.h"
 #include "image/ByteWriter.h"
-#include "platform/AtomicFile.h"
 #include "xml/ProjectDocument.h"
 #include "xml/XmlText.h"
 
 #include <string>
-#include <system_error>
 
 namespace kestrion {
 namespace {
@@ -191,12 +189,7 @@ void complete_param_block(ParamBlock& block, const BankTwoSummary& bank2) {
 }
 
 Result write_bank1(const std::filesystem::path& binFolder, const ParamBlock& block) {
-    std::error_code ec;
-    std::filesystem::create_directories(binFolder, ec);
-    if (ec) return Result::write_failed(ec.message(), Where{path_text(binFolder), {}, {}});
-    return write_file_atomically(
-        binFolder / "bank1.bin",
-        std::string_view(reinterpret_cast<const char*>(block.data()), block.size()));
+    return write_bank_file(binFolder, "bank1.bin", block);
 }
 
 } // namespace kestrion
