@@ -22,11 +22,14 @@ public:
     }
 
     // Prints "what  ratio" and, when there is one, the goal the ratio must stay within.
-    void print_ratio(const char* what, const char* measured, const char* floor, double goal = 0) const {
+    void print_ratio(const char* what, const char* measured, const char* floor,
+                     double goal = 0) const {
         const auto m = times.find(measured), f = times.find(floor);
         if (m == times.end() || f == times.end() || f->second <= 0) return;
-        if (goal > 0) std::printf("%-48s %.2f  (goal <= %.2f)\n", what, m->second / f->second, goal);
-        else std::printf("%-48s %.2f\n", what, m->second / f->second);
+        if (goal > 0)
+            std::printf("%-48s %.2f  (goal <= %.2f)\n", what, m->second / f->second, goal);
+        else
+            std::printf("%-48s %.2f\n", what, m->second / f->second);
     }
 
     // Prints "what  time" in the benchmark's unit, and the goal it must stay within. For
@@ -34,8 +37,10 @@ public:
     void print_time(const char* what, const char* measured, double goal = 0) const {
         const auto m = times.find(measured);
         if (m == times.end()) return;
-        if (goal > 0) std::printf("%-48s %.2f  (goal <= %.2f)\n", what, m->second, goal);
-        else std::printf("%-48s %.2f\n", what, m->second);
+        if (goal > 0)
+            std::printf("%-48s %.2f  (goal <= %.2f)\n", what, m->second, goal);
+        else
+            std::printf("%-48s %.2f\n", what, m->second);
     }
 };
 

@@ -1,8 +1,8 @@
 // Start-up of the workspace (folders, settings file, language file, active project)
 // against the floor of reading the same two files' bytes.
-#include "RatioReporter.h"
-#include "platform/FileRead.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
+#include "RatioReporter.h"
 #include "workspace/GlobalState.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +24,8 @@ const fs::path& workspace() {
         s.Language = "Italiano";
         std::ofstream(d / "Kestrion.xml") << kestrion::settings_xml(s);
         std::ofstream lng(d / "LANGUAGE" / "Italiano.lng");
-        for (int n = 0; n < 4000; ++n) lng << "STR" << n << " = Testo numero " << n << " /#/ nota\r\n";
+        for (int n = 0; n < 4000; ++n)
+            lng << "STR" << n << " = Testo numero " << n << " /#/ nota\r\n";
         return d;
     }();
     return dir;

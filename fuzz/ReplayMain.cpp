@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
             std::cerr << file.string() << ": cannot be read\n";
             return 1;
         }
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         std::cout << file.filename().string() << std::endl; // the last name shown is the culprit
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }

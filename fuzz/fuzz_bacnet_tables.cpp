@@ -27,8 +27,7 @@ void distribution_table(std::string_view bytes) {
     const std::string written = kestrion::distribution_xml(load.table);
     if (!loads_strictly(written)) __builtin_trap();
     const auto again = kestrion::parse_distribution_table(written);
-    if (!again.problem.ok() || kestrion::distribution_xml(again.table) != written)
-        __builtin_trap();
+    if (!again.problem.ok() || kestrion::distribution_xml(again.table) != written) __builtin_trap();
 }
 
 } // namespace

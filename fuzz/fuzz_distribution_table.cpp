@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string typedXml = kestrion::distribution_xml(typed);
     if (!loads_strictly(typedXml)) __builtin_trap();
     const auto typedBack = kestrion::parse_distribution_table(typedXml);
-    if (typedBack.table.cell(0, kestrion::Col_IP_Address) != kestrion::xml_safe_text("x" + std::string(bytes)) ||
+    if (typedBack.table.cell(0, kestrion::Col_IP_Address) !=
+            kestrion::xml_safe_text("x" + std::string(bytes)) ||
         typedBack.table.cell(0, kestrion::Col_BDT_Mnemonic) != kestrion::xml_safe_text(bytes))
         __builtin_trap();
     return 0;

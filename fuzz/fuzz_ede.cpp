@@ -11,7 +11,9 @@
 namespace {
 
 // The bytes Windows-1252 leaves unassigned: a reader of the code page may refuse them.
-bool unassigned(unsigned char b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+bool unassigned(unsigned char b) {
+    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
 
 // Lines of `bytes` when every one ends in CR LF and no CR or LF stands elsewhere; -1 if not.
 long long crlf_lines(const std::string& bytes) {

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     typed.BACnet_PORT = std::string(bytes);
     const std::string typedXml = kestrion::ParGen_xml(typed);
     if (!loads_strictly(typedXml)) __builtin_trap();
-    if (kestrion::parse_ParGen(typedXml).values.BACnet_PORT != as_read_back(bytes)) __builtin_trap();
+    if (kestrion::parse_ParGen(typedXml).values.BACnet_PORT != as_read_back(bytes))
+        __builtin_trap();
     return 0;
 }

@@ -2,11 +2,11 @@
 // from BACnet_Slave_SetAccess.xml, filled into their grids and painted the first time,
 // against the floor of parsing the same file with pugixml, in one run. Prints the ratio
 // and the time a user waits.
-#include "RatioReporter.h"
 #include "bacnet/ObjectTableFile.h"
-#include "gui/bacnet/TFBACnetSlaveSetAccess.h"
 #include "gui/bacnet/TFBACnet_Eng_Unit.h"
+#include "gui/bacnet/TFBACnetSlaveSetAccess.h"
 #include "gui/common/Prompter.h"
+#include "RatioReporter.h"
 #include "workspace/GlobalState.h"
 
 #include <benchmark/benchmark.h>
@@ -35,8 +35,12 @@ struct SilentPrompter final : gui::Prompter {
     void information(QWidget*, const QString&) override { ++said; }
     bool yesNo(QWidget*, const QString&) override { return ++said, false; }
     Answer yesNoCancel(QWidget*, const QString&) override { return ++said, Answer::Cancel; }
-    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
 };
 
 // Counts the paints of a widget, so each pass is known to have drawn the grid.

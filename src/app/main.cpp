@@ -5,10 +5,10 @@
 #include "gui/common/QtText.h"
 #include "gui/shell/TFKestrionFirmWare.h"
 
+#include <memory>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <memory>
 
 namespace {
 

@@ -1,6 +1,6 @@
 // kestrion-cli: the configurator's core for scripts and batch commissioning.
-#include "cli/CliCommands.h"
 #include "base/ModelIdentity.h"
+#include "cli/CliCommands.h"
 
 #include <iostream>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "GuiTestSupport.h"
 
-#include <QDesktopServices>
 #include <fstream>
+#include <QDesktopServices>
 #include <random>
 
 namespace kestrion::gui {

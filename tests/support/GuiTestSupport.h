@@ -1,22 +1,24 @@
 #pragma once
-#include "ScriptedPrompter.h"
 #include "gui/shell/TFKestrionFirmWare.h"
+#include "ScriptedPrompter.h"
 
-#include <QDialog>
-#include <QObject>
-#include <QString>
-#include <QUrl>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <QDialog>
+#include <QObject>
+#include <QString>
+#include <QUrl>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace kestrion::gui {

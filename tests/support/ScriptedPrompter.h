@@ -1,8 +1,8 @@
 #pragma once
 #include "gui/common/Prompter.h"
 
-#include <QStringList>
 #include <deque>
+#include <QStringList>
 #include <stdexcept>
 
 namespace kestrion::gui {
@@ -21,8 +21,12 @@ public:
     std::deque<QString> fileAnswers;
 
     void error(QWidget*, const QString& message) override { asked.push_back({"error", message}); }
-    void warning(QWidget*, const QString& message) override { asked.push_back({"warning", message}); }
-    void information(QWidget*, const QString& message) override { asked.push_back({"information", message}); }
+    void warning(QWidget*, const QString& message) override {
+        asked.push_back({"warning", message});
+    }
+    void information(QWidget*, const QString& message) override {
+        asked.push_back({"information", message});
+    }
     bool yesNo(QWidget*, const QString& question) override {
         asked.push_back({"yesNo", question});
         return take(yesNoAnswers);

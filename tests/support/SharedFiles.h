@@ -17,10 +17,10 @@ inline bool running_in_ci() {
 } // namespace kestrion::test
 
 // Ends the test when `missing` holds: a skip, or under CI a failure saying what is missing.
-#define SKIP_WITHOUT_SHARED_FILES(missing, what)                                               \
-    if (missing) {                                                                             \
-        if (::kestrion::test::running_in_ci())                                                 \
-            FAIL() << what << " (CI=true: the sample files must be beside the checkout)";      \
-        else                                                                                   \
-            GTEST_SKIP() << what;                                                              \
+#define SKIP_WITHOUT_SHARED_FILES(missing, what)                                                   \
+    if (missing) {                                                                                 \
+        if (::kestrion::test::running_in_ci())                                                     \
+            FAIL() << what << " (CI=true: the sample files must be beside the checkout)";          \
+        else                                                                                       \
+            GTEST_SKIP() << what;                                                                  \
     }

@@ -27,7 +27,8 @@ public:
     TempDir& operator=(const TempDir&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path write(const std::filesystem::path& relative, const std::string& bytes) const {
+    std::filesystem::path write(const std::filesystem::path& relative,
+                                const std::string& bytes) const {
         const auto file = path_ / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << bytes;

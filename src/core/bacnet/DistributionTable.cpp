@@ -26,9 +26,10 @@ DistributionLoad from_document(const ProjectDocument& document) {
     const auto& columns = load.table.columns();
     for (int r = 0; r < fitting; ++r)
         for (int c = 0; c < BDT_Columns; ++c)
-            load.table.set_cell(r, c, rows[static_cast<size_t>(r)].value(
-                                          columns[static_cast<size_t>(c)].attribute,
-                                          c == Col_Enable ? "Y" : ""));
+            load.table.set_cell(
+                r, c,
+                rows[static_cast<size_t>(r)].value(columns[static_cast<size_t>(c)].attribute,
+                                                   c == Col_Enable ? "Y" : ""));
     load.dropped = static_cast<int>(rows.size()) - fitting;
     return load;
 }
@@ -46,7 +47,10 @@ Finding row_finding(const TextTable& texts, int row, int text, int column) {
 
 std::vector<Column> distribution_columns() {
     return {
-        {.attribute = "Enable", .kind = ColumnKind::CheckBox, .caption_text = 3915, .hint_text = 3920},
+        {.attribute = "Enable",
+         .kind = ColumnKind::CheckBox,
+         .caption_text = 3915,
+         .hint_text = 3920},
         {.attribute = "IP_Address", .caption_text = 3916, .hint_text = 3921, .max_length = 15},
         {.attribute = "SubNet_Mask", .caption_text = 3917, .hint_text = 3922},
         {.attribute = "Port", .caption_text = 3918, .hint_text = 3923},
@@ -56,7 +60,8 @@ std::vector<Column> distribution_columns() {
 
 RuleTable make_distribution_table() {
     RuleTable table(distribution_columns(), BDT_Rows);
-    for (int r = 0; r < BDT_Rows; ++r) table.set_cell(r, Col_Enable, "Y");
+    for (int r = 0; r < BDT_Rows; ++r)
+        table.set_cell(r, Col_Enable, "Y");
     return table;
 }
 
@@ -74,7 +79,8 @@ DistributionLoad load_distribution_table(const std::filesystem::path& file) {
 
 int distribution_count(const RuleTable& table) {
     int rows = 0;
-    while (rows < table.row_count() && !trim(table.cell(rows, Col_IP_Address)).empty()) ++rows;
+    while (rows < table.row_count() && !trim(table.cell(rows, Col_IP_Address)).empty())
+        ++rows;
     return rows;
 }
 
@@ -113,9 +119,9 @@ std::vector<Finding> describe(const DistributionLoad& load, const TextTable& tex
     if (auto problem = file_problem(load.problem, texts, 3930, 3931))
         findings.push_back(std::move(*problem));
     if (load.dropped > 0)
-        findings.push_back(make_finding(texts, 3932, Severity::Warning,
-                                        {static_cast<long long>(BDT_Rows + load.dropped),
-                                         static_cast<long long>(BDT_Rows)}));
+        findings.push_back(make_finding(
+            texts, 3932, Severity::Warning,
+            {static_cast<long long>(BDT_Rows + load.dropped), static_cast<long long>(BDT_Rows)}));
     return findings;
 }
 

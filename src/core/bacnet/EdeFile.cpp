@@ -22,12 +22,24 @@ struct TypeCode {
 };
 
 constexpr std::array<TypeCode, 19> kTypeCodes = {{
-    {"ANALOG INPUT", 0},           {"ANALOG OUT", 1},         {"ANALOG VALUE", 2},
-    {"BINARY INPUT", 3},           {"BINARY OUT", 4},         {"BINARY VALUE", 5},
-    {"MULTI STATE INPUT", 13},     {"MULTI STATE OUTPUT", 14}, {"MULTI STATE VALUE", 19},
-    {"LIFE SAFETY POINT", 21},     {"LIFE SAFETY ZONE", 22},  {"ACCUMULATOR", 23},
-    {"ACCESS DOOR", 30},           {"CHARACTERSTRING VALUE", 40}, {"DATETIME VALUE", 44},
-    {"INTEGER VALUE", 45},         {"LARGE ANALOG VALUE", 46}, {"OCTET STRING", 47},
+    {"ANALOG INPUT", 0},
+    {"ANALOG OUT", 1},
+    {"ANALOG VALUE", 2},
+    {"BINARY INPUT", 3},
+    {"BINARY OUT", 4},
+    {"BINARY VALUE", 5},
+    {"MULTI STATE INPUT", 13},
+    {"MULTI STATE OUTPUT", 14},
+    {"MULTI STATE VALUE", 19},
+    {"LIFE SAFETY POINT", 21},
+    {"LIFE SAFETY ZONE", 22},
+    {"ACCUMULATOR", 23},
+    {"ACCESS DOOR", 30},
+    {"CHARACTERSTRING VALUE", 40},
+    {"DATETIME VALUE", 44},
+    {"INTEGER VALUE", 45},
+    {"LARGE ANALOG VALUE", 46},
+    {"OCTET STRING", 47},
     {"POSITIVE INTEGER VALUE", 48},
 }};
 
@@ -51,9 +63,12 @@ std::string header(const EdeSettings& s) {
     const std::string stamp = two_digits(t.hour) + ":" + two_digits(t.minute) + ":" +
                               two_digits(t.second) + " " + two_digits(t.day) + "/" +
                               two_digits(t.month) + "/" + std::to_string(t.year);
-    return "PROJECT_NAME; Tavrin--" + one_line(s.project_name) + ";;;;;;\r\n"
+    return "PROJECT_NAME; Tavrin--" + one_line(s.project_name) +
+           ";;;;;;\r\n"
            "VERSION_OF_REFERENCEFILE;1.0;;;;;;\r\n"
-           "TIMESTAMP_OF_LAST_CHANGE;" + stamp + ";;;;;;\r\n"
+           "TIMESTAMP_OF_LAST_CHANGE;" +
+           stamp +
+           ";;;;;;\r\n"
            "AUTHOR_OF_LAST_CHANGE;Tavrin;;;;;;\r\n"
            "VERSION_OF_LAYOUT;2;;;;;;\r\n"
            "# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;\r\n"
@@ -78,8 +93,8 @@ EdeTimeStamp current_time_stamp() {
 #else
     localtime_r(&now, &local);
 #endif
-    return {local.tm_hour, local.tm_min, local.tm_sec, local.tm_mday, local.tm_mon + 1,
-            local.tm_year + 1900};
+    return {local.tm_hour, local.tm_min,     local.tm_sec,
+            local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
 }
 
 namespace {
@@ -101,9 +116,9 @@ EdeBuild build(const ProjectDocument& document, const EdeSettings& settings,
             const XmlRow& row = rows[r];
             for (const char* needed : {"Data_Type", "Eng_Unit", "Mnemonic"})
                 if (!row.has(needed)) {
-                    Finding f = make_finding(texts, 2165, Severity::Error,
-                                             {static_cast<long long>(r + 1),
-                                              texts[sectionText], std::string(needed)});
+                    Finding f = make_finding(
+                        texts, 2165, Severity::Error,
+                        {static_cast<long long>(r + 1), texts[sectionText], std::string(needed)});
                     f.page = sectionText == 2108 ? 0 : 1;
                     f.row = static_cast<int>(r);
                     return {{}, std::move(f)};

@@ -4,8 +4,8 @@
 
 namespace kestrion {
 
-std::optional<Finding> file_problem(const Result& problem, const TextTable& texts,
-                                    int notXmlText, int unreadableText) {
+std::optional<Finding> file_problem(const Result& problem, const TextTable& texts, int notXmlText,
+                                    int unreadableText) {
     if (problem) return std::nullopt;
     if (problem.kind() == Result::Kind::Malformed || problem.kind() == Result::Kind::Unusable)
         return make_finding(texts, notXmlText, Severity::Error);

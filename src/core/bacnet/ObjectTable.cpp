@@ -8,24 +8,29 @@ namespace {
 std::vector<std::string> numbers(int from, int to) {
     std::vector<std::string> out;
     out.reserve(static_cast<size_t>(to - from + 1));
-    for (int n = from; n <= to; ++n) out.push_back(std::to_string(n));
+    for (int n = from; n <= to; ++n)
+        out.push_back(std::to_string(n));
     return out;
 }
 
 } // namespace
 
-int object_rows(bool descLength) { return descLength ? 1000 : 2000; }
+int object_rows(bool descLength) {
+    return descLength ? 1000 : 2000;
+}
 
 const std::vector<std::string>& object_types(ObjectSection section) {
     static const std::vector<std::string> read = {
-        "Analog Input",     "Analog Value",      "Binary Input",      "Binary Value",
-        "Positive Integer Value", "Large Analog Value", "Integer Value", "Multi State Input",
-        "Multi State Value", "Life Safety Point", "Life Safety Zone", "Access Door",
+        "Analog Input",      "Analog Value",           "Binary Input",
+        "Binary Value",      "Positive Integer Value", "Large Analog Value",
+        "Integer Value",     "Multi State Input",      "Multi State Value",
+        "Life Safety Point", "Life Safety Zone",       "Access Door",
         "Accumulator"};
     static const std::vector<std::string> write = {
-        "Analog Out",    "Analog Value",       "Binary Out",         "Binary Value",
-        "Positive Integer Value", "Large Analog Value", "Integer Value", "Multi State Output",
-        "Multi State Value", "Access Door"};
+        "Analog Out",    "Analog Value",           "Binary Out",
+        "Binary Value",  "Positive Integer Value", "Large Analog Value",
+        "Integer Value", "Multi State Output",     "Multi State Value",
+        "Access Door"};
     return section == ObjectSection::Read ? read : write;
 }
 
@@ -34,12 +39,18 @@ std::vector<Column> object_columns(ObjectSection section) {
     const int first = section == ObjectSection::Read ? 2117 : 2125;
     const int bytes = section == ObjectSection::Read ? NByte_IN : NByte_OUT;
     return {
-        {.attribute = "Data_Type", .kind = ColumnKind::Choice, .caption_text = first,
+        {.attribute = "Data_Type",
+         .kind = ColumnKind::Choice,
+         .caption_text = first,
          .choices = object_types(section)},
         {.attribute = "Eng_Unit", .caption_text = first + 1},
-        {.attribute = "Position", .kind = ColumnKind::Choice, .caption_text = first + 2,
+        {.attribute = "Position",
+         .kind = ColumnKind::Choice,
+         .caption_text = first + 2,
          .choices = numbers(0, bytes - 1)},
-        {.attribute = "Bit", .kind = ColumnKind::Choice, .caption_text = first + 3,
+        {.attribute = "Bit",
+         .kind = ColumnKind::Choice,
+         .caption_text = first + 3,
          .choices = numbers(0, 7)},
         {.attribute = "Length", .caption_text = first + 4},
         {.attribute = "Swap", .kind = ColumnKind::CheckBox, .caption_text = first + 5},
@@ -64,7 +75,8 @@ std::string write_length_for(std::string_view dataType) {
 
 int object_count(const RuleTable& table) {
     int rows = 0;
-    while (rows < table.row_count() && !trim(table.cell(rows, Col_Data_Type)).empty()) ++rows;
+    while (rows < table.row_count() && !trim(table.cell(rows, Col_Data_Type)).empty())
+        ++rows;
     return rows;
 }
 

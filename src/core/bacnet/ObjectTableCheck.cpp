@@ -20,18 +20,27 @@ struct LengthRule {
 };
 
 constexpr LengthRule kReadLengths[] = {
-    {"Analog Input", 1, 4, 2135},      {"Analog Value", 1, 4, 2138},
-    {"Positive Integer Value", 1, 4, 2136}, {"Large Analog Value", 1, 8, 2137},
-    {"Multi State Input", 1, 4, 2139}, {"Multi State Value", 1, 4, 2140},
-    {"Life Safety Point", 1, 2, 2141}, {"Life Safety Zone", 1, 2, 2142},
-    {"Access Door", 1, 1, 2143},       {"Accumulator", 1, 4, 2144},
+    {"Analog Input", 1, 4, 2135},
+    {"Analog Value", 1, 4, 2138},
+    {"Positive Integer Value", 1, 4, 2136},
+    {"Large Analog Value", 1, 8, 2137},
+    {"Multi State Input", 1, 4, 2139},
+    {"Multi State Value", 1, 4, 2140},
+    {"Life Safety Point", 1, 2, 2141},
+    {"Life Safety Zone", 1, 2, 2142},
+    {"Access Door", 1, 1, 2143},
+    {"Accumulator", 1, 4, 2144},
 };
 
 constexpr LengthRule kWriteLengths[] = {
-    {"Analog Out", 1, 4, 2149},        {"Analog Value", 1, 4, 2150},
-    {"Positive Integer Value", 1, 4, 2151}, {"Large Analog Value", 1, 8, 2152},
-    {"Integer Value", 1, 4, 2153},     {"Multi State Output", 1, 4, 2154},
-    {"Multi State Value", 1, 4, 2155}, {"Access Door", 1, 1, 2156},
+    {"Analog Out", 1, 4, 2149},
+    {"Analog Value", 1, 4, 2150},
+    {"Positive Integer Value", 1, 4, 2151},
+    {"Large Analog Value", 1, 8, 2152},
+    {"Integer Value", 1, 4, 2153},
+    {"Multi State Output", 1, 4, 2154},
+    {"Multi State Value", 1, 4, 2155},
+    {"Access Door", 1, 1, 2156},
 };
 
 // Texts of one table: unit, position, start bit, last byte.
@@ -78,8 +87,7 @@ std::optional<Finding> check_row(const Section& s, int row, const TextTable& tex
     // Bytes from Position to the object's last byte: the byte itself for a binary object.
     long long length = 1;
     if (type == s.binary[0] || type == s.binary[1]) {
-        if (t.cell(row, Col_Bit).empty())
-            return row_finding(texts, s, row, s.texts.bit, Col_Bit);
+        if (t.cell(row, Col_Bit).empty()) return row_finding(texts, s, row, s.texts.bit, Col_Bit);
     } else {
         length = parse_integer(t.cell(row, Col_Length)).value_or(0);
         for (const LengthRule& rule : s.lengths)
@@ -99,8 +107,18 @@ std::optional<Finding> check_row(const Section& s, int row, const TextTable& tex
 std::optional<Finding> Controllo_dati(const RuleTable& read, const RuleTable& write,
                                       bool descLength, const TextTable& texts) {
     const Section sections[] = {
-        {read, 0, NByte_IN, {2133, 2134, 2145, 2146}, kReadLengths, {"Binary Input", "Binary Value"}},
-        {write, 1, NByte_OUT, {2147, 2148, 2157, 2158}, kWriteLengths, {"Binary Out", "Binary Value"}},
+        {read,
+         0,
+         NByte_IN,
+         {2133, 2134, 2145, 2146},
+         kReadLengths,
+         {"Binary Input", "Binary Value"}},
+        {write,
+         1,
+         NByte_OUT,
+         {2147, 2148, 2157, 2158},
+         kWriteLengths,
+         {"Binary Out", "Binary Value"}},
     };
     long long objects = 0;
     for (const Section& s : sections) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "base/Finding.h"
-#include "texts/TextTable.h"
 #include "table/RuleTable.h"
+#include "texts/TextTable.h"
 
 #include <filesystem>
 #include <optional>

@@ -23,10 +23,10 @@ struct ObjectTables {
 // user hears of them before a save drops them.
 struct ObjectTablesLoad {
     ObjectTables tables;
-    Result problem;         // ok, or why the file was not read
-    bool missing = false;   // no file yet
-    int dropped_read = 0;   // rows of BACnet_in_Read beyond the read table
-    int dropped_write = 0;  // rows of BACnet_in_Write beyond the write table
+    Result problem;        // ok, or why the file was not read
+    bool missing = false;  // no file yet
+    int dropped_read = 0;  // rows of BACnet_in_Read beyond the read table
+    int dropped_write = 0; // rows of BACnet_in_Write beyond the write table
 };
 
 // Reads the file into tables of object_rows(descLength) rows: the k-th `row` of each

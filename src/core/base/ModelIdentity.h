@@ -17,6 +17,8 @@ inline constexpr std::string_view Document_Code = "MN30412_ENG";
 inline constexpr std::string_view Maker_Host = "https://www.tavrin.com";
 
 // Hardware code of the converter; device-variant names are built by appending a suffix.
-inline std::string Get_HW_Code() { return "GX30412"; }
+inline std::string Get_HW_Code() {
+    return "GX30412";
+}
 
 } // namespace kestrion

@@ -9,8 +9,8 @@ namespace kestrion {
 // Where something went wrong, as precisely as the reader knows it. Every part is optional:
 // a file read knows the file, an XML reader also the element, a binary reader the offset.
 struct Where {
-    std::string file;                  // path as the user would recognise it
-    std::string element;               // XML element or attribute, table row, ...
+    std::string file;                    // path as the user would recognise it
+    std::string element;                 // XML element or attribute, table row, ...
     std::optional<std::uint64_t> offset; // byte offset into the file
 
     bool empty() const { return file.empty() && element.empty() && !offset; }
@@ -77,8 +77,7 @@ private:
 };
 
 // A value or the reason there is none.
-template <typename T>
-class [[nodiscard]] Expected {
+template <typename T> class [[nodiscard]] Expected {
 public:
     Expected(T value) : value_(std::move(value)) {}
     Expected(Result failure) : result_(std::move(failure)) {}

@@ -5,14 +5,18 @@
 namespace kestrion {
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20) s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20) s.remove_suffix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 0x20)
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 0x20)
+        s.remove_suffix(1);
     return s;
 }
 
 std::string_view trim_blanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
     return s;
 }
 
@@ -52,6 +56,8 @@ std::optional<long long> parse_plain_integer(std::string_view s) {
     return value;
 }
 
-long long number_or_minus_one(std::string_view s) { return parse_integer(s).value_or(-1); }
+long long number_or_minus_one(std::string_view s) {
+    return parse_integer(s).value_or(-1);
+}
 
 } // namespace kestrion

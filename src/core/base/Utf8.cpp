@@ -5,7 +5,10 @@ namespace kestrion {
 Utf8Char decode_utf8(std::string_view text, std::size_t at) {
     const auto b0 = static_cast<unsigned char>(text[at]);
     if (b0 < 0x80) return {1, b0};
-    const std::size_t length = (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+    const std::size_t length = (b0 >> 5) == 0x6    ? 2
+                               : (b0 >> 4) == 0xE  ? 3
+                               : (b0 >> 3) == 0x1E ? 4
+                                                   : 0;
     if (length == 0 || at + length > text.size()) return {};
     char32_t cp = b0 & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) {

@@ -71,7 +71,8 @@ Result read_section(pugi::xml_node root, const char* section, bool write, std::s
         rec.unit = static_cast<std::uint16_t>(numbers[0]);
         rec.position = numbers[1];
         rec.length = static_cast<std::uint8_t>(numbers[2]);
-        rec.start_bit = static_cast<std::uint8_t>(parse_plain_integer(row.value("Bit")).value_or(0));
+        rec.start_bit =
+            static_cast<std::uint8_t>(parse_plain_integer(row.value("Bit")).value_or(0));
         rec.flags = static_cast<std::uint8_t>((write ? Write_Object_Flag : 0) |
                                               (row.value("Swap") == "Y" ? Swap_Flag : 0));
         rec.number = static_cast<std::uint16_t>(numberBase + i + 1);
@@ -94,18 +95,17 @@ Expected<ObjectArea> object_area_from(const ProjectDocument& document, bool long
     std::size_t writeRows = 0;
     if (Result r = read_section(root, kReadSection, false, 0, objects, records, readRows); !r)
         return r;
-    if (Result r =
-            read_section(root, kWriteSection, true, readRows, objects, records, writeRows);
+    if (Result r = read_section(root, kWriteSection, true, readRows, objects, records, writeRows);
         !r)
         return r;
 
     const ObjectLayout layout = object_layout(longDescriptions);
     if (records > layout.records)
-        return Result::unusable(
-            std::to_string(records) + " objects, more than the " + std::to_string(layout.records) +
-                " the device image holds with descriptions of " +
-                std::to_string(layout.description_chars) + " characters",
-            Where{{}, std::string(kReadSection) + ", " + kWriteSection, {}});
+        return Result::unusable(std::to_string(records) + " objects, more than the " +
+                                    std::to_string(layout.records) +
+                                    " the device image holds with descriptions of " +
+                                    std::to_string(layout.description_chars) + " characters",
+                                Where{{}, std::string(kReadSection) + ", " + kWriteSection, {}});
 
     ByteWriter w(area.bytes);
     const std::size_t descriptions = layout.description_offset();
@@ -125,7 +125,8 @@ Expected<ObjectArea> object_area_from(const ProjectDocument& document, bool long
             if (chars == 0) {
                 w.u32(at + f::Description_Address, emptyDescription);
             } else {
-                w.u32(at + f::Description_Address, emptyDescription + static_cast<std::uint32_t>(k));
+                w.u32(at + f::Description_Address,
+                      emptyDescription + static_cast<std::uint32_t>(k));
                 k += chars + 1;
             }
             w.u16(at + f::Object_Number, rec.number);
@@ -156,7 +157,8 @@ Expected<DistributionArea> distribution_area_from(const ProjectDocument& documen
         const XmlRow& row = rows[n];
         const std::size_t at = n * Distribution_Entry_Size;
         w.u8(at, ascii_upper(row.value("Enable")) == "Y" ? 1 : 0);
-        w.u16(at + 2, static_cast<std::uint16_t>(parse_plain_integer(row.value("Port")).value_or(0)));
+        w.u16(at + 2,
+              static_cast<std::uint16_t>(parse_plain_integer(row.value("Port")).value_or(0)));
         w.u32(at + 4, address_number(row.value("IP_Address")));
         w.u32(at + 8, address_number(row.value("SubNet_Mask")));
     }
@@ -202,7 +204,8 @@ BankTwoImage assemble_bank2(ObjectArea objects,
     BankTwoImage bank2;
     bank2.bytes = std::move(objects.bytes);
     bank2.summary.object_counts = objects.counts;
-    if (distribution) bank2.bytes.insert(bank2.bytes.end(), distribution->begin(), distribution->end());
+    if (distribution)
+        bank2.bytes.insert(bank2.bytes.end(), distribution->begin(), distribution->end());
     bank2.iolink_area_offset = bank2.bytes.size();
     return bank2;
 }

@@ -55,12 +55,11 @@ ObjectLayout object_layout(bool longDescriptions);
 // The order in which the device expects its objects: type by type, each type's read objects
 // before its write objects. It differs from the order of the counts (Counted_Object_Types).
 inline constexpr std::array<std::string_view, 18> Compile_Order_Object_Types{
-    "ANALOG INPUT",         "ANALOG OUT",         "BINARY INPUT",
-    "BINARY OUT",           "LARGE ANALOG VALUE", "DATETIME VALUE",
-    "POSITIVE INTEGER VALUE", "CHARACTERSTRING VALUE", "INTEGER VALUE",
-    "MULTI STATE INPUT",    "MULTI STATE OUTPUT", "MULTI STATE VALUE",
-    "ANALOG VALUE",         "BINARY VALUE",       "LIFE SAFETY POINT",
-    "LIFE SAFETY ZONE",     "ACCESS DOOR",        "ACCUMULATOR"};
+    "ANALOG INPUT",       "ANALOG OUT",        "BINARY INPUT",           "BINARY OUT",
+    "LARGE ANALOG VALUE", "DATETIME VALUE",    "POSITIVE INTEGER VALUE", "CHARACTERSTRING VALUE",
+    "INTEGER VALUE",      "MULTI STATE INPUT", "MULTI STATE OUTPUT",     "MULTI STATE VALUE",
+    "ANALOG VALUE",       "BINARY VALUE",      "LIFE SAFETY POINT",      "LIFE SAFETY ZONE",
+    "ACCESS DOOR",        "ACCUMULATOR"};
 
 // The object area compiled from BACnet_Slave_SetAccess.xml.
 struct ObjectArea {
@@ -74,9 +73,9 @@ struct ObjectArea {
 // object is numbered by its row (1 for the first row of the section), a write object by the
 // number of read rows plus its row. Descriptions are the Mnemonic cut to the layout's length.
 //
-// The compile stops before anything is laid out, with the section, row and attribute named: a record
-// whose Eng_Unit, Position or Length is not an optional "-" and decimal digits (the first such
-// row in file order), and more records than the layout holds. A missing file gives an empty
+// The compile stops before anything is laid out, with the section, row and attribute named: a
+// record whose Eng_Unit, Position or Length is not an optional "-" and decimal digits (the first
+// such row in file order), and more records than the layout holds. A missing file gives an empty
 // area; one that cannot be read or is not well-formed XML is an error naming the file.
 Expected<ObjectArea> read_object_area(const std::filesystem::path& file, bool longDescriptions);
 Expected<ObjectArea> parse_object_area(std::string_view xml, bool longDescriptions);
@@ -105,7 +104,8 @@ struct BankTwoImage {
     }
 };
 
-BankTwoImage assemble_bank2(ObjectArea objects, const std::optional<DistributionArea>& distribution);
+BankTwoImage assemble_bank2(ObjectArea objects,
+                            const std::optional<DistributionArea>& distribution);
 
 // Compiles the BACnet side of bank 2 from the project's object and distribution files, with
 // the description length and BBMD setting that ParGen.xml gave. The distribution file is read

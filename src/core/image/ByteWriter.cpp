@@ -29,19 +29,25 @@ void ByteWriter::u16(std::size_t at, std::uint16_t value) {
 
 void ByteWriter::u32(std::size_t at, std::uint32_t value) {
     check(at, 4);
-    for (std::size_t i = 0; i < 4; ++i) bytes_[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes_[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-void ByteWriter::i32(std::size_t at, std::int32_t value) { u32(at, static_cast<std::uint32_t>(value)); }
+void ByteWriter::i32(std::size_t at, std::int32_t value) {
+    u32(at, static_cast<std::uint32_t>(value));
+}
 
 static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4,
               "the device reads IEEE 754 single-precision numbers");
 
-void ByteWriter::f32(std::size_t at, float value) { u32(at, std::bit_cast<std::uint32_t>(value)); }
+void ByteWriter::f32(std::size_t at, float value) {
+    u32(at, std::bit_cast<std::uint32_t>(value));
+}
 
 void ByteWriter::fill(std::size_t at, std::size_t width, std::uint8_t value) {
     check(at, width);
-    for (std::size_t i = 0; i < width; ++i) bytes_[at + i] = value;
+    for (std::size_t i = 0; i < width; ++i)
+        bytes_[at + i] = value;
 }
 
 std::size_t ByteWriter::text(std::size_t at, std::size_t width, std::string_view text) {
@@ -63,7 +69,8 @@ std::size_t ByteWriter::text(std::size_t at, std::size_t width, std::string_view
 
 std::uint32_t byte_sum(std::span<const std::uint8_t> bytes) {
     std::uint32_t sum = 0;
-    for (const std::uint8_t b : bytes) sum += b;
+    for (const std::uint8_t b : bytes)
+        sum += b;
     return sum;
 }
 

@@ -44,7 +44,8 @@ private:
 };
 
 void write_quad(ByteWriter& w, std::size_t at, const Quad& q) {
-    for (std::size_t i = 0; i < 4; ++i) w.u8(at + i, q[i]);
+    for (std::size_t i = 0; i < 4; ++i)
+        w.u8(at + i, q[i]);
 }
 
 constexpr Quad No_Gateway{255, 255, 255, 255};
@@ -83,8 +84,7 @@ void read_mstp_group(const Elements& e, ByteWriter& w) {
     w.u8(off::Mstp_Max_Master, static_cast<std::uint8_t>(e.number("BACnet_Ser_Max_Master", 1)));
     w.u8(off::Mstp_Max_Info_Frames,
          static_cast<std::uint8_t>(e.number("BACnet_Ser_Max_Info_Frames", 1)));
-    w.u32(off::Mstp_Device_Instance,
-          static_cast<std::uint32_t>(e.number("BACnet_Ser_DEV_IDE", 0)));
+    w.u32(off::Mstp_Device_Instance, static_cast<std::uint32_t>(e.number("BACnet_Ser_DEV_IDE", 0)));
     w.u16(off::Mstp_Network, static_cast<std::uint16_t>(e.number("BACnet_Ser_Network", 1)));
     w.text(off::BACnet_Device_Name, BACnet_Device_Name_Field,
            e.text("BACnet_Ser_NAME_STA", "devicename1"));
@@ -116,8 +116,10 @@ ParGenImage image_from(pugi::xml_node root) {
     const long long type = e.number("BACnet_Type", 0);
     out.long_descriptions = e.flag("BACnet_Desc_Chars_Limit");
     std::uint32_t ipFlags = 0;
-    if (type == 0) read_ip_group(e, w, ipFlags);
-    else if (type == 1) read_mstp_group(e, w);
+    if (type == 0)
+        read_ip_group(e, w, ipFlags);
+    else if (type == 1)
+        read_mstp_group(e, w);
     // Any other type fills neither group: the Ethernet address stays in force.
     w.u32(off::BACnet_Ip_Flags, ipFlags);
 

@@ -22,31 +22,31 @@ namespace param_offset {
 inline constexpr std::size_t Ip_Address = 40;
 inline constexpr std::size_t Subnet_Mask = 44;
 inline constexpr std::size_t Gateway = 48;
-inline constexpr std::size_t BACnet_Ip_Port = 58;           // 2 bytes
-inline constexpr std::size_t BACnet_Device_Name = 80;       // 16 bytes
-inline constexpr std::size_t Object_Records_Address = 248;  // 4 bytes
-inline constexpr std::size_t Mstp_Mac = 256;                // 1 byte
-inline constexpr std::size_t Mstp_Max_Master = 257;         // 1 byte
-inline constexpr std::size_t Mstp_Max_Info_Frames = 258;    // 1 byte
-inline constexpr std::size_t Mstp_Network = 270;            // 2 bytes
-inline constexpr std::size_t Mstp_Device_Instance = 300;    // 4 bytes
-inline constexpr std::size_t Ip_Device_Instance = 308;      // 4 bytes
-inline constexpr std::size_t Object_Counts = 312;           // 18 x 4 bytes
-inline constexpr std::size_t Mstp_Baud_Rate = 400;          // 4 bytes, bit/s
-inline constexpr std::size_t Mstp_Parity = 424;             // 1 byte
-inline constexpr std::size_t Dhcp_Flags = 1256;             // 2 bytes: bit 0 cable, bit 1 Wi-Fi
-inline constexpr std::size_t Host_Name = 1300;              // 32 bytes
+inline constexpr std::size_t BACnet_Ip_Port = 58;          // 2 bytes
+inline constexpr std::size_t BACnet_Device_Name = 80;      // 16 bytes
+inline constexpr std::size_t Object_Records_Address = 248; // 4 bytes
+inline constexpr std::size_t Mstp_Mac = 256;               // 1 byte
+inline constexpr std::size_t Mstp_Max_Master = 257;        // 1 byte
+inline constexpr std::size_t Mstp_Max_Info_Frames = 258;   // 1 byte
+inline constexpr std::size_t Mstp_Network = 270;           // 2 bytes
+inline constexpr std::size_t Mstp_Device_Instance = 300;   // 4 bytes
+inline constexpr std::size_t Ip_Device_Instance = 308;     // 4 bytes
+inline constexpr std::size_t Object_Counts = 312;          // 18 x 4 bytes
+inline constexpr std::size_t Mstp_Baud_Rate = 400;         // 4 bytes, bit/s
+inline constexpr std::size_t Mstp_Parity = 424;            // 1 byte
+inline constexpr std::size_t Dhcp_Flags = 1256;            // 2 bytes: bit 0 cable, bit 1 Wi-Fi
+inline constexpr std::size_t Host_Name = 1300;             // 32 bytes
 inline constexpr std::size_t Secondary_Dns = 1340;
-inline constexpr std::size_t BACnet_Ip_Flags = 1380;        // 4 bytes: bit 0 BBMD, bit 1 FDR
-inline constexpr std::size_t Distribution_Address = 1384;   // 4 bytes
+inline constexpr std::size_t BACnet_Ip_Flags = 1380;      // 4 bytes: bit 0 BBMD, bit 1 FDR
+inline constexpr std::size_t Distribution_Address = 1384; // 4 bytes
 inline constexpr std::size_t Primary_Dns = 1420;
-inline constexpr std::size_t Channel_Count = 1524;          // 4 bytes
-inline constexpr std::size_t IoLink_Area_Address = 1528;    // 4 bytes
-inline constexpr std::size_t Software_Version = 1644;       // 8 bytes
-inline constexpr std::size_t Web_Files_Address = 1804;      // 4 bytes
-inline constexpr std::size_t Web_User = 1828;               // 8 bytes
-inline constexpr std::size_t Web_Password = 1836;           // 8 bytes
-inline constexpr std::size_t Checksum = 2044;               // 4 bytes
+inline constexpr std::size_t Channel_Count = 1524;       // 4 bytes
+inline constexpr std::size_t IoLink_Area_Address = 1528; // 4 bytes
+inline constexpr std::size_t Software_Version = 1644;    // 8 bytes
+inline constexpr std::size_t Web_Files_Address = 1804;   // 4 bytes
+inline constexpr std::size_t Web_User = 1828;            // 8 bytes
+inline constexpr std::size_t Web_Password = 1836;        // 8 bytes
+inline constexpr std::size_t Checksum = 2044;            // 4 bytes
 } // namespace param_offset
 
 // Widths of the text fields; each holds one character less, for the closing zero.
@@ -81,8 +81,8 @@ ParamBlock default_param_block();
 // What the compiler takes from ParGen.xml.
 struct ParGenImage {
     ParamBlock block = default_param_block(); // defaults overlaid with the file's values
-    bool long_descriptions = false;            // object descriptions of 32 characters
-    bool file_found = false;                   // ParGen.xml existed (the version is written)
+    bool long_descriptions = false;           // object descriptions of 32 characters
+    bool file_found = false;                  // ParGen.xml existed (the version is written)
 };
 
 // Reads ParGen.xml into a fresh record. Every element is read by itself: a missing element,

@@ -15,7 +15,8 @@ std::vector<std::string> catalog_file_names(const std::filesystem::path& folder)
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
         const std::filesystem::path& path = it->path();
-        if (iequals(path_text(path.extension()), ".xml")) names.push_back(path_text(path.filename()));
+        if (iequals(path_text(path.extension()), ".xml"))
+            names.push_back(path_text(path.filename()));
     }
     return names;
 }

@@ -16,9 +16,13 @@ namespace {
 // value beyond every range the check tests.
 constexpr long long Not_A_Number = 5'000'000'000LL;
 
-long long integer(std::string_view s) { return parse_integer(s).value_or(Not_A_Number); }
+long long integer(std::string_view s) {
+    return parse_integer(s).value_or(Not_A_Number);
+}
 
-bool in_range(long long v, long long lo, long long hi) { return v >= lo && v <= hi; }
+bool in_range(long long v, long long lo, long long hi) {
+    return v >= lo && v <= hi;
+}
 
 // Builds the findings of one channel: its number (1-based, first in every message but the
 // final byte counts) and where the editor has to look.
@@ -45,7 +49,9 @@ struct ChannelFindings {
     }
 };
 
-bool uses_pin2(const TChannel_IOLink& c) { return c.TypeA && c.ReadPin2 == "Y"; }
+bool uses_pin2(const TChannel_IOLink& c) {
+    return c.TypeA && c.ReadPin2 == "Y";
+}
 
 std::optional<Finding> check_pin2(const TChannel_IOLink& c, const ChannelFindings& at) {
     if (!uses_pin2(c)) return std::nullopt;
@@ -100,7 +106,8 @@ std::optional<Finding> check_subindex_access(const TChannel_IOLink& c, const Cha
     std::size_t start = 0;
     while (start < rows.size()) {
         std::size_t end = start + 1;
-        while (end < rows.size() && rows[end].Index == rows[start].Index) ++end;
+        while (end < rows.size() && rows[end].Index == rows[start].Index)
+            ++end;
         bool anyOn = false, anyOff = false;
         int first = -1;
         for (std::size_t k = start; k < end; ++k) {
@@ -123,10 +130,23 @@ struct Direction {
     IOLinkCheckField fGradient, fOffset, fPosition, fBit;
 };
 
-constexpr Direction kIn{1283, 1284, 1286, 1287, 1705, IOLink_Field_PdIn_Gradient,
-                        IOLink_Field_PdIn_Offset, IOLink_Field_PdIn_Position, IOLink_Field_PdIn_Bit};
-constexpr Direction kOut{1288, 1289, 1291, 1292, 1706, IOLink_Field_PdOut_Gradient,
-                         IOLink_Field_PdOut_Offset, IOLink_Field_PdOut_Position,
+constexpr Direction kIn{1283,
+                        1284,
+                        1286,
+                        1287,
+                        1705,
+                        IOLink_Field_PdIn_Gradient,
+                        IOLink_Field_PdIn_Offset,
+                        IOLink_Field_PdIn_Position,
+                        IOLink_Field_PdIn_Bit};
+constexpr Direction kOut{1288,
+                         1289,
+                         1291,
+                         1292,
+                         1706,
+                         IOLink_Field_PdOut_Gradient,
+                         IOLink_Field_PdOut_Offset,
+                         IOLink_Field_PdOut_Position,
                          IOLink_Field_PdOut_Bit};
 
 // The items of one direction; `greatestEnd` becomes the byte after the last one they use.
@@ -146,7 +166,8 @@ std::optional<Finding> check_process_data(const ProcDataList& items, const Direc
             return at.error(d.offset, d.fOffset, k, names);
         const long long position = integer(p.position);
         if (!in_range(position, 0, IOLink_Last_Byte))
-            return at.error(d.position, d.fPosition, k, {p.variableId, p.SubIndex, IOLink_Last_Byte});
+            return at.error(d.position, d.fPosition, k,
+                            {p.variableId, p.SubIndex, IOLink_Last_Byte});
         if (!in_range(integer(p.bit), 0, 7)) return at.error(d.bit, d.fBit, k, names);
         if (position < smallest) {
             smallest = position;
@@ -198,8 +219,8 @@ std::optional<Finding> check_io_link_channel(const IOLinkChannels& set, int ch, 
             return f;
     if (c.ProcDataOut_List) {
         long long outEnd = 0;
-        if (auto f = check_process_data(*c.ProcDataOut_List, kOut, run.firstOut, separator, at,
-                                        outEnd))
+        if (auto f =
+                check_process_data(*c.ProcDataOut_List, kOut, run.firstOut, separator, at, outEnd))
             return f;
         run.firstOut = outEnd;
     }
@@ -276,9 +297,8 @@ bool Check_SimpleDataType(const TSimpleDataType& aSimpleDT, std::string_view Val
     }
 }
 
-std::optional<Finding> VarInRange(const IOLinkChannels& set, std::string_view Value,
-                                  int Ind_Chan, int Ind_Var, char separator,
-                                  const TextTable& texts) {
+std::optional<Finding> VarInRange(const IOLinkChannels& set, std::string_view Value, int Ind_Chan,
+                                  int Ind_Var, char separator, const TextTable& texts) {
     const ChannelFindings at{texts, Ind_Chan};
     const TVarObjValue& row = set.channels[Ind_Chan].Var_List[Ind_Var];
     const std::vector<MessageArg> names{row.Index, row.SubIndex};

@@ -25,7 +25,7 @@ enum IOLinkCheckField {
     IOLink_Field_Pin2_Bit,
     IOLink_Field_Pin4_Pos,
     IOLink_Field_Pin4_Bit,
-    IOLink_Field_Var_Enable,   // parameter table
+    IOLink_Field_Var_Enable, // parameter table
     IOLink_Field_Var_Value,
     IOLink_Field_Var_Position,
     IOLink_Field_Var_ReadTime,
@@ -53,14 +53,12 @@ std::vector<Finding> Check_Configuration(const IOLinkChannels& set, char separat
 
 // Whether `Value` may be written to the parameter row `Ind_Var` of channel `Ind_Chan`
 // (both counted from 0): nullopt when it may, else the error that says why.
-std::optional<Finding> VarInRange(const IOLinkChannels& set, std::string_view Value,
-                                  int Ind_Chan, int Ind_Var, char separator,
-                                  const TextTable& texts);
+std::optional<Finding> VarInRange(const IOLinkChannels& set, std::string_view Value, int Ind_Chan,
+                                  int Ind_Var, char separator, const TextTable& texts);
 
 // Whether `Value` is a value of the simple type: 0 or 1 for a boolean, the range of its bit
 // length for an integer, a number with `separator` as decimal mark for a float; any other
 // type takes any text.
-bool Check_SimpleDataType(const TSimpleDataType& aSimpleDT, std::string_view Value,
-                          char separator);
+bool Check_SimpleDataType(const TSimpleDataType& aSimpleDT, std::string_view Value, char separator);
 
 } // namespace kestrion

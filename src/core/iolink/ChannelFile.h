@@ -31,8 +31,8 @@ struct SkippedDevice {
 };
 
 struct IOLinkLoad {
-    bool missing = false;  // no file: every channel keeps its defaults
-    Result problem;        // a file that cannot be read or is not well-formed: nothing applied
+    bool missing = false; // no file: every channel keeps its defaults
+    Result problem;       // a file that cannot be read or is not well-formed: nothing applied
     std::vector<SkippedDevice> skipped;
     int ignoredChannels = 0; // Channel elements beyond the channels of the device variant
 };

@@ -59,7 +59,8 @@ void apply_variables(pugi::xml_node variables, TChannel_IOLink& c) {
                                                                    c.Var_List[at].SubIndex),
                      at);
     for (pugi::xml_node e = variables.child("Variable"); e; e = e.next_sibling("Variable")) {
-        const auto found = rows.find({e.attribute("Index").value(), e.attribute("SubIndex").value()});
+        const auto found =
+            rows.find({e.attribute("Index").value(), e.attribute("SubIndex").value()});
         if (found == rows.end()) continue; // the device no longer has this row
         TVarObjValue& row = c.Var_List[found->second];
         row.Value = attribute(e, "Value");
@@ -187,7 +188,8 @@ IoddOpener project_iodd_opener(const std::filesystem::path& projectDir,
         const auto realFolder = std::filesystem::canonical(folder, ec);
         const auto realCopy = std::filesystem::canonical(copy, ec);
         if (ec || realCopy.parent_path() != realFolder) {
-            why = Result::refused("leads out of the project's IODD folder", {path_text(copy), {}, {}});
+            why = Result::refused("leads out of the project's IODD folder",
+                                  {path_text(copy), {}, {}});
             return nullptr;
         }
         auto iodd = std::make_unique<TIODD>();
@@ -200,8 +202,7 @@ IoddOpener project_iodd_opener(const std::filesystem::path& projectDir,
 
 namespace {
 
-IOLinkLoad apply_document(IOLinkChannels& set, const ProjectDocument& doc,
-                          const IoddOpener& open) {
+IOLinkLoad apply_document(IOLinkChannels& set, const ProjectDocument& doc, const IoddOpener& open) {
     IOLinkLoad out;
     if (!doc.problem) {
         out.problem = doc.problem;
@@ -212,8 +213,10 @@ IOLinkLoad apply_document(IOLinkChannels& set, const ProjectDocument& doc,
     int k = 0;
     for (pugi::xml_node element = doc.root().child("IO-Link_Channels").child("Channel"); element;
          element = element.next_sibling("Channel"), ++k) {
-        if (k < set.Num_Channels()) load_channel(element, set, k, open, out);
-        else ++out.ignoredChannels;
+        if (k < set.Num_Channels())
+            load_channel(element, set, k, open, out);
+        else
+            ++out.ignoredChannels;
     }
     return out;
 }

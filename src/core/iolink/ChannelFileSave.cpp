@@ -9,7 +9,9 @@ namespace kestrion {
 
 namespace {
 
-const char* true_false(bool flag) { return flag ? "True" : "False"; }
+const char* true_false(bool flag) {
+    return flag ? "True" : "False";
+}
 
 void write_pins(pugi::xml_node channel, const TChannel_IOLink& c) {
     pugi::xml_node file = channel.append_child("IODD_File");
@@ -93,14 +95,16 @@ void write_events(pugi::xml_node channel, const TChannel_IOLink& c) {
 
 std::string IOLink_SetAccess_xml(const IOLinkChannels& set) {
     pugi::xml_document doc;
-    pugi::xml_node channels = start_project_document(doc, "IO-Link").append_child("IO-Link_Channels");
+    pugi::xml_node channels =
+        start_project_document(doc, "IO-Link").append_child("IO-Link_Channels");
     for (int k = 0; k < set.Num_Channels(); ++k) {
         const TChannel_IOLink& c = set.channels[static_cast<std::size_t>(k)];
         pugi::xml_node channel = channels.append_child("Channel");
         write_pins(channel, c);
         if (c.IODD_File.empty()) continue;
         if (const pugi::xml_document* kept = set.kept_settings(k)) {
-            for (pugi::xml_node element : kept->children()) channel.append_copy(element);
+            for (pugi::xml_node element : kept->children())
+                channel.append_copy(element);
             continue;
         }
         write_variables(channel, c);

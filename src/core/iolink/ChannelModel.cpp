@@ -4,8 +4,7 @@ namespace kestrion {
 
 namespace {
 
-template <class Field>
-std::string text_or_empty(const TVarObjValue* row, Field field) {
+template <class Field> std::string text_or_empty(const TVarObjValue* row, Field field) {
     return row ? row->*field : std::string();
 }
 
@@ -18,8 +17,7 @@ int TChannel_IOLink::Get_Index(std::string_view index, std::string_view subindex
     return -1;
 }
 
-const TVarObjValue* TChannel_IOLink::row(std::string_view index,
-                                         std::string_view subindex) const {
+const TVarObjValue* TChannel_IOLink::row(std::string_view index, std::string_view subindex) const {
     const int at = Get_Index(index, subindex);
     return at < 0 ? nullptr : &Var_List[static_cast<std::size_t>(at)];
 }
@@ -48,8 +46,7 @@ std::string TChannel_IOLink::Get_Value(std::string_view index, std::string_view 
     return text_or_empty(row(index, subindex), &TVarObjValue::Value);
 }
 
-std::string TChannel_IOLink::Get_Position(std::string_view index,
-                                          std::string_view subindex) const {
+std::string TChannel_IOLink::Get_Position(std::string_view index, std::string_view subindex) const {
     return text_or_empty(row(index, subindex), &TVarObjValue::Position);
 }
 
@@ -62,18 +59,15 @@ std::string TChannel_IOLink::Get_Read_Position(std::string_view index,
     return Get_ReadPos(index, subindex);
 }
 
-std::string TChannel_IOLink::Get_ReadPos(std::string_view index,
-                                         std::string_view subindex) const {
+std::string TChannel_IOLink::Get_ReadPos(std::string_view index, std::string_view subindex) const {
     return text_or_empty(row(index, subindex), &TVarObjValue::ReadPos);
 }
 
-std::string TChannel_IOLink::Get_Read_Bit(std::string_view index,
-                                          std::string_view subindex) const {
+std::string TChannel_IOLink::Get_Read_Bit(std::string_view index, std::string_view subindex) const {
     return Get_ReadBit(index, subindex);
 }
 
-std::string TChannel_IOLink::Get_ReadBit(std::string_view index,
-                                         std::string_view subindex) const {
+std::string TChannel_IOLink::Get_ReadBit(std::string_view index, std::string_view subindex) const {
     return text_or_empty(row(index, subindex), &TVarObjValue::ReadBit);
 }
 
@@ -81,8 +75,7 @@ std::string TChannel_IOLink::Get_Time(std::string_view index, std::string_view s
     return text_or_empty(row(index, subindex), &TVarObjValue::Time);
 }
 
-std::string TChannel_IOLink::Get_ReadTime(std::string_view index,
-                                          std::string_view subindex) const {
+std::string TChannel_IOLink::Get_ReadTime(std::string_view index, std::string_view subindex) const {
     return text_or_empty(row(index, subindex), &TVarObjValue::ReadTime);
 }
 

@@ -10,30 +10,30 @@ namespace kestrion {
 // variable or one item of a record variable. Numbers are kept as the texts the user typed
 // or the device description gave, so that they are saved exactly as they are.
 struct TVarObjValue {
-    bool Enable = false;             // the converter handles this row
-    std::string Index;               // IO-Link index, decimal
-    std::string SubIndex;            // empty for a whole variable
-    std::string Value;               // value to write
-    std::string Dimension = "0";     // length in bits
-    std::string Access;              // "Read Only", "Read Write" or "Write Only"
-    std::string total_bit_length;    // length of the whole variable
+    bool Enable = false;                 // the converter handles this row
+    std::string Index;                   // IO-Link index, decimal
+    std::string SubIndex;                // empty for a whole variable
+    std::string Value;                   // value to write
+    std::string Dimension = "0";         // length in bits
+    std::string Access;                  // "Read Only", "Read Write" or "Write Only"
+    std::string total_bit_length;        // length of the whole variable
     std::string subindexAccessSupported; // "1" or "0"
-    std::string bit_offset;          // record item: its offset; array element: "0"
-    bool SubindexAccSupPresent = false; // the description states subindex access
-    std::string Position, Bit;       // internal-array place the value is written from
+    std::string bit_offset;              // record item: its offset; array element: "0"
+    bool SubindexAccSupPresent = false;  // the description states subindex access
+    std::string Position, Bit;           // internal-array place the value is written from
     bool On_CMD = false, On_Change = false, On_Timer = false; // write triggers
-    std::string Time;                // period of the timer trigger
-    std::string ReadTime;            // period of reading
-    std::string ReadPos, ReadBit;    // internal-array place the value read goes to
-    bool SubIndex_Present = false;   // a whole variable followed by its sub-rows
+    std::string Time;                                         // period of the timer trigger
+    std::string ReadTime;                                     // period of reading
+    std::string ReadPos, ReadBit;  // internal-array place the value read goes to
+    bool SubIndex_Present = false; // a whole variable followed by its sub-rows
     std::string Name;
     std::string VarType;
 };
 
 // One process-data item: a simple process datum, one array element or one record item.
 struct TProcDataObjValue {
-    std::string variableId;     // Id of the device's process-data part
-    std::string SubIndex;       // empty for a simple datum
+    std::string variableId; // Id of the device's process-data part
+    std::string SubIndex;   // empty for a simple datum
     std::string BitLength = "0";
     std::string BitOffset = "0"; // inside the device's process data
     std::string gradient = "1";
@@ -63,10 +63,10 @@ using ProcDataList = std::vector<TProcDataObjValue>;
 // One port of the IO-Link master: what its pins do, which device (by its IODD copy in the
 // project) is attached, and which of the device's data the converter handles where.
 struct TChannel_IOLink {
-    std::string IODD_File;   // file name in the project's IODD folder; empty: no device
-    std::string Pin4Mode;    // "Disable", "IO-Link", "DIn" or "DOut"
+    std::string IODD_File; // file name in the project's IODD folder; empty: no device
+    std::string Pin4Mode;  // "Disable", "IO-Link", "DIn" or "DOut"
     std::string ReadPin2 = "N";
-    bool TypeA = true;       // class-A port
+    bool TypeA = true; // class-A port
     std::string Pin2_Pos, Pin2_Bit;
     std::string Pin2_Inv = "N";
     std::string Pin2_In_Type = "None"; // "None", "PNP (Pull Down)" or "NPN (Pull UP)"
@@ -74,7 +74,7 @@ struct TChannel_IOLink {
     std::string Pin4_Pos, Pin4_Bit;
     std::string Pin4_Inv = "N";
     std::string Pin4_Mne;
-    std::string TimeOut;     // seconds
+    std::string TimeOut;       // seconds
     int ProcDataCondition = 0; // position of the process-data layout in use in the IODD
     std::vector<TVarObjValue> Var_List;
     // Absent until the first item of their direction is built.

@@ -9,8 +9,7 @@ namespace kestrion {
 
 namespace {
 
-template <class Row>
-void copy_names(std::vector<Row>& rows, const std::vector<Row>& named) {
+template <class Row> void copy_names(std::vector<Row>& rows, const std::vector<Row>& named) {
     const std::size_t n = std::min(rows.size(), named.size());
     for (std::size_t k = 0; k < n; ++k) {
         rows[k].Name = named[k].Name;

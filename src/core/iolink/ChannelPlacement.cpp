@@ -18,8 +18,8 @@ long long number_or_zero(std::string_view text) {
 long long end_of(const std::optional<ProcDataList>& list, long long from) {
     if (!list) return from;
     for (const TProcDataObjValue& item : *list)
-        from = std::max(from, number_or_zero(item.position) +
-                                  (number_or_zero(item.BitLength) + 7) / 8);
+        from = std::max(from,
+                        number_or_zero(item.position) + (number_or_zero(item.BitLength) + 7) / 8);
     return from;
 }
 

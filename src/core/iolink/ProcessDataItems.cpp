@@ -90,7 +90,8 @@ ProcessDataPlacement process_data_items(const TIODD& iodd, int condition, bool i
     ProcessDataPlacement out;
     out.next = add_Data;
     const TProcessData* layout = process_data_layout(iodd, condition);
-    const auto* part = layout ? (input ? &layout->ProcessDataIn : &layout->ProcessDataOut) : nullptr;
+    const auto* part =
+        layout ? (input ? &layout->ProcessDataIn : &layout->ProcessDataOut) : nullptr;
     if (!part || !*part) return out;
     out.hasPart = true;
     const TProcessDataInOut& pd = **part;
@@ -145,11 +146,11 @@ ProcessDataPlacement process_data_items(const TIODD& iodd, int condition, bool i
             item.BitLength = item_length(record.SimpleTD, boolean, iodd);
             item.BitOffset = std::to_string(record.BitOffset);
             packer.place(item, boolean, byte_size(item.BitLength));
-            apply(item, first_menu_scaling<TMenuRecordItemRef>(
-                            iodd, [&](const TMenuRecordItemRef& e) {
-                                return e.VariableId == menuId && e.SubIndex == item.SubIndex &&
-                                       !(e.Gradient.empty() && e.Offset.empty());
-                            }));
+            apply(item,
+                  first_menu_scaling<TMenuRecordItemRef>(iodd, [&](const TMenuRecordItemRef& e) {
+                      return e.VariableId == menuId && e.SubIndex == item.SubIndex &&
+                             !(e.Gradient.empty() && e.Offset.empty());
+                  }));
             if (named) {
                 item.Name = iodd.GetDesc_ExtTextCol(false, record.Name);
                 item.VarType = typeName;
@@ -163,8 +164,7 @@ ProcessDataPlacement process_data_items(const TIODD& iodd, int condition, bool i
 
 namespace {
 
-long long append_part(TChannel_IOLink& channel, const TIODD& iodd, bool input,
-                      long long add_Data) {
+long long append_part(TChannel_IOLink& channel, const TIODD& iodd, bool input, long long add_Data) {
     ProcessDataPlacement placed =
         process_data_items(iodd, channel.ProcDataCondition, input, add_Data, false);
     if (!placed.hasPart) return add_Data;

@@ -12,7 +12,7 @@ const TProcessData* process_data_layout(const TIODD& iodd, int condition);
 struct ProcessDataPlacement {
     bool hasPart = false; // the layout has such a part
     ProcDataList items;
-    long long next = 0;   // first free byte after the items
+    long long next = 0; // first free byte after the items
 };
 
 // Builds the items of one part: a simple datum is one item; an array one item per element

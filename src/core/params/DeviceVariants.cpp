@@ -1,7 +1,7 @@
 #include "params/DeviceVariants.h"
 
-#include "base/StringUtil.h"
 #include "base/ModelIdentity.h"
+#include "base/StringUtil.h"
 
 #include <array>
 

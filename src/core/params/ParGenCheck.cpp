@@ -1,7 +1,7 @@
 #include "params/ParGenCheck.h"
 
-#include "params/ParGenFile.h"
 #include "base/StringUtil.h"
+#include "params/ParGenFile.h"
 #include "texts/MessageFormat.h"
 
 namespace kestrion {

@@ -1,7 +1,7 @@
 #pragma once
+#include "base/Finding.h"
 #include "params/ParGen.h"
 #include "texts/TextTable.h"
-#include "base/Finding.h"
 
 #include <filesystem>
 #include <optional>

@@ -143,8 +143,7 @@ ParGenLoad load_ParGen(const std::filesystem::path& file) {
         ParGenLoad out;
         out.source = ParGenSource::Unreadable;
         out.problem = bytes.result();
-        out.notices.push_back(
-            {ParGenNotice::Kind::Unreadable, "", bytes.result().reason(), ""});
+        out.notices.push_back({ParGenNotice::Kind::Unreadable, "", bytes.result().reason(), ""});
         return out;
     }
     ParGenLoad out = parse_ParGen(*bytes);

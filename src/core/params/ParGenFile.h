@@ -1,7 +1,7 @@
 #pragma once
+#include "base/Finding.h"
 #include "params/ParGen.h"
 #include "platform/AtomicFile.h"
-#include "base/Finding.h"
 #include "texts/TextTable.h"
 
 #include <filesystem>

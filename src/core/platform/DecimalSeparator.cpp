@@ -17,8 +17,7 @@ char decimal_separator_from(const char* mark) {
 char Get_Decimal_Separator() {
 #ifdef _WIN32
     char mark[8] = {};
-    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, mark, sizeof mark) == 0)
-        return ',';
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, mark, sizeof mark) == 0) return ',';
     return decimal_separator_from(mark);
 #else
     // The user's numeric locale from the environment, read without touching the process's

@@ -14,7 +14,9 @@ bool is_byte(std::string_view part) {
     return value && *value >= 0 && *value <= 255;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Whether `s` is [sign] digits [mark digits] [e [sign] digits] with at least one digit
 // before the exponent; `mark` is the only decimal mark allowed.
@@ -22,17 +24,20 @@ bool is_decimal_number(std::string_view s, char mark) {
     size_t at = 0;
     if (at < s.size() && (s[at] == '+' || s[at] == '-')) ++at;
     size_t digits = 0;
-    while (at < s.size() && is_digit(s[at])) ++at, ++digits;
+    while (at < s.size() && is_digit(s[at]))
+        ++at, ++digits;
     if (at < s.size() && s[at] == mark) {
         ++at;
-        while (at < s.size() && is_digit(s[at])) ++at, ++digits;
+        while (at < s.size() && is_digit(s[at]))
+            ++at, ++digits;
     }
     if (digits == 0) return false;
     if (at < s.size() && (s[at] == 'e' || s[at] == 'E')) {
         ++at;
         if (at < s.size() && (s[at] == '+' || s[at] == '-')) ++at;
         size_t exponent = 0;
-        while (at < s.size() && is_digit(s[at])) ++at, ++exponent;
+        while (at < s.size() && is_digit(s[at]))
+            ++at, ++exponent;
         if (exponent == 0) return false;
     }
     return at == s.size();
@@ -59,8 +64,10 @@ bool is_too_large(std::string_view s) {
     }
     long long exponent = 0;
     if (at < s.size()) {
-        if (const auto e = parse_integer(s.substr(at + 1))) exponent = *e;
-        else exponent = s[at + 1] == '-' ? -100000 : 100000; // beyond 64 bits: sign decides
+        if (const auto e = parse_integer(s.substr(at + 1)))
+            exponent = *e;
+        else
+            exponent = s[at + 1] == '-' ? -100000 : 100000; // beyond 64 bits: sign decides
     }
     return power + exponent > 0;
 }
@@ -90,8 +97,10 @@ bool IP_To_Bytes(std::string_view text, std::array<std::uint8_t, 4>& bytes) {
     for (size_t i = 0; i < 4; ++i) {
         const size_t dot = rest.find('.');
         std::string_view part;
-        if (i == 3) part = rest;
-        else if (dot != std::string_view::npos) part = rest.substr(0, dot);
+        if (i == 3)
+            part = rest;
+        else if (dot != std::string_view::npos)
+            part = rest.substr(0, dot);
         const auto value = parse_integer(part);
         if (value && *value >= 0 && *value <= 255) {
             bytes[i] = static_cast<std::uint8_t>(*value);

@@ -6,13 +6,15 @@ namespace kestrion {
 
 void Delete_Grid_Row(RuleTable& table, int row) {
     if (row < 0 || row >= table.row_count()) return;
-    for (int r = row; r + 1 < table.row_count(); ++r) table.set_row(r, table.row(r + 1));
+    for (int r = row; r + 1 < table.row_count(); ++r)
+        table.set_row(r, table.row(r + 1));
     table.set_row(table.row_count() - 1, {});
 }
 
 void Insert_Grid_Row(RuleTable& table, int row, bool enable) {
     if (row < 0 || row >= table.row_count()) return;
-    for (int r = table.row_count() - 2; r >= row; --r) table.set_row(r + 1, table.row(r));
+    for (int r = table.row_count() - 2; r >= row; --r)
+        table.set_row(r + 1, table.row(r));
     table.set_row(row, {});
     if (enable) table.set_cell(row, 0, "Y");
 }

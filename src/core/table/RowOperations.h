@@ -23,10 +23,10 @@ bool Row_In_Use(const RuleTable& table, int row);
 
 // What a paste onto `row` would do, decided before anything changes.
 enum class PasteCheck {
-    NothingCopied,    // no copy in this table during this showing: text 1502
-    ColumnsDiffer,    // the copied row has another number of columns: text 1501
-    OverwritesInUse,  // the row holds a rule: ask text 1500, only Yes pastes
-    Ready,            // paste at once
+    NothingCopied,   // no copy in this table during this showing: text 1502
+    ColumnsDiffer,   // the copied row has another number of columns: text 1501
+    OverwritesInUse, // the row holds a rule: ask text 1500, only Yes pastes
+    Ready,           // paste at once
 };
 PasteCheck Check_Paste(const RuleTable& table, int row, const RowClipboard& copy, bool copied);
 

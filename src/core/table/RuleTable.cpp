@@ -29,7 +29,8 @@ void RuleTable::set_row(int r, std::vector<std::string> cells) {
 }
 
 void RuleTable::clear() {
-    for (auto& row : rows_) row.assign(columns_.size(), std::string());
+    for (auto& row : rows_)
+        row.assign(columns_.size(), std::string());
 }
 
 } // namespace kestrion

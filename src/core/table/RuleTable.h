@@ -17,12 +17,12 @@ enum class ColumnKind {
 struct Column {
     std::string attribute; // attribute of the file's `row` element
     ColumnKind kind = ColumnKind::Text;
-    int caption_text = 0;  // heading, by text number (0: the fixed caption below)
-    int hint_text = 0;     // hint over the heading, by text number (0: none)
+    int caption_text = 0;               // heading, by text number (0: the fixed caption below)
+    int hint_text = 0;                  // hint over the heading, by text number (0: none)
     std::vector<std::string> choices{}; // the list of a Choice column
-    bool hidden = false;   // kept and moved with its row, never shown
-    std::string fixed_caption{}; // a heading that no language changes
-    int max_length = 0;          // characters a Text cell takes when typed (0: no limit)
+    bool hidden = false;                // kept and moved with its row, never shown
+    std::string fixed_caption{};        // a heading that no language changes
+    int max_length = 0;                 // characters a Text cell takes when typed (0: no limit)
 };
 
 // Cells of one copied row in column order, shared by every table of every dialog.

@@ -51,7 +51,8 @@ const std::vector<DefaultText>& default_texts() {
         {108, "Insert here the name of new configuration"},
         {109, "Confirm the Name of new Configuration"},
         {110, "Cancel the New Configuration"},
-        {111, "Error! Name project is not valid: it must not contain / \\ or control characters, nor be only dots or blanks"},
+        {111, "Error! Name project is not valid: it must not contain / \\ or control characters, "
+              "nor be only dots or blanks"},
         {200, "Open Configuration"},
         {201, "Open an Existing Configuration"},
         {202, "List of Avaliable Configurations"},
@@ -184,8 +185,10 @@ const std::vector<DefaultText>& default_texts() {
         {936, "Error BACnet!! Gateway IP 2 must be between 0 and 255"},
         {937, "Error BACnet!! Gateway IP 3 must be between 0 and 255"},
         {938, "Error BACnet!! Gateway IP 4 must be between 0 and 255"},
-        {939, "Error BACnet!! PORT must be between 0 and 65535, and different from 10000 and 10001"},
-        {940, "Error BACnet!! Device Name may hold only the letters a to z, A to Z and the digits 0 to 9, without blanks or other signs"},
+        {939,
+         "Error BACnet!! PORT must be between 0 and 65535, and different from 10000 and 10001"},
+        {940, "Error BACnet!! Device Name may hold only the letters a to z, A to Z and the digits "
+              "0 to 9, without blanks or other signs"},
         {941, "Error BACnet!! Device Identifier must be between 0 and 4194303"},
         {942, "Error BACnet!! MAC Address must be between 0 and 127"},
         {943, "Error BACnet!! Max Master must be between 1 and 127"},
@@ -231,13 +234,16 @@ const std::vector<DefaultText>& default_texts() {
         {1127, "Enable/Disable the BACnet Broadcast Management Device"},
         {1128, "Accept FDR"},
         {1129, "Enable/Disable the Acceptance of Foreign Device Registrations"},
-        {1130, "Error ParGen!! The file ParGen.xml could not be read (it is not a valid XML file): the default values are used in its place"},
-        {1131, "Warning ParGen!! %s holds \"%s\", which is not one of its choices: \"%s\" is used in its place"},
+        {1130, "Error ParGen!! The file ParGen.xml could not be read (it is not a valid XML file): "
+               "the default values are used in its place"},
+        {1131, "Warning ParGen!! %s holds \"%s\", which is not one of its choices: \"%s\" is used "
+               "in its place"},
         {1132, "Warning ParGen!! %s is longer than its field allows: it is shortened to \"%s\""},
         {1133, "The file is replaced only when you confirm with OK."},
         {1134, "Error ParGen!! The file ParGen.xml could not be written: "},
         {1135, "Error ParGen!! The file ParGen.xml could not be read: %s"},
-        {1136, "Warning ParGen!! The file ParGen.xml could not be read. Do you want to replace it with the values shown?"},
+        {1136, "Warning ParGen!! The file ParGen.xml could not be read. Do you want to replace it "
+               "with the values shown?"},
         {1200, "IO-Link Set Access"},
         {1201, "IO-Link Set Access"},
         {1202, "OK"},
@@ -316,14 +322,22 @@ const std::vector<DefaultText>& default_texts() {
         {1280, "Error in Channel #%.2d!! Variable Index %s and SubIndex %s not exists"},
         {1281, "Error in Channel #%.2d!! Channel doesn't exist"},
         {1282, "Error in Channel #%.2d!! Variable Index %s and SubIndex %s cannot be embty"},
-        {1283, "Error in Channel #%.2d!! ProcessData In Index %s and SubIndex %s Gradient must be a valid float value"},
-        {1284, "Error in Channel #%.2d!! ProcessData In Index %s and SubIndex %s Offset must be a valid value"},
-        {1286, "Error in Channel #%.2d!! ProcessData In Index %s and SubIndex %s Position must be a valid value [0..%4d]"},
-        {1287, "Error in Channel #%.2d!! ProcessData In Index %s and SubIndex %s Start Bit must be a valid value [0..7]"},
-        {1288, "Error in Channel #%.2d!! ProcessData Out Index %s and SubIndex %s Gradient must be a valid float value"},
-        {1289, "Error in Channel #%.2d!! ProcessData Out Index %s and SubIndex %s Offset must be a valid value"},
-        {1291, "Error in Channel #%.2d!! ProcessData Out Index %s and SubIndex %s Position must be a valid value [0..%4d]"},
-        {1292, "Error in Channel #%.2d!! ProcessData Out Index %s and SubIndex %s Start Bit must be a valid value [0..7]"},
+        {1283, "Error in Channel #%.2d!! ProcessData In Index %s and SubIndex %s Gradient must be "
+               "a valid float value"},
+        {1284, "Error in Channel #%.2d!! ProcessData In Index %s and SubIndex %s Offset must be a "
+               "valid value"},
+        {1286, "Error in Channel #%.2d!! ProcessData In Index %s and SubIndex %s Position must be "
+               "a valid value [0..%4d]"},
+        {1287, "Error in Channel #%.2d!! ProcessData In Index %s and SubIndex %s Start Bit must be "
+               "a valid value [0..7]"},
+        {1288, "Error in Channel #%.2d!! ProcessData Out Index %s and SubIndex %s Gradient must be "
+               "a valid float value"},
+        {1289, "Error in Channel #%.2d!! ProcessData Out Index %s and SubIndex %s Offset must be a "
+               "valid value"},
+        {1291, "Error in Channel #%.2d!! ProcessData Out Index %s and SubIndex %s Position must be "
+               "a valid value [0..%4d]"},
+        {1292, "Error in Channel #%.2d!! ProcessData Out Index %s and SubIndex %s Start Bit must "
+               "be a valid value [0..7]"},
         {1293, "Error in Channel #%.2d!! Variable Index %s must be all selected or unselected"},
         {1294, "SindAccSupp"},
         {1295, "TotBitLen"},
@@ -370,10 +384,14 @@ const std::vector<DefaultText>& default_texts() {
         {1503, "File already exists! Do you want to overwrite the file?"},
         {1505, "File already exists. Do you want to overwrite?"},
         {1700, "Error in Channel #%.2d!! Must Select an IODD file for use this channel"},
-        {1701, "Error in Channel #%.2d!! I/O Options, Pin 2, Position must be a valid value [0..%4d]"},
-        {1702, "Error in Channel #%.2d!! I/O Options, Pin 2, Start Bit must be a valid value [0..7]"},
-        {1703, "Error in Channel #%.2d!! I/O Options, Pin 4, Position must be a valid value [0..%4d]"},
-        {1704, "Error in Channel #%.2d!! I/O Options, Pin 4, Start Bit must be a valid value [0..7]"},
+        {1701,
+         "Error in Channel #%.2d!! I/O Options, Pin 2, Position must be a valid value [0..%4d]"},
+        {1702,
+         "Error in Channel #%.2d!! I/O Options, Pin 2, Start Bit must be a valid value [0..7]"},
+        {1703,
+         "Error in Channel #%.2d!! I/O Options, Pin 4, Position must be a valid value [0..%4d]"},
+        {1704,
+         "Error in Channel #%.2d!! I/O Options, Pin 4, Start Bit must be a valid value [0..7]"},
         {1705, "Error in Channel #%.2d!! ProcessData In Position must start at index #%.2d!"},
         {1706, "Error in Channel #%.2d!! ProcessData Out Position must start at index #%.2d!"},
         {1707, "Error!! Too many bytes used in ProcessData In (#%.2d)"},
@@ -396,20 +414,27 @@ const std::vector<DefaultText>& default_texts() {
         {1724, "Menmonic"},
         {1725, "Error in Channel #%.2d!! Event Code %s, TimeOut must be beetwen 0 and 100000000"},
         {1726, "Error in Channel #%.2d!! Event Code %s, Position must be a valid value [0..%4d]"},
-        {1727, "Error in Channel #%.2d!! Position of Variable Index %s and SubIndex %s must be a valid value, better if major of 512"},
-        {1728, "Warning in Channel #%.2d!! Position of Variable Index %s and SubIndex %s must be a valid value, should be major of 512"},
+        {1727, "Error in Channel #%.2d!! Position of Variable Index %s and SubIndex %s must be a "
+               "valid value, better if major of 512"},
+        {1728, "Warning in Channel #%.2d!! Position of Variable Index %s and SubIndex %s must be a "
+               "valid value, should be major of 512"},
         {1729, "Read Time"},
-        {1730, "Error in Channel #%.2d!! Read Time of Variable Index %s and SubIndex %s must be between 0 and 65535"},
+        {1730, "Error in Channel #%.2d!! Read Time of Variable Index %s and SubIndex %s must be "
+               "between 0 and 65535"},
         {1731, "TimeOut"},
         {1732, "Error in Channel #%.2d!! TimeOut must be between 0 and 65000 seconds"},
         {1733, "Input Type"},
         {1734, "Read Pos"},
-        {1735, "Error in Channel #%.2d!! Read Position of Variable Index %s and SubIndex %s must be a valid value, better if major of 512"},
-        {1736, "Warning in Channel #%.2d!! Read Position of Variable Index %s and SubIndex %s must be a valid value, should be major of 512"},
+        {1735, "Error in Channel #%.2d!! Read Position of Variable Index %s and SubIndex %s must "
+               "be a valid value, better if major of 512"},
+        {1736, "Warning in Channel #%.2d!! Read Position of Variable Index %s and SubIndex %s must "
+               "be a valid value, should be major of 512"},
         {1737, "Read Start Bit"},
         {1738, "Error IO-Link!! The file IOLink_SetAccess.xml could not be read: %s"},
-        {1739, "Warning in Channel #%.2d!! The IODD file \"%s\" could not be used, its settings are not checked: %s"},
-        {1740, "Warning IO-Link!! %d Channel element(s) beyond the ports of the device variant are ignored"},
+        {1739, "Warning in Channel #%.2d!! The IODD file \"%s\" could not be used, its settings "
+               "are not checked: %s"},
+        {1740, "Warning IO-Link!! %d Channel element(s) beyond the ports of the device variant are "
+               "ignored"},
         {2100, "BACnet Set Access"},
         {2101, "BACnet Set Access"},
         {2102, "OK"},
@@ -446,11 +471,15 @@ const std::vector<DefaultText>& default_texts() {
         {2133, "!! [BACnet in Read] Eng. Unit must be between 0 and 65535"},
         {2134, "!! [BACnet in Read] Position must be between 0 and "},
         {2135, "!! [BACnet in Read] Length with variable \"Analog Input\" must be between 1 and 4"},
-        {2136, "!! [BACnet in Read] Length with variable \"Positive Integer Value\" must be between 1 and 4"},
-        {2137, "!! [BACnet in Read] Length with variable \"Large Analog Value\" must be between 1 and 8"},
+        {2136, "!! [BACnet in Read] Length with variable \"Positive Integer Value\" must be "
+               "between 1 and 4"},
+        {2137,
+         "!! [BACnet in Read] Length with variable \"Large Analog Value\" must be between 1 and 8"},
         {2138, "!! [BACnet in Read] Length with variable \"Analog Value\" must be between 1 and 4"},
-        {2139, "!! [BACnet in Read] Length with variable \"Multi State Input\" must be between 1 and 4"},
-        {2140, "!! [BACnet in Read] Length with variable \"Multi State Value\" must be between 1 and 4"},
+        {2139,
+         "!! [BACnet in Read] Length with variable \"Multi State Input\" must be between 1 and 4"},
+        {2140,
+         "!! [BACnet in Read] Length with variable \"Multi State Value\" must be between 1 and 4"},
         {2141, "!! [BACnet in Read] Length with variable \"Life Safety Point\" must be 1 or 2"},
         {2142, "!! [BACnet in Read] Length with variable \"Life Safety Zone\" must be 1 or 2"},
         {2143, "!! [BACnet in Read] Length with variable \"Access Door\" must be equal to 1"},
@@ -460,25 +489,36 @@ const std::vector<DefaultText>& default_texts() {
         {2147, "!! [BACnet in Write] Eng. Unit must be between 0 and 65535"},
         {2148, "!! [BACnet in Write] Position must be between 0 and "},
         {2149, "!! [BACnet in Write] Length with variable \"Analog Out\" must be between 1 and 4"},
-        {2150, "!! [BACnet in Write] Length with variable \"Analog Value\" must be between 1 and 4"},
-        {2151, "!! [BACnet in Write] Length with variable \"Positive Integer Value\" must be between 1 and 4"},
-        {2152, "!! [BACnet in Write] Length with variable \"Large Analog Value\" must be between 1 and 8"},
-        {2153, "!! [BACnet in Write] Length with variable \"Integer Value\" must be between 1 and 4"},
-        {2154, "!! [BACnet in Write] Length with variable \"Multi State Output\" must be between 1 and 4"},
-        {2155, "!! [BACnet in Write] Length with variable \"Multi State Value\" must be between 1 and 4"},
+        {2150,
+         "!! [BACnet in Write] Length with variable \"Analog Value\" must be between 1 and 4"},
+        {2151, "!! [BACnet in Write] Length with variable \"Positive Integer Value\" must be "
+               "between 1 and 4"},
+        {2152, "!! [BACnet in Write] Length with variable \"Large Analog Value\" must be between 1 "
+               "and 8"},
+        {2153,
+         "!! [BACnet in Write] Length with variable \"Integer Value\" must be between 1 and 4"},
+        {2154, "!! [BACnet in Write] Length with variable \"Multi State Output\" must be between 1 "
+               "and 4"},
+        {2155,
+         "!! [BACnet in Write] Length with variable \"Multi State Value\" must be between 1 and 4"},
         {2156, "!! [BACnet in Write] Length with variable \"Access Door\" must be equal to 1"},
         {2157, "!! [BACnet in Write] Bit must be between 0 and 7"},
         {2158, "!! [BACnet in Write] Too many bytes to save starting from the Position indicate"},
         {2159, "Error!! Too many Requests. Max requests "},
         {2160, "Are you sure to delete the Row number "},
-        {2161, "Error BACnet!! The file BACnet_Slave_SetAccess.xml could not be read (it is not a valid XML file): the tables are shown empty"},
+        {2161, "Error BACnet!! The file BACnet_Slave_SetAccess.xml could not be read (it is not a "
+               "valid XML file): the tables are shown empty"},
         {2162, "Error BACnet!! The file BACnet_Slave_SetAccess.xml could not be read: %s"},
-        {2163, "Warning BACnet!! [%s] holds %d objects, more than the %d rows of the table: the objects after row %d are left out"},
-        {2164, "The file BACnet_Slave_SetAccess.xml could not be read. Do you want to replace it with the tables shown?"},
-        {2165, "Error EDE!! Row %d of [%s] in BACnet_Slave_SetAccess.xml has no %s: the EDE file is not written"},
+        {2163, "Warning BACnet!! [%s] holds %d objects, more than the %d rows of the table: the "
+               "objects after row %d are left out"},
+        {2164, "The file BACnet_Slave_SetAccess.xml could not be read. Do you want to replace it "
+               "with the tables shown?"},
+        {2165, "Error EDE!! Row %d of [%s] in BACnet_Slave_SetAccess.xml has no %s: the EDE file "
+               "is not written"},
         {2166, "Error EDE!! The EDE file could not be written: %s"},
         {2167, "Error BACnet!! The file BACnet_Slave_SetAccess.xml could not be written: %s"},
-        {2168, "Error EDE!! The file BACnet_Slave_SetAccess.xml could not be read (it is not a valid XML file): the EDE file is not written"},
+        {2168, "Error EDE!! The file BACnet_Slave_SetAccess.xml could not be read (it is not a "
+               "valid XML file): the EDE file is not written"},
         {2169, "Error EDE!! The file BACnet_Slave_SetAccess.xml could not be read: %s"},
         {2200, "Select the BACnet Engineering Unit"},
         {2201, "Select the BACnet Engineering Unit"},
@@ -519,10 +559,13 @@ const std::vector<DefaultText>& default_texts() {
         {3927, "!! SubNet Mask must be a valid Mask (Ex. 255.255.255.0)"},
         {3928, "!! Port must be between 0 and 65535"},
         {3929, "Are you sure to delete the Row number "},
-        {3930, "Error BDT!! The file BACnet_BDT.xml could not be read (it is not a valid XML file): the table is shown empty"},
+        {3930, "Error BDT!! The file BACnet_BDT.xml could not be read (it is not a valid XML "
+               "file): the table is shown empty"},
         {3931, "Error BDT!! The file BACnet_BDT.xml could not be read: %s"},
-        {3932, "Warning BDT!! The file BACnet_BDT.xml holds %d rows, more than the %d of the table: the rows after them are left out"},
-        {3933, "The file BACnet_BDT.xml could not be read. Do you want to replace it with the table shown?"},
+        {3932, "Warning BDT!! The file BACnet_BDT.xml holds %d rows, more than the %d of the "
+               "table: the rows after them are left out"},
+        {3933, "The file BACnet_BDT.xml could not be read. Do you want to replace it with the "
+               "table shown?"},
         {3934, "Error BDT!! The file BACnet_BDT.xml could not be written: %s"},
     };
     return table;

@@ -31,14 +31,17 @@ size_t control_at_end(std::string_view s) {
 
 // Removes blanks and control characters at both ends of decoded (UTF-8) text.
 std::string_view trim_controls(std::string_view s) {
-    while (const size_t n = control_at_start(s)) s.remove_prefix(n);
-    while (const size_t n = control_at_end(s)) s.remove_suffix(n);
+    while (const size_t n = control_at_start(s))
+        s.remove_prefix(n);
+    while (const size_t n = control_at_end(s))
+        s.remove_suffix(n);
     return s;
 }
 
 // Byte index where the character that ends just before byte `at` begins.
 size_t previous_character(std::string_view s, size_t at) {
-    while (at > 0 && (static_cast<unsigned char>(s[at - 1]) & 0xC0) == 0x80) --at;
+    while (at > 0 && (static_cast<unsigned char>(s[at - 1]) & 0xC0) == 0x80)
+        --at;
     return at > 0 ? at - 1 : 0;
 }
 
@@ -83,7 +86,8 @@ std::vector<LanguageEntry> parse_language_file(std::string_view bytes, int numTe
         if (auto entry = parse_language_line(text.substr(start, end - start), numTexts);
             entry.number >= 0)
             entries.push_back(std::move(entry));
-        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+        if (end < text.size() && text[end] == '\r' && end + 1 < text.size() &&
+            text[end + 1] == '\n')
             ++end;
         start = end + 1;
     }

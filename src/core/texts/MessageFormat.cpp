@@ -74,7 +74,8 @@ std::string render(const Placeholder& spec, const MessageArg& arg) {
         if (spec.precision && body.size() < *spec.precision)
             body.insert(0, *spec.precision - body.size(), '0');
         if (spec.zero && !spec.left && !spec.precision) {
-            const size_t room = spec.width > (negative ? 1U : 0U) ? spec.width - (negative ? 1U : 0U) : 0;
+            const size_t room =
+                spec.width > (negative ? 1U : 0U) ? spec.width - (negative ? 1U : 0U) : 0;
             if (body.size() < room) body.insert(0, room - body.size(), '0');
         }
         if (negative) body.insert(0, 1, '-');

@@ -27,7 +27,8 @@ char32_t next_utf8(std::string_view s, size_t& i) {
     const size_t len = (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
     size_t k = 1;
     if (len != 0 && i + len <= s.size())
-        while (k < len && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80) ++k;
+        while (k < len && (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80)
+            ++k;
     i += k;
     return kReplacement;
 }
@@ -72,7 +73,8 @@ std::string utf16_to_utf8(std::string_view bytes, bool bigEndian) {
 std::string sanitize_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size();) append_utf8(out, next_utf8(bytes, i));
+    for (size_t i = 0; i < bytes.size();)
+        append_utf8(out, next_utf8(bytes, i));
     return out;
 }
 
@@ -97,7 +99,8 @@ std::string encode_windows_1252(std::string_view utf8) {
 
 std::string utf8_prefix(std::string_view utf8, size_t characters) {
     size_t at = 0;
-    for (size_t n = 0; n < characters && at < utf8.size(); ++n) next_utf8(utf8, at);
+    for (size_t n = 0; n < characters && at < utf8.size(); ++n)
+        next_utf8(utf8, at);
     return std::string(utf8.substr(0, at));
 }
 

@@ -5,7 +5,8 @@
 
 namespace kestrion {
 
-std::filesystem::path project_folder(const std::filesystem::path& projects, const std::string& name) {
+std::filesystem::path project_folder(const std::filesystem::path& projects,
+                                     const std::string& name) {
     // Joined as text: a name such as "/etc" stays below PROJECTS instead of replacing it.
     return text_path(path_text(projects) + "/" + name);
 }
@@ -35,14 +36,16 @@ void GlobalState::apply(const Settings& s) {
 void GlobalState::Set_Files() {
     // No project, no files: a bare "ParGen.xml" would be read and written wherever the
     // program happens to run.
-    static_cast<ProjectFiles&>(*this) = Path_Proj.empty() ? ProjectFiles{} : project_files(Path_Proj);
+    static_cast<ProjectFiles&>(*this) =
+        Path_Proj.empty() ? ProjectFiles{} : project_files(Path_Proj);
 }
 
 void GlobalState::activate_project(const std::string& name) {
     Name_Proj = name;
     // The dialogs offer only names that are one folder under PROJECTS; this holds for any
     // later caller too, so a path never becomes the folder every project file is written to.
-    Path_Proj = is_valid_project_name(name) ? project_folder(Path_Projects, name) : std::filesystem::path();
+    Path_Proj =
+        is_valid_project_name(name) ? project_folder(Path_Projects, name) : std::filesystem::path();
     Set_Files();
 }
 
@@ -68,9 +71,11 @@ StartupReport start_workspace(GlobalState& state, const std::filesystem::path& a
     // later start if the folder does. A name that is not one folder under PROJECTS (a
     // path, "..") never makes a project active, but is written back as it stands.
     std::error_code ec;
-    const bool folderExists = is_valid_project_name(state.Name_Proj) &&
-                              fs::is_directory(project_folder(state.Path_Projects, state.Name_Proj), ec);
-    state.Path_Proj = folderExists ? project_folder(state.Path_Projects, state.Name_Proj) : fs::path();
+    const bool folderExists =
+        is_valid_project_name(state.Name_Proj) &&
+        fs::is_directory(project_folder(state.Path_Projects, state.Name_Proj), ec);
+    state.Path_Proj =
+        folderExists ? project_folder(state.Path_Projects, state.Name_Proj) : fs::path();
     state.Set_Files();
     state.Copy_Row.clear();
     return report;

@@ -55,7 +55,8 @@ struct GlobalState : WorkspacePaths, ProjectFiles, Options, UpdateMemory {
 };
 
 // The folder of project `name` under the projects folder.
-std::filesystem::path project_folder(const std::filesystem::path& projects, const std::string& name);
+std::filesystem::path project_folder(const std::filesystem::path& projects,
+                                     const std::string& name);
 
 // What start-up found that the user may want to hear about.
 struct StartupReport {

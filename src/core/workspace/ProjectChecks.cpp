@@ -4,10 +4,10 @@
 #include "bacnet/ObjectTableCheck.h"
 #include "iolink/ChannelCheck.h"
 #include "iolink/ChannelFile.h"
-#include "platform/DecimalSeparator.h"
-#include "texts/MessageFormat.h"
 #include "params/ParGenCheck.h"
 #include "params/ParGenFile.h"
+#include "platform/DecimalSeparator.h"
+#include "texts/MessageFormat.h"
 #include "workspace/WorkspacePaths.h"
 
 namespace kestrion {
@@ -36,8 +36,7 @@ std::vector<Finding> check_io_link(const ProjectCheckInputs& in) {
     std::vector<Finding> findings;
     if (!load.problem.ok()) {
         // Nothing was applied: checking the fresh channels would only say "fine".
-        findings.push_back(
-            make_finding(in.texts, 1738, Severity::Error, {load.problem.message()}));
+        findings.push_back(make_finding(in.texts, 1738, Severity::Error, {load.problem.message()}));
         return findings;
     }
     for (const SkippedDevice& s : load.skipped)

@@ -32,7 +32,8 @@ int create_project(const std::filesystem::path& projects, const std::string& nam
     if (fs::exists(folder, ec)) return 106;
     // One level only: the projects folder itself exists from start-up.
     if (!fs::create_directory(folder, ec) || ec) return 105;
-    fs::create_directories(project_bin_folder(folder), ec); // a missing bin shows up when banks are written
+    fs::create_directories(project_bin_folder(folder),
+                           ec); // a missing bin shows up when banks are written
     return 0;
 }
 

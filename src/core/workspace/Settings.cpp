@@ -20,7 +20,8 @@ SettingsRead parse_settings(std::string_view bytes) {
     const pugi::xml_node root = first_element(doc);
 
     s.Name_Proj = child_text(root.child("lastproj"), "projectname").value_or("");
-    s.Last_IP_Address = child_text(root.child("lastipadd"), "ipaddress").value_or(s.Last_IP_Address);
+    s.Last_IP_Address =
+        child_text(root.child("lastipadd"), "ipaddress").value_or(s.Last_IP_Address);
     s.Language = child_text(root.child("lastlang"), "language").value_or(s.Language);
     const pugi::xml_node options = root.child("lastinternet");
     s.Enable_Internet = child_flag(options, "enable_internet");

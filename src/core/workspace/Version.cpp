@@ -1,7 +1,7 @@
 #include "workspace/Version.h"
 
-#include "base/StringUtil.h"
 #include "base/ModelIdentity.h"
+#include "base/StringUtil.h"
 
 namespace kestrion {
 int Conv_Version(std::string_view text) {

@@ -17,7 +17,9 @@ pugi::xml_node start_project_document(pugi::xml_document& doc, const char* rootN
     return root;
 }
 
-pugi::xml_node ProjectDocument::root() const { return first_element(doc); }
+pugi::xml_node ProjectDocument::root() const {
+    return first_element(doc);
+}
 
 void parse_project_document(std::string_view bytes, ProjectDocument& out) {
     out.missing = false;

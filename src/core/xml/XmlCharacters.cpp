@@ -35,7 +35,8 @@ std::string hex(char32_t cp) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out = "U+";
     int shift = cp > 0xFFFF ? 20 : 12;
-    for (; shift >= 0; shift -= 4) out += kDigits[(cp >> shift) & 0xF];
+    for (; shift >= 0; shift -= 4)
+        out += kDigits[(cp >> shift) & 0xF];
     return out;
 }
 
@@ -57,9 +58,12 @@ std::size_t reference_length(std::string_view text, std::size_t at) {
     for (; i < rest.size() && rest[i] != ';'; ++i) {
         const char c = rest[i];
         int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (hexadecimal && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (hexadecimal && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hexadecimal && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hexadecimal && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
         if (digit < 0) return 0;
         value = value * (hexadecimal ? 16 : 10) + static_cast<std::uint32_t>(digit);
         if (value > 0x10FFFF) return 0; // also keeps the arithmetic from overflowing
@@ -72,11 +76,11 @@ std::size_t reference_length(std::string_view text, std::size_t at) {
 Result bad_reference(std::string_view text, std::size_t at) {
     const std::string_view rest = text.substr(at, 40);
     const std::size_t end = rest.find(';');
-    const std::string shown(end == std::string_view::npos ? rest.substr(0, 1) : rest.substr(0, end + 1));
+    const std::string shown(end == std::string_view::npos ? rest.substr(0, 1)
+                                                          : rest.substr(0, end + 1));
     if (rest.starts_with("&#"))
-        return not_well_formed("the character reference " + shown +
-                                   " does not name a character XML can hold",
-                               at);
+        return not_well_formed(
+            "the character reference " + shown + " does not name a character XML can hold", at);
     if (end != std::string_view::npos && end > 1 &&
         rest.substr(1, end - 1).find_first_of(" \t\r\n<&\"'") == std::string_view::npos)
         return not_well_formed("undefined entity " + shown, at);
@@ -143,7 +147,8 @@ CharacterScan scan_characters(std::string_view text) {
             return scan;
         }
         if (!is_xml_char(d.cp)) {
-            scan.fault = not_well_formed("the character " + hex(d.cp) + ", which XML cannot hold", i);
+            scan.fault =
+                not_well_formed("the character " + hex(d.cp) + ", which XML cannot hold", i);
             return scan;
         }
         i += d.length;

@@ -26,10 +26,12 @@ std::optional<std::string_view> declared_encoding(std::string_view bytes) {
          at = declaration.find("encoding", at + 1)) {
         if (!is_space(declaration[at - 1])) continue;
         std::size_t i = at + 8;
-        while (i < declaration.size() && is_space(declaration[i])) ++i;
+        while (i < declaration.size() && is_space(declaration[i]))
+            ++i;
         if (i == declaration.size() || declaration[i] != '=') continue;
         ++i;
-        while (i < declaration.size() && is_space(declaration[i])) ++i;
+        while (i < declaration.size() && is_space(declaration[i]))
+            ++i;
         if (i == declaration.size() || (declaration[i] != '"' && declaration[i] != '\'')) continue;
         const std::size_t end = declaration.find(declaration[i], i + 1);
         if (end == std::string_view::npos) return std::nullopt;
@@ -103,7 +105,8 @@ Expected<std::string> utf32_to_utf8(std::string_view bytes, bool bigEndian) {
 std::string latin1_to_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
-    for (char c : bytes) append_utf8(out, static_cast<unsigned char>(c));
+    for (char c : bytes)
+        append_utf8(out, static_cast<unsigned char>(c));
     return out;
 }
 

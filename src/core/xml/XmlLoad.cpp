@@ -16,8 +16,10 @@ namespace {
 // Every document keeps its declaration and DOCTYPE nodes, so that their place can be
 // checked, and is parsed as a fragment, so that text outside the root element is kept
 // where it can be seen rather than dropped without a word.
-constexpr unsigned kStrictOptions = pugi::parse_fragment | pugi::parse_doctype | pugi::parse_declaration;
-constexpr unsigned kProjectOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_ws_pcdata;
+constexpr unsigned kStrictOptions =
+    pugi::parse_fragment | pugi::parse_doctype | pugi::parse_declaration;
+constexpr unsigned kProjectOptions =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_ws_pcdata;
 constexpr unsigned kLargeOptions = pugi::parse_default;
 
 Result not_well_formed(std::string what, std::optional<std::size_t> offset) {
@@ -36,7 +38,8 @@ bool blank(const char* text) {
 std::string shown_name(const char* name) {
     std::string out(name, std::min<std::size_t>(std::strlen(name), 40));
     if (out.size() == 40) {
-        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80)
+            out.pop_back();
         if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
         out += "...";
     }
@@ -52,7 +55,8 @@ Result check_document_level(const pugi::xml_document& doc, std::string_view text
     const auto at = [&](pugi::xml_node node) -> std::optional<std::size_t> {
         if (noOffset) return std::nullopt;
         const std::ptrdiff_t offset = node.offset_debug();
-        return offset < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(offset));
+        return offset < 0 ? std::nullopt
+                          : std::optional<std::size_t>(static_cast<std::size_t>(offset));
     };
     pugi::xml_node root;
     for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling()) {
@@ -78,8 +82,7 @@ Result check_document_level(const pugi::xml_document& doc, std::string_view text
             break;
         case pugi::node_doctype:
             if (root) return not_well_formed("a DOCTYPE after the root element", at(node));
-            if (std::strstr(node.value(), "<!ENTITY"))
-                return refuse_declared_entities();
+            if (std::strstr(node.value(), "<!ENTITY")) return refuse_declared_entities();
             break;
         default:
             break;
@@ -109,7 +112,8 @@ Result check_repeated_attributes(const pugi::xml_document& doc, bool withOffsets
             node = child;
             continue;
         }
-        while (node && !node.next_sibling()) node = node.parent();
+        while (node && !node.next_sibling())
+            node = node.parent();
         if (node) node = node.next_sibling();
     }
     return Result::success();
@@ -117,14 +121,15 @@ Result check_repeated_attributes(const pugi::xml_document& doc, bool withOffsets
 
 std::string lower_first(const char* text) {
     std::string out = text;
-    if (!out.empty() && out[0] >= 'A' && out[0] <= 'Z') out[0] = static_cast<char>(out[0] - 'A' + 'a');
+    if (!out.empty() && out[0] >= 'A' && out[0] <= 'Z')
+        out[0] = static_cast<char>(out[0] - 'A' + 'a');
     return out;
 }
 
 // Parses UTF-8 text (`data` when it may be parsed in place, else a copy) and checks it.
 // Offsets are left out when the text is a conversion, not the file's own bytes.
-Result parse_strictly(pugi::xml_document& doc, std::string_view text, char* data,
-                      unsigned options, bool fileOffsets, bool checkAttributes) {
+Result parse_strictly(pugi::xml_document& doc, std::string_view text, char* data, unsigned options,
+                      bool fileOffsets, bool checkAttributes) {
     const std::optional<std::size_t> noOffset =
         fileOffsets ? std::nullopt : std::optional<std::size_t>(0);
     CharacterScan scan = scan_characters(text);
@@ -142,12 +147,15 @@ Result parse_strictly(pugi::xml_document& doc, std::string_view text, char* data
         // In place, the string's own terminating NUL is handed over too: pugixml puts a NUL
         // over the last byte it is given, which would otherwise cut the end off text after
         // the root, the very thing the document-level check looks for.
-        data ? doc.load_buffer_inplace(data, text.size() + 1, options | kStrictOptions, pugi::encoding_utf8)
-             : doc.load_buffer(text.data(), text.size(), options | kStrictOptions, pugi::encoding_utf8);
+        data ? doc.load_buffer_inplace(data, text.size() + 1, options | kStrictOptions,
+                                       pugi::encoding_utf8)
+             : doc.load_buffer(text.data(), text.size(), options | kStrictOptions,
+                               pugi::encoding_utf8);
     if (!parsed)
-        return not_well_formed(lower_first(parsed.description()),
-                               fileOffsets ? std::optional<std::size_t>(static_cast<std::size_t>(parsed.offset))
-                                           : std::nullopt);
+        return not_well_formed(
+            lower_first(parsed.description()),
+            fileOffsets ? std::optional<std::size_t>(static_cast<std::size_t>(parsed.offset))
+                        : std::nullopt);
     constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
     const std::string_view unmarked = text.starts_with(kUtf8Bom) ? text.substr(3) : text;
     if (Result r = check_document_level(doc, unmarked, noOffset); !r) return r;
@@ -164,7 +172,8 @@ Result load_xml(pugi::xml_document& doc, std::string_view bytes) {
     doc.reset();
     const auto encoding = detect_xml_encoding(bytes);
     if (!encoding) return encoding.result();
-    if (*encoding == XmlEncoding::Utf8) return parse_strictly(doc, bytes, nullptr, kProjectOptions, true, true);
+    if (*encoding == XmlEncoding::Utf8)
+        return parse_strictly(doc, bytes, nullptr, kProjectOptions, true, true);
     auto text = xml_text_to_utf8(bytes, *encoding);
     if (!text) return text.result();
     // The converted text goes to pugixml as a copy that the document owns.

@@ -18,13 +18,16 @@ std::optional<std::string> child_text(pugi::xml_node parent, const char* name) {
     std::string text;
     for (pugi::xml_node node = element.first_child(); node; node = node.next_sibling()) {
         if (node.type() == pugi::node_element) return std::nullopt;
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+            text += node.value();
     }
     // A carriage return written as "&#13;" survives parsing, but would be written back
     // raw and read as a line feed next time: line ends are line feeds from the start.
     for (size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at)) {
-        if (at + 1 < text.size() && text[at + 1] == '\n') text.erase(at, 1);
-        else text[at] = '\n';
+        if (at + 1 < text.size() && text[at + 1] == '\n')
+            text.erase(at, 1);
+        else
+            text[at] = '\n';
     }
     return text;
 }

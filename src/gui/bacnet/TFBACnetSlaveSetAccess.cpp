@@ -59,12 +59,15 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(GlobalState& state, Prompter& pro
     ACG_BACnet_in_Write_ = makeTable(state_, TS_BACnet_in_Write_, "ACG_BACnet_in_Write");
     frame.addRow(PageControl1_);
 
-    readModel_ = new RuleTableModel(make_object_table(ObjectSection::Read, 0), state_.Lang_Text, this);
-    writeModel_ = new RuleTableModel(make_object_table(ObjectSection::Write, 0), state_.Lang_Text, this);
+    readModel_ =
+        new RuleTableModel(make_object_table(ObjectSection::Read, 0), state_.Lang_Text, this);
+    writeModel_ =
+        new RuleTableModel(make_object_table(ObjectSection::Write, 0), state_.Lang_Text, this);
     ACG_BACnet_in_Read_->setRuleModel(readModel_);
     ACG_BACnet_in_Write_->setRuleModel(writeModel_);
     for (RuleTableView* view : {ACG_BACnet_in_Read_, ACG_BACnet_in_Write_})
-        for (int c = 0; c < Object_Columns; ++c) view->setColumnWidth(c, kColumnWidths[c]);
+        for (int c = 0; c < Object_Columns; ++c)
+            view->setColumnWidth(c, kColumnWidths[c]);
 
     buttons_ = std::make_unique<RuleTableButtons>(frame);
     connect(buttons_->OK, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::bitbtn1Click);
@@ -124,8 +127,10 @@ void TFBACnetSlaveSetAccess::FormShow() {
     Do_Copy_Read_ = false;
     Do_Copy_Write_ = false;
     for (const Finding& f : describe(load, state_.Lang_Text)) {
-        if (f.is_error()) prompter_.error(this, qText(f.message));
-        else prompter_.warning(this, qText(f.message));
+        if (f.is_error())
+            prompter_.error(this, qText(f.message));
+        else
+            prompter_.warning(this, qText(f.message));
     }
 }
 
@@ -155,7 +160,8 @@ void TFBACnetSlaveSetAccess::bitbtn1Click() {
     // An edit still open counts as typed.
     for (RuleTableView* view : {ACG_BACnet_in_Read_, ACG_BACnet_in_Write_})
         view->commitOpenEditor();
-    if (const auto failure = Controllo_dati(readModel_->table(), writeModel_->table(), descLength_, state_.Lang_Text)) {
+    if (const auto failure = Controllo_dati(readModel_->table(), writeModel_->table(), descLength_,
+                                            state_.Lang_Text)) {
         prompter_.error(this, qText(failure->message));
         if (failure->page && failure->row) {
             PageControl1_->setCurrentIndex(*failure->page);
@@ -164,11 +170,11 @@ void TFBACnetSlaveSetAccess::bitbtn1Click() {
         return;
     }
     if (askBeforeReplacing_ && !prompter_.yesNo(this, T(state_, kTextReplaceUnreadable))) return;
-    const Result written =
-        save_object_tables(state_.File_BACnet_Slave_SetAccess, readModel_->table(),
-                           writeModel_->table());
+    const Result written = save_object_tables(state_.File_BACnet_Slave_SetAccess,
+                                              readModel_->table(), writeModel_->table());
     if (!written) {
-        prompter_.error(this, qText(format_message(state_.text(kTextNotWritten), {written.message()})));
+        prompter_.error(this,
+                        qText(format_message(state_.text(kTextNotWritten), {written.message()})));
         return;
     }
     askBeforeReplacing_ = false;

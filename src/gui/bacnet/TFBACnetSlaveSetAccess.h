@@ -2,9 +2,9 @@
 #include "bacnet/ObjectTableFile.h"
 #include "gui/common/LangWindow.h"
 
-#include <QDialog>
 #include <functional>
 #include <memory>
+#include <QDialog>
 
 class QTabWidget;
 class QWidget;

@@ -33,7 +33,8 @@ TFBACnet_BDT::TFBACnet_BDT(GlobalState& state, Prompter& prompter, QWidget* pare
     ACG_ = new RuleTableView(state_, frame.body());
     ACG_->setObjectName("ACG");
     ACG_->setRuleModel(model_);
-    for (int c = 0; c < BDT_Columns; ++c) ACG_->setColumnWidth(c, kColumnWidths[c]);
+    for (int c = 0; c < BDT_Columns; ++c)
+        ACG_->setColumnWidth(c, kColumnWidths[c]);
     frame.addRow(ACG_);
 
     buttons_ = std::make_unique<RuleTableButtons>(frame);
@@ -42,7 +43,8 @@ TFBACnet_BDT::TFBACnet_BDT(GlobalState& state, Prompter& prompter, QWidget* pare
     connect(buttons_->Delete_Row, &QPushButton::clicked, this,
             [this] { rows_->deleteRow(*ACG_, kTextDeleteQuestion); });
     // A new rule starts switched on.
-    connect(buttons_->Insert_Row, &QPushButton::clicked, this, [this] { rows_->insertRow(*ACG_, true); });
+    connect(buttons_->Insert_Row, &QPushButton::clicked, this,
+            [this] { rows_->insertRow(*ACG_, true); });
     connect(buttons_->Copy_Row, &QPushButton::clicked, this, [this] {
         rows_->copyRow(*ACG_);
         Do_Copy_ = true;
@@ -73,8 +75,10 @@ void TFBACnet_BDT::FormShow() {
     askBeforeReplacing_ = !load.problem.ok();
     Do_Copy_ = false;
     for (const Finding& f : describe(load, state_.Lang_Text)) {
-        if (f.is_error()) prompter_.error(this, qText(f.message));
-        else prompter_.warning(this, qText(f.message));
+        if (f.is_error())
+            prompter_.error(this, qText(f.message));
+        else
+            prompter_.warning(this, qText(f.message));
     }
 }
 
@@ -89,7 +93,8 @@ void TFBACnet_BDT::Btn_OKClick() {
     if (askBeforeReplacing_ && !prompter_.yesNo(this, T(state_, kTextReplaceUnreadable))) return;
     const Result written = save_distribution_table(state_.File_BACnet_BDT, table);
     if (!written) {
-        prompter_.error(this, qText(format_message(state_.text(kTextNotWritten), {written.message()})));
+        prompter_.error(this,
+                        qText(format_message(state_.text(kTextNotWritten), {written.message()})));
         return;
     }
     askBeforeReplacing_ = false;

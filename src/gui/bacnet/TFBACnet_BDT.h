@@ -2,8 +2,8 @@
 #include "gui/common/LangWindow.h"
 #include "table/RuleTable.h"
 
-#include <QDialog>
 #include <memory>
+#include <QDialog>
 
 namespace kestrion::gui {
 

@@ -52,13 +52,13 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(const GlobalState& state, QWidget* parent)
     CB_Select_Type_ = placed(new QComboBox(this), "CB_Select_Type", {218, 149, 318, 22});
     L_Unit_ = placed(new QLabel(this), "L_Unit", {12, 184, 200, 16});
     CB_Select_Unit_ = placed(new QComboBox(this), "CB_Select_Unit", {218, 181, 318, 22});
-    Btn_Select_Eng_Unit_ =
-        placed(new QPushButton(this), "Btn_Select_Eng_Unit", {12, 215, 524, 28});
+    Btn_Select_Eng_Unit_ = placed(new QPushButton(this), "Btn_Select_Eng_Unit", {12, 215, 524, 28});
     line(this, 256);
     Btn_OK_ = placed(new QPushButton(this), "Btn_OK", {12, 272, 110, 28});
     Btn_Cancel_ = placed(new QPushButton(this), "Btn_Cancel", {130, 272, 110, 28});
 
-    for (const UnitGroup& group : Eng_Unit_Groups()) CB_Select_Type_->addItem(qText(group.name));
+    for (const UnitGroup& group : Eng_Unit_Groups())
+        CB_Select_Type_->addItem(qText(group.name));
     CB_Select_Type_->setCurrentIndex(0);
     CB_Select_Unit_->setMaxVisibleItems(20);
 
@@ -87,13 +87,16 @@ void TFBACnet_Eng_Unit::Prepare(const QString& unitText) {
     showName(number_or_minus_one(utf8Text(unitText)));
 }
 
-QString TFBACnet_Eng_Unit::Selected() const { return E_Selected_EU_->text(); }
+QString TFBACnet_Eng_Unit::Selected() const {
+    return E_Selected_EU_->text();
+}
 
 void TFBACnet_Eng_Unit::showEvent(QShowEvent* event) {
     // The group chosen last time stays, with its first unit chosen again.
     CB_Select_TypeSelect(CB_Select_Type_->currentIndex());
     if (const QScreen* where = screen())
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), where->availableGeometry())
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                 where->availableGeometry())
                  .topLeft());
     QDialog::showEvent(event);
 }

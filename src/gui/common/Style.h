@@ -5,9 +5,13 @@
 namespace kestrion::gui {
 
 // The look shared by all windows.
-inline QColor windowBackground() { return QColor(248, 247, 237); }
+inline QColor windowBackground() {
+    return QColor(248, 247, 237);
+}
 // The grey of the software code and of the titles; also the square of the program's logo.
-inline QColor titleGrey() { return QColor(128, 128, 128); }
+inline QColor titleGrey() {
+    return QColor(128, 128, 128);
+}
 
 inline QFont baseFont() {
     QFont f(QStringLiteral("Verdana"));

@@ -1,9 +1,9 @@
 #include "gui/common/TitlePanel.h"
 
+#include "base/ModelIdentity.h"
 #include "gui/common/ElidingLabel.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Style.h"
-#include "base/ModelIdentity.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -39,7 +39,11 @@ TitlePanel::TitlePanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(description_);
 }
 
-void TitlePanel::setDescription(const QString& text) { description_->setFullText(text); }
-QString TitlePanel::description() const { return description_->fullText(); }
+void TitlePanel::setDescription(const QString& text) {
+    description_->setFullText(text);
+}
+QString TitlePanel::description() const {
+    return description_->fullText();
+}
 
 } // namespace kestrion::gui

@@ -11,8 +11,7 @@
 namespace kestrion::gui {
 
 VersionChecker::VersionChecker(QObject* parent)
-    : QObject(parent), network_(new QNetworkAccessManager(this)),
-      base_(qText(Maker_Host)) {}
+    : QObject(parent), network_(new QNetworkAccessManager(this)), base_(qText(Maker_Host)) {}
 
 void VersionChecker::Check_Version() {
     if (reply_) return;
@@ -31,7 +30,8 @@ void VersionChecker::finished() {
     reply_ = nullptr;
     reply->deleteLater();
     // Any failure (no network, time-out, error status) is an empty reply.
-    const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    const QByteArray body =
+        reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
     emit Check_Version_Done(version_reply_is_newer(body.toStdString()));
 }
 

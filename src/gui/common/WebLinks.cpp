@@ -7,10 +7,20 @@
 
 namespace kestrion::gui {
 
-QUrl homePageUrl() { return QUrl(qText(home_page_url())); }
-QUrl downloadPageUrl() { return QUrl(qText(download_page_url())); }
-QString makerSiteName() { return homePageUrl().host(); }
-void openHomePage() { openUrl(homePageUrl()); }
-void openUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+QUrl homePageUrl() {
+    return QUrl(qText(home_page_url()));
+}
+QUrl downloadPageUrl() {
+    return QUrl(qText(download_page_url()));
+}
+QString makerSiteName() {
+    return homePageUrl().host();
+}
+void openHomePage() {
+    openUrl(homePageUrl());
+}
+void openUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}
 
 } // namespace kestrion::gui

@@ -21,10 +21,11 @@ enum Column { Col_Vendor, Col_Device, Col_File };
 // Vendor, Device Name, FileName: shown, never edited. Without files the listing is one
 // empty row.
 RuleTable listing(int rows) {
-    return RuleTable({{.attribute = "Vendor", .kind = ColumnKind::ReadOnly, .caption_text = 1308},
-                      {.attribute = "DeviceName", .kind = ColumnKind::ReadOnly, .caption_text = 1309},
-                      {.attribute = "FileName", .kind = ColumnKind::ReadOnly, .caption_text = 1310}},
-                     std::max(rows, 1));
+    return RuleTable(
+        {{.attribute = "Vendor", .kind = ColumnKind::ReadOnly, .caption_text = 1308},
+         {.attribute = "DeviceName", .kind = ColumnKind::ReadOnly, .caption_text = 1309},
+         {.attribute = "FileName", .kind = ColumnKind::ReadOnly, .caption_text = 1310}},
+        std::max(rows, 1));
 }
 
 // Runs file work that reports by Result. Whatever it still lets out (a filesystem call

@@ -35,7 +35,8 @@ void TFParGen::Show_Values(const ParGen& p) {
 
     CB_BACnet_Slave_Type->setCurrentIndex(p.is_mstp() ? 1 : 0);
     IOLink_Set_Device_List();
-    CB_IOLink_SelectDevice->setCurrentText(qText(Select_Device(p.IOLink_SelectDevice, p.BACnet_Type)));
+    CB_IOLink_SelectDevice->setCurrentText(
+        qText(Select_Device(p.IOLink_SelectDevice, p.BACnet_Type)));
 
     setOctets(BACnet_IP_Slave_IP, p.BACnet_IP);
     setOctets(BACnet_IP_Slave_SM, p.BACnet_SM);

@@ -1,12 +1,12 @@
 #include "gui/shell/TFAbout.h"
 
+#include "base/ModelIdentity.h"
+#include "base/ProgramVersion.h"
 #include "gui/common/LinkLabel.h"
 #include "gui/common/ProgramLogo.h"
 #include "gui/common/QtText.h"
 #include "gui/common/Style.h"
 #include "gui/common/WebLinks.h"
-#include "base/ModelIdentity.h"
-#include "base/ProgramVersion.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -40,8 +40,9 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent) {
     auto* desc = new QLabel(qText(SW_Desc), this);
     desc->setObjectName("L_Desc");
     grid->addWidget(desc, 1, 1, 1, 2);
-    const std::pair<const char*, std::string_view> rows[] = {
-        {"Version :", Program_Version}, {"Software Code : ", SW_Code}, {"Document Code :", Document_Code}};
+    const std::pair<const char*, std::string_view> rows[] = {{"Version :", Program_Version},
+                                                             {"Software Code : ", SW_Code},
+                                                             {"Document Code :", Document_Code}};
     int row = 2;
     for (const auto& [label, value] : rows) {
         grid->addWidget(new QLabel(QString::fromLatin1(label), this), row, 1);

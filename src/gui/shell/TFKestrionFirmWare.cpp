@@ -1,5 +1,10 @@
 #include "gui/shell/TFKestrionFirmWare.h"
 
+#include "base/ModelIdentity.h"
+#include "base/StringUtil.h"
+#include "gui/bacnet/TFBACnet_BDT.h"
+#include "gui/bacnet/TFBACnet_Eng_Unit.h"
+#include "gui/bacnet/TFBACnetSlaveSetAccess.h"
 #include "gui/common/CaptionButton.h"
 #include "gui/common/ElidingLabel.h"
 #include "gui/common/LinkLabel.h"
@@ -8,17 +13,12 @@
 #include "gui/common/VersionChecker.h"
 #include "gui/common/WebLinks.h"
 #include "gui/iodd/TFIOLink_IODD_Catalog.h"
-#include "gui/bacnet/TFBACnetSlaveSetAccess.h"
-#include "gui/bacnet/TFBACnet_BDT.h"
-#include "gui/bacnet/TFBACnet_Eng_Unit.h"
-#include "base/StringUtil.h"
-#include "workspace/EdeExport.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/TFAbout.h"
 #include "gui/shell/TFNew_Project.h"
 #include "gui/shell/TFOpenConf.h"
 #include "gui/shell/TFSoftOptions.h"
-#include "base/ModelIdentity.h"
+#include "workspace/EdeExport.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -85,7 +85,8 @@ void TFKestrionFirmWare::createWindows() {
     FParGen_ = new TFParGen(state_, prompter_, this);
     stepDialogs_.emplace_back(Step::SetCommunication, FParGen_);
     FBACnet_Eng_Unit_ = new TFBACnet_Eng_Unit(state_, this);
-    FBACnetSlaveSetAccess_ = new TFBACnetSlaveSetAccess(state_, prompter_, *FBACnet_Eng_Unit_, this);
+    FBACnetSlaveSetAccess_ =
+        new TFBACnetSlaveSetAccess(state_, prompter_, *FBACnet_Eng_Unit_, this);
     FBACnetSlaveSetAccess_->runDialog = [this](QDialog& dialog) { return runDialog(dialog); };
     stepDialogs_.emplace_back(Step::SetBACnetAccess, FBACnetSlaveSetAccess_);
     FBACnet_BDT_ = new TFBACnet_BDT(state_, prompter_, this);
@@ -106,7 +107,8 @@ void TFKestrionFirmWare::buildLayout() {
     setFixedSize(694, kStepRowTop + 5 * kStepRowPitch + 152);
     // The window starts in the middle of the screen's free area (without the task bar).
     if (const QScreen* where = screen())
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), where->availableGeometry())
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                 where->availableGeometry())
                  .topLeft());
 
     auto* code = new QLabel(qText(SW_Code), this);
@@ -178,7 +180,8 @@ void TFKestrionFirmWare::buildLayout() {
     line->setGeometry(10, row(5) + 51, 674, 1);
 }
 
-CaptionButton* TFKestrionFirmWare::makeStepButton(Step step, const char* objectName, int left, int top) {
+CaptionButton* TFKestrionFirmWare::makeStepButton(Step step, const char* objectName, int left,
+                                                  int top) {
     auto* button = new CaptionButton(this);
     button->setObjectName(objectName);
     button->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
@@ -211,7 +214,8 @@ void TFKestrionFirmWare::Set_Lang() {
         }
     }
     L_Begin_->setFullText(T(state_, 0));
-    for (int i = 0; i < 6; ++i) L_Steps_[i]->setFullText(T(state_, i + 1));
+    for (int i = 0; i < 6; ++i)
+        L_Steps_[i]->setFullText(T(state_, i + 1));
     Btn_Information_->setToolTip(T(state_, 12));
     Btn_Options_->setToolTip(T(state_, 13));
     Btn_Close_->setToolTip(T(state_, 14));
@@ -236,9 +240,14 @@ void TFKestrionFirmWare::showConfigurationLabels() {
 
 void TFKestrionFirmWare::Btn_Click(Step step) {
     switch (step) {
-    case Step::NewConfiguration: Create_New_Project(); return;
-    case Step::OpenConfiguration: Open_Project(); return;
-    default: break;
+    case Step::NewConfiguration:
+        Create_New_Project();
+        return;
+    case Step::OpenConfiguration:
+        Open_Project();
+        return;
+    default:
+        break;
     }
     // The only check of a project's validity: a project folder is set.
     if (!state_.project_active()) {
@@ -287,8 +296,10 @@ void TFKestrionFirmWare::Options() {
 
 void TFKestrionFirmWare::applyTimerRule() {
     // Enabling a running timer leaves its wait as it is.
-    if (!state_.update_check_allowed()) Timer_Update_->stop();
-    else if (!Timer_Update_->isActive()) Timer_Update_->start();
+    if (!state_.update_check_allowed())
+        Timer_Update_->stop();
+    else if (!Timer_Update_->isActive())
+        Timer_Update_->start();
 }
 
 void TFKestrionFirmWare::Timer_UpdateTimer() {
@@ -318,7 +329,8 @@ void TFKestrionFirmWare::showUpdateNotice(bool newer) {
 
 bool TFKestrionFirmWare::Save_Setting() {
     const Result result = kestrion::Save_Setting(state_);
-    if (!result.ok()) prompter_.warning(this, T(state_, kTextSettingsNotSaved) + qText(result.message()));
+    if (!result.ok())
+        prompter_.warning(this, T(state_, kTextSettingsNotSaved) + qText(result.message()));
     return result.ok();
 }
 

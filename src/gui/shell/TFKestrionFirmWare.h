@@ -1,9 +1,9 @@
 #pragma once
 #include "gui/common/LangWindow.h"
 
-#include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <QWidget>
 
 class QDialog;
 class QTimer;
@@ -52,8 +52,14 @@ protected:
 
 private:
     enum class Step {
-        NewConfiguration, OpenConfiguration, SetCommunication, IOLinkSetAccess,
-        SetBACnetAccess, SetBDTAccess, BACnetEDEFile, UpdateDevice
+        NewConfiguration,
+        OpenConfiguration,
+        SetCommunication,
+        IOLinkSetAccess,
+        SetBACnetAccess,
+        SetBDTAccess,
+        BACnetEDEFile,
+        UpdateDevice
     };
     void buildLayout();
     void createWindows();

@@ -52,7 +52,8 @@ void TFOpenConf::Load_Existing_Configuration() {
     SL = list_projects(state_.Path_Projects);
     const QSignalBlocker quiet(ListBox1_);
     ListBox1_->clear();
-    for (const auto& name : SL) ListBox1_->addItem(qText(name));
+    for (const auto& name : SL)
+        ListBox1_->addItem(qText(name));
 
     // Preselect the active project, else the first one; with no projects the earlier
     // choice stays.

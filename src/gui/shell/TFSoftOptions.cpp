@@ -98,7 +98,8 @@ void TFSoftOptions::buildConnectionPage() {
     Btn_Check_Update_->setObjectName("Btn_Check_Update");
     LL_Check_Update_ = new QLabel(page);
     LL_Check_Update_->setObjectName("LL_Check_Update");
-    connect(LL_Check_Update_, &QLabel::linkActivated, this, [](const QString& link) { openUrl(QUrl(link)); });
+    connect(LL_Check_Update_, &QLabel::linkActivated, this,
+            [](const QString& link) { openUrl(QUrl(link)); });
     layout->addWidget(CB_En_Con_);
     auto* indented = new QHBoxLayout;
     indented->addSpacing(20);
@@ -168,7 +169,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
     const LanguagePaging paging = this->paging();
     L_Selected_Language_->setText(T(state_, 304) + qText(Language_In_Use));
     L_Page_->setText(T(state_, 305) + QString::number(Num_Page) + T(state_, 306) +
-                    QString::number(paging.pages()));
+                     QString::number(paging.pages()));
     Btn_Previous_->setVisible(Num_Page != 1);
     Btn_Next_->setVisible(Num_Page != paging.pages());
 
@@ -178,8 +179,8 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
         L_Lang_[k - 1]->setVisible(shown);
         Img_Flag_[k - 1]->setVisible(false);
         if (!shown) continue;
-        const QString name = qText(
-            language_name(SL_Languages[static_cast<size_t>(LanguagePaging::index_of(Num_Page, k))]));
+        const QString name = qText(language_name(
+            SL_Languages[static_cast<size_t>(LanguagePaging::index_of(Num_Page, k))]));
         L_Lang_[k - 1]->setText(name);
         for (const QString& flag : {folder + name + ".bmp", folder + "DefaultFlag.bmp"}) {
             if (!QFile::exists(flag)) continue;
@@ -200,8 +201,8 @@ void TFSoftOptions::LangClick(int slot) {
     const int index = LanguagePaging::index_of(Show_Page, slot);
     if (index < 0 || index >= static_cast<int>(SL_Languages.size())) return;
     const std::string name = language_name(SL_Languages[static_cast<size_t>(index)]);
-    const QString question = T(state_, 316) + qText(Language_In_Use) + T(state_, 317) +
-                             qText(name) + T(state_, 318);
+    const QString question =
+        T(state_, 316) + qText(Language_In_Use) + T(state_, 317) + qText(name) + T(state_, 318);
     if (!prompter_.yesNo(this, question)) return;
     // The texts change at once; the setting itself only on OK. A file that cannot be read
     // leaves English, and English is then the language in use.
@@ -214,7 +215,8 @@ void TFSoftOptions::LangClick(int slot) {
 
 void TFSoftOptions::Update_CheckBox() {
     CB_Update_->setEnabled(CB_En_Con_->isChecked());
-    Btn_Check_Update_->setEnabled(CB_Update_->isEnabled() && CB_Update_->isChecked() && !checkPending_);
+    Btn_Check_Update_->setEnabled(CB_Update_->isEnabled() && CB_Update_->isChecked() &&
+                                  !checkPending_);
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
@@ -230,8 +232,9 @@ void TFSoftOptions::checkDone(bool newer) {
     QApplication::restoreOverrideCursor();
     if (newer) {
         LL_Check_Update_->setTextFormat(Qt::RichText);
-        LL_Check_Update_->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                                     .arg(downloadPageUrl().toString(), T(state_, 314).toHtmlEscaped()));
+        LL_Check_Update_->setText(
+            QStringLiteral("<a href=\"%1\">%2</a>")
+                .arg(downloadPageUrl().toString(), T(state_, 314).toHtmlEscaped()));
     } else {
         LL_Check_Update_->setTextFormat(Qt::PlainText);
         LL_Check_Update_->setText(T(state_, 315));

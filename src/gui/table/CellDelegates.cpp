@@ -29,9 +29,8 @@ QWidget* ChoiceCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     editor->addItems(choices_);
     editor->setMaxVisibleItems(20);
     // Commit as soon as an entry is picked, so rules that follow a choice run at once.
-    connect(editor, &QComboBox::activated, this, [this, editor] {
-        emit const_cast<ChoiceCellDelegate*>(this)->commitData(editor);
-    });
+    connect(editor, &QComboBox::activated, this,
+            [this, editor] { emit const_cast<ChoiceCellDelegate*>(this)->commitData(editor); });
     return editor;
 }
 
@@ -52,7 +51,8 @@ namespace {
 QRect centred_indicator(const QStyleOptionViewItem& option) {
     const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
     QStyleOptionButton box;
-    const QRect indicator = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, option.widget);
+    const QRect indicator =
+        style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, option.widget);
     QRect centred(QPoint(), indicator.size());
     centred.moveCenter(option.rect.center());
     return centred;
@@ -70,10 +70,10 @@ void CheckCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     QStyleOptionButton box;
     box.rect = centred_indicator(option);
-    box.state = QStyle::State_Enabled |
-                (index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked
-                     ? QStyle::State_On
-                     : QStyle::State_Off);
+    box.state =
+        QStyle::State_Enabled |
+        (index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked ? QStyle::State_On
+                                                                               : QStyle::State_Off);
     if (!(index.flags() & Qt::ItemIsUserCheckable)) box.state &= ~QStyle::State_Enabled;
     style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
 }
@@ -84,7 +84,8 @@ bool CheckCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     bool toggle = false;
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        toggle = mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint());
+        toggle =
+            mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint());
     } else if (event->type() == QEvent::MouseButtonDblClick) {
         return true; // a double click is two clicks already
     } else if (event->type() == QEvent::KeyPress) {

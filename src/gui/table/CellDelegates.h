@@ -1,6 +1,6 @@
 #pragma once
-#include <QStyledItemDelegate>
 #include <QStringList>
+#include <QStyledItemDelegate>
 
 namespace kestrion::gui {
 

@@ -94,7 +94,8 @@ bool RuleTableModel::setData(const QModelIndex& index, const QVariant& value, in
     std::string text;
     if (role == Qt::CheckStateRole && kind.kind == ColumnKind::CheckBox)
         text = value.value<Qt::CheckState>() == Qt::Checked ? "Y" : "N";
-    else if (role == Qt::EditRole && kind.kind != ColumnKind::CheckBox && (flags(index) & Qt::ItemIsEditable))
+    else if (role == Qt::EditRole && kind.kind != ColumnKind::CheckBox &&
+             (flags(index) & Qt::ItemIsEditable))
         text = utf8Text(value.toString());
     else
         return false;
@@ -119,8 +120,7 @@ Qt::ItemFlags RuleTableModel::flags(const QModelIndex& index) const {
 QVariant RuleTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Vertical) {
         // The fixed column of row numbers, counted from 1 as the user numbers rules.
-        if (role == Qt::DisplayRole && section >= 0 && section < rowCount())
-            return section + 1;
+        if (role == Qt::DisplayRole && section >= 0 && section < rowCount()) return section + 1;
         return {};
     }
     const int column = tableColumn(section);

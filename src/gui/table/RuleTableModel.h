@@ -2,11 +2,11 @@
 #include "table/RuleTable.h"
 #include "texts/TextTable.h"
 
+#include <functional>
+#include <optional>
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
-#include <functional>
-#include <optional>
 #include <vector>
 
 namespace kestrion::gui {
@@ -23,8 +23,8 @@ struct CellStyle {
 // The one table model of the program: it holds a core RuleTable and shows it as it is,
 // reading the core rows on demand (nothing is copied into item objects), so a table of
 // thousands of rows fills and scrolls without work. It owns the table because its views may
-// still ask for headings while the window around them is being destroyed. Hidden columns stay in the core rows and out of
-// the view. Headings and their hints come from the text table by number.
+// still ask for headings while the window around them is being destroyed. Hidden columns stay in
+// the core rows and out of the view. Headings and their hints come from the text table by number.
 class RuleTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:

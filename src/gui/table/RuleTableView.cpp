@@ -5,9 +5,9 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
-#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -63,7 +63,8 @@ void RuleTableView::setRuleModel(RuleTableModel* model) {
         case ColumnKind::Choice: {
             QStringList choices;
             choices.reserve(static_cast<qsizetype>(column.choices.size()));
-            for (const auto& c : column.choices) choices << QString::fromStdString(c);
+            for (const auto& c : column.choices)
+                choices << QString::fromStdString(c);
             delegate = new ChoiceCellDelegate(choices, this);
             break;
         }
@@ -138,14 +139,15 @@ void RuleTableView::commitOpenEditor() {
 void RuleTableView::jumpFromCurrent() {
     const QModelIndex index = currentIndex();
     if (!index.isValid()) return;
-    const Cell next = Grid_Enter_Jump({index.row(), index.column()}, model()->rowCount(),
-                                      model()->columnCount());
+    const Cell next =
+        Grid_Enter_Jump({index.row(), index.column()}, model()->rowCount(), model()->columnCount());
     setCurrentIndex(model()->index(next.row, next.column));
 }
 
 void RuleTableView::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !picking_ && options_.Enable_Jump_Field && state() != QAbstractItemView::EditingState) {
+    if (enter && !picking_ && options_.Enable_Jump_Field &&
+        state() != QAbstractItemView::EditingState) {
         jumpFromCurrent();
         event->accept(); // the grid does not also act on it
         return;

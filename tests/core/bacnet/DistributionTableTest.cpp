@@ -19,7 +19,11 @@ TEST(DistributionTable, CheckTestsEnabledRowsWithAnAddress) {
         {"good row", {{"Y", "192.168.1.10", "255.255.255.0", "47808", ""}}, 0, 0, 0},
         {"disabled row is not tested", {{"N", "abc", "", "", ""}}, 0, 0, 0},
         {"lower-case y is enabled", {{"y", "abc", "", "", ""}}, 3926, 0, Col_IP_Address},
-        {"address 256", {{"Y", "1.2.3.4", "255.0.0.0", "1", ""}, {"Y", "192.168.1.256", "255.0.0.0", "1", ""}}, 3926, 1, Col_IP_Address},
+        {"address 256",
+         {{"Y", "1.2.3.4", "255.0.0.0", "1", ""}, {"Y", "192.168.1.256", "255.0.0.0", "1", ""}},
+         3926,
+         1,
+         Col_IP_Address},
         {"blank after a part", {{"Y", "1.2.3.4 ", "255.0.0.0", "1", ""}}, 3926, 0, Col_IP_Address},
         {"empty mask", {{"Y", "1.2.3.4", "", "1", ""}}, 3927, 0, Col_SubNet_Mask},
         {"any four numbers make a mask", {{"Y", "1.2.3.4", "0.255.0.255", "1", ""}}, 0, 0, 0},
@@ -30,7 +34,8 @@ TEST(DistributionTable, CheckTestsEnabledRowsWithAnAddress) {
     };
     for (const auto& c : cases) {
         RuleTable t = make_distribution_table();
-        for (size_t r = 0; r < c.rows.size(); ++r) t.set_row(static_cast<int>(r), c.rows[r]);
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            t.set_row(static_cast<int>(r), c.rows[r]);
         const auto failure = Controllo_dati(t, texts);
         if (c.text == 0) {
             EXPECT_FALSE(failure) << c.what;
@@ -65,13 +70,15 @@ TEST(DistributionTable, SavedUpToTheFirstEmptyAddressAndLoadedBack) {
 TEST(DistributionTable, HandEditedAndBrokenFiles) {
     const TextTable texts;
     // A missing Enable loads as enabled; only `row` elements count.
-    const DistributionLoad sparse = parse_distribution_table(
-        "<BACnet_BDT><!--x--><other IP_Address=\"9.9.9.9\"/><row IP_Address=\"1.2.3.4\"/></BACnet_BDT>");
+    const DistributionLoad sparse =
+        parse_distribution_table("<BACnet_BDT><!--x--><other IP_Address=\"9.9.9.9\"/><row "
+                                 "IP_Address=\"1.2.3.4\"/></BACnet_BDT>");
     EXPECT_EQ(sparse.table.row(0), (std::vector<std::string>{"Y", "1.2.3.4", "", "", ""}));
     EXPECT_TRUE(describe(sparse, texts).empty());
 
     std::string twelve = "<BACnet_BDT>";
-    for (int i = 0; i < 12; ++i) twelve += "<row IP_Address=\"10.0.0." + std::to_string(i) + "\"/>";
+    for (int i = 0; i < 12; ++i)
+        twelve += "<row IP_Address=\"10.0.0." + std::to_string(i) + "\"/>";
     twelve += "</BACnet_BDT>";
     const DistributionLoad many = parse_distribution_table(twelve);
     EXPECT_EQ(many.table.cell(9, Col_IP_Address), "10.0.0.9");

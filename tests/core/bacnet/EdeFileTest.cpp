@@ -1,6 +1,6 @@
 #include "bacnet/EdeFile.h"
-#include "workspace/EdeExport.h"
 #include "TempDir.h"
+#include "workspace/EdeExport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,14 @@ const std::string kHeader =
     "AUTHOR_OF_LAST_CHANGE;Tavrin;;;;;;\r\n"
     "VERSION_OF_LAYOUT;2;;;;;;\r\n"
     "# mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;\r\n"
-    "# keyname;device obj.-instance;object-name;object-type;object-instance;description;unit-code;\r\n";
+    "# keyname;device "
+    "obj.-instance;object-name;object-type;object-instance;description;unit-code;\r\n";
 
 std::string row(const std::string& type, const std::string& unit, const std::string& mnemonic) {
-    return "<row Data_Type=\"" + type + "\" Eng_Unit=\"" + unit + "\" Position=\"0\" Bit=\"0\" "
-           "Length=\"1\" Swap=\"N\" SwapWord=\"N\" Mnemonic=\"" + mnemonic + "\"/>";
+    return "<row Data_Type=\"" + type + "\" Eng_Unit=\"" + unit +
+           "\" Position=\"0\" Bit=\"0\" "
+           "Length=\"1\" Swap=\"N\" SwapWord=\"N\" Mnemonic=\"" +
+           mnemonic + "\"/>";
 }
 
 std::string objects(const std::string& read, const std::string& write) {
@@ -53,14 +56,17 @@ TEST(EdeFile, LinesInstancesAndNames) {
                 row("Analog Value", "98", "w") + row("Unknown Thing", "", "u")));
     ASSERT_FALSE(failure) << failure->message;
     EXPECT_EQ(p.dir.read("out.csv"),
-              kHeader + "1001_Door contact_0;1001;Door contact;3;0;Door contact;95;\r\n"
-                        "1001_a_0;1001;a;2;0;a;62;\r\n"
-                        "1001_b_0;1001;b;0;0;b;62;\r\n"
-                        "1001_" + forty + "_1;1001;abcdefghijklmnop;2;1;abcdefghijklmnop;62;\r\n"
-                        "1001__0;1001;;19;0;;95;\r\n"
-                        "1001_x;y_2;1001;x;y;2;2;x;y;1;\r\n"
-                        "1001_w_3;1001;w;2;3;w;98;\r\n"
-                        "1001_u_1;1001;u;0;1;u;;\r\n");
+              kHeader +
+                  "1001_Door contact_0;1001;Door contact;3;0;Door contact;95;\r\n"
+                  "1001_a_0;1001;a;2;0;a;62;\r\n"
+                  "1001_b_0;1001;b;0;0;b;62;\r\n"
+                  "1001_" +
+                  forty +
+                  "_1;1001;abcdefghijklmnop;2;1;abcdefghijklmnop;62;\r\n"
+                  "1001__0;1001;;19;0;;95;\r\n"
+                  "1001_x;y_2;1001;x;y;2;2;x;y;1;\r\n"
+                  "1001_w_3;1001;w;2;3;w;98;\r\n"
+                  "1001_u_1;1001;u;0;1;u;;\r\n");
 }
 
 TEST(EdeFile, ParametersDecideInstanceAndNameLength) {
@@ -77,7 +83,8 @@ TEST(EdeFile, ParametersDecideInstanceAndNameLength) {
          "<Par_Gen><BACnet_Type>1</BACnet_Type><BACnet_DEV_IDE>7</BACnet_DEV_IDE>"
          "<BACnet_Ser_DEV_IDE>55</BACnet_Ser_DEV_IDE><BACnet_Desc_Chars_Limit>1"
          "</BACnet_Desc_Chars_Limit></Par_Gen>",
-         "55_" + forty + "_0;55;" + forty.substr(0, 32) + ";0;0;" + forty.substr(0, 32) + ";5;\r\n"},
+         "55_" + forty + "_0;55;" + forty.substr(0, 32) + ";0;0;" + forty.substr(0, 32) +
+             ";5;\r\n"},
         {"no instance element", "<Par_Gen><BACnet_Type>0</BACnet_Type></Par_Gen>",
          "1_" + forty + "_0;1;abcdefghijklmnop;0;0;abcdefghijklmnop;5;\r\n"},
     };
@@ -90,7 +97,9 @@ TEST(EdeFile, ParametersDecideInstanceAndNameLength) {
 
 TEST(EdeFile, TextsInTheEightBitCodePage) {
     Project p;
-    ASSERT_FALSE(p.exportWith("", objects(row("Analog Input", "5", "\xC3\xA9\xE2\x82\xAC\xE4\xB8\xAD\xF0\x9D\x84\x9E"), "")));
+    ASSERT_FALSE(p.exportWith(
+        "",
+        objects(row("Analog Input", "5", "\xC3\xA9\xE2\x82\xAC\xE4\xB8\xAD\xF0\x9D\x84\x9E"), "")));
     // é and € have their bytes, a character the code page lacks becomes "?" (one per
     // character, counted as one of the sixteen).
     EXPECT_EQ(p.dir.read("out.csv"), kHeader + "1_\xE9\x80??_0;1;\xE9\x80??;0;0;\xE9\x80??;5;\r\n");
@@ -104,8 +113,9 @@ TEST(EdeFile, EveryFieldStaysOnItsLine) {
     settings.project_name = "Plant\n1";
     settings.device_instance = "10\r\n01";
     settings.time = kStamp;
-    const EdeBuild built = build_ede(
-        objects(row("Analog Input", "1&#13;&#10;2", "a&#10;b&#13;c&#x81;&#x9D;"), ""), settings, texts);
+    const EdeBuild built =
+        build_ede(objects(row("Analog Input", "1&#13;&#10;2", "a&#10;b&#13;c&#x81;&#x9D;"), ""),
+                  settings, texts);
     ASSERT_FALSE(built.failure);
     std::string header = kHeader;
     header.replace(header.find("Plant1"), 6, "Plant 1");
@@ -121,11 +131,12 @@ TEST(EdeFile, NothingIsWrittenFromAnIncompleteOrBrokenObjectFile) {
     };
     const Case cases[] = {
         {"row without Mnemonic",
-         objects(row("Analog Input", "1", "a"), "<row Data_Type=\"Analog Out\" Eng_Unit=\"1\"/>"), 2165,
+         objects(row("Analog Input", "1", "a"), "<row Data_Type=\"Analog Out\" Eng_Unit=\"1\"/>"),
+         2165,
          "Error EDE!! Row 1 of [BACnet in Write] in BACnet_Slave_SetAccess.xml has no Mnemonic: "
          "the EDE file is not written"},
-        {"row without Eng_Unit", objects(row("Analog Input", "1", "a") + "<row Data_Type=\"x\" Mnemonic=\"\"/>", ""),
-         2165,
+        {"row without Eng_Unit",
+         objects(row("Analog Input", "1", "a") + "<row Data_Type=\"x\" Mnemonic=\"\"/>", ""), 2165,
          "Error EDE!! Row 2 of [BACnet in Read] in BACnet_Slave_SetAccess.xml has no Eng_Unit: "
          "the EDE file is not written"},
         {"not XML", "<BACnet_to_Modbus>", 2168,

@@ -35,8 +35,8 @@ TEST(EngineeringUnits, UnknownCodesAndTexts) {
 
 TEST(EngineeringUnits, GroupsHoldEveryCodeOnce) {
     const auto& groups = Eng_Unit_Groups();
-    const std::vector<size_t> sizes = {1, 4, 10, 35, 15, 5, 4, 1, 6, 2, 7, 7,
-                                       5, 9, 8,  12, 9, 9, 1, 9, 6, 13, 59};
+    const std::vector<size_t> sizes = {1, 4, 10, 35, 15, 5, 4, 1, 6, 2,  7, 7,
+                                       5, 9, 8,  12, 9,  9, 1, 9, 6, 13, 59};
     ASSERT_EQ(groups.size(), sizes.size());
     std::multiset<int> seen;
     for (size_t g = 0; g < groups.size(); ++g) {
@@ -44,7 +44,8 @@ TEST(EngineeringUnits, GroupsHoldEveryCodeOnce) {
         seen.insert(groups[g].codes.begin(), groups[g].codes.end());
     }
     ASSERT_EQ(seen.size(), static_cast<size_t>(Num_Eng_Units));
-    for (int code = 0; code < Num_Eng_Units; ++code) EXPECT_EQ(seen.count(code), 1u) << code;
+    for (int code = 0; code < Num_Eng_Units; ++code)
+        EXPECT_EQ(seen.count(code), 1u) << code;
 
     EXPECT_EQ(groups[0].name, "Acceleration");
     EXPECT_EQ(groups[1].codes[1], 116); // Area, second entry

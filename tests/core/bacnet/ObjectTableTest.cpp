@@ -19,8 +19,10 @@ ObjectTables tables_with(const std::vector<Row>& rows, bool descLength = false) 
                    make_object_table(ObjectSection::Write, object_rows(descLength))};
     int read = 0, write = 0;
     for (const Row& r : rows) {
-        if (r.section == ObjectSection::Read) t.read.set_row(read++, r.cells);
-        else t.write.set_row(write++, r.cells);
+        if (r.section == ObjectSection::Read)
+            t.read.set_row(read++, r.cells);
+        else
+            t.write.set_row(write++, r.cells);
     }
     return t;
 }
@@ -42,34 +44,109 @@ TEST(ObjectTableCheck, FirstFailureWithItsMessageAndPlace) {
     };
     const Case cases[] = {
         {"empty tables", {}, 0, 0, 0, 0},
-        {"good rows in both", {{R, {"Analog Input", "62", "0", "", "4", "N", "N", "t"}},
-                               {W, {"Analog Out", "98", "10", "", "4", "Y", "N", ""}}}, 0, 0, 0, 0},
+        {"good rows in both",
+         {{R, {"Analog Input", "62", "0", "", "4", "N", "N", "t"}},
+          {W, {"Analog Out", "98", "10", "", "4", "Y", "N", ""}}},
+         0,
+         0,
+         0,
+         0},
         {"unit empty", {{R, {"Analog Input", "", "0", "", "4"}}}, 2133, 0, 0, Col_Eng_Unit},
         {"unit abc", {{R, {"Analog Input", "abc", "0", "", "4"}}}, 2133, 0, 0, Col_Eng_Unit},
         {"unit -1", {{R, {"Analog Input", "-1", "0", "", "4"}}}, 2133, 0, 0, Col_Eng_Unit},
         {"unit 65536", {{W, {"Analog Out", "65536", "0", "", "4"}}}, 2147, 1, 0, Col_Eng_Unit},
         {"unit 65535", {{R, {"Analog Input", "65535", "0", "", "4"}}}, 0, 0, 0, 0},
-        {"binary needs a unit", {{R, {"Binary Input", "", "0", "3", ""}}}, 2133, 0, 0, Col_Eng_Unit},
+        {"binary needs a unit",
+         {{R, {"Binary Input", "", "0", "3", ""}}},
+         2133,
+         0,
+         0,
+         Col_Eng_Unit},
         {"position empty", {{R, {"Analog Input", "1", "", "", "4"}}}, 2134, 0, 0, Col_Position},
         {"position 1440", {{W, {"Analog Out", "1", "1440", "", "4"}}}, 2148, 1, 0, Col_Position},
-        {"binary without bit (read)", {{R, {"Binary Value", "1", "5", "", "9"}}}, 2145, 0, 0, Col_Bit},
-        {"binary without bit (write)", {{W, {"Binary Out", "1", "5", "", ""}}}, 2157, 1, 0, Col_Bit},
+        {"binary without bit (read)",
+         {{R, {"Binary Value", "1", "5", "", "9"}}},
+         2145,
+         0,
+         0,
+         Col_Bit},
+        {"binary without bit (write)",
+         {{W, {"Binary Out", "1", "5", "", ""}}},
+         2157,
+         1,
+         0,
+         Col_Bit},
         {"binary ignores its length", {{R, {"Binary Value", "1", "1439", "7", "99"}}}, 0, 0, 0, 0},
-        {"analog input 1437+4 ends at 1440", {{R, {"Analog Input", "1", "1437", "", "4"}}}, 2146, 0, 0, Col_Length},
+        {"analog input 1437+4 ends at 1440",
+         {{R, {"Analog Input", "1", "1437", "", "4"}}},
+         2146,
+         0,
+         0,
+         Col_Length},
         {"analog input 1436+4 fits", {{R, {"Analog Input", "1", "1436", "", "4"}}}, 0, 0, 0, 0},
-        {"read integer value has no length range", {{R, {"Integer Value", "1", "0", "", "9"}}}, 0, 0, 0, 0},
+        {"read integer value has no length range",
+         {{R, {"Integer Value", "1", "0", "", "9"}}},
+         0,
+         0,
+         0,
+         0},
         {"read integer value length 0", {{R, {"Integer Value", "1", "5", "", "0"}}}, 0, 0, 0, 0},
-        {"read integer value, largest length", {{R, {"Integer Value", "1", "5", "", "9223372036854775807"}}}, 2146, 0, 0, Col_Length},
-        {"read integer value, length 1435 at 5", {{R, {"Integer Value", "1", "5", "", "1435"}}}, 0, 0, 0, 0},
-        {"read integer value, length 1436 at 5", {{R, {"Integer Value", "1", "5", "", "1436"}}}, 2146, 0, 0, Col_Length},
-        {"read integer value, smallest length", {{R, {"Integer Value", "1", "0", "", "-9223372036854775808"}}}, 0, 0, 0, 0},
-        {"write integer value length 9", {{W, {"Integer Value", "1", "0", "", "9"}}}, 2153, 1, 0, Col_Length},
-        {"large analog 9", {{R, {"Large Analog Value", "1", "0", "", "9"}}}, 2137, 0, 0, Col_Length},
+        {"read integer value, largest length",
+         {{R, {"Integer Value", "1", "5", "", "9223372036854775807"}}},
+         2146,
+         0,
+         0,
+         Col_Length},
+        {"read integer value, length 1435 at 5",
+         {{R, {"Integer Value", "1", "5", "", "1435"}}},
+         0,
+         0,
+         0,
+         0},
+        {"read integer value, length 1436 at 5",
+         {{R, {"Integer Value", "1", "5", "", "1436"}}},
+         2146,
+         0,
+         0,
+         Col_Length},
+        {"read integer value, smallest length",
+         {{R, {"Integer Value", "1", "0", "", "-9223372036854775808"}}},
+         0,
+         0,
+         0,
+         0},
+        {"write integer value length 9",
+         {{W, {"Integer Value", "1", "0", "", "9"}}},
+         2153,
+         1,
+         0,
+         Col_Length},
+        {"large analog 9",
+         {{R, {"Large Analog Value", "1", "0", "", "9"}}},
+         2137,
+         0,
+         0,
+         Col_Length},
         {"life safety 3", {{R, {"Life Safety Zone", "1", "0", "", "3"}}}, 2142, 0, 0, Col_Length},
         {"access door 2", {{W, {"Access Door", "1", "0", "", "2"}}}, 2156, 1, 0, Col_Length},
-        {"length not a number counts 0", {{R, {"Accumulator", "1", "0", "", "x"}}}, 2144, 0, 0, Col_Length},
-        {"second row", {{R, {"Analog Value", "1", "0", "", "4"}}, {R, {"Multi State Input", "1", "0", "", "5"}}}, 2139, 0, 1, Col_Length},
-        {"read before write", {{W, {"Analog Out", "x"}}, {R, {"Analog Value", "1", "0", "", "5"}}}, 2138, 0, 0, Col_Length},
+        {"length not a number counts 0",
+         {{R, {"Accumulator", "1", "0", "", "x"}}},
+         2144,
+         0,
+         0,
+         Col_Length},
+        {"second row",
+         {{R, {"Analog Value", "1", "0", "", "4"}}, {R, {"Multi State Input", "1", "0", "", "5"}}},
+         2139,
+         0,
+         1,
+         Col_Length},
+        {"read before write",
+         {{W, {"Analog Out", "x"}}, {R, {"Analog Value", "1", "0", "", "5"}}},
+         2138,
+         0,
+         0,
+         Col_Length},
     };
     for (const auto& c : cases) {
         const ObjectTables t = tables_with(c.rows);
@@ -83,15 +160,16 @@ TEST(ObjectTableCheck, FirstFailureWithItsMessageAndPlace) {
         EXPECT_EQ(failure->page, c.page) << c.what;
         EXPECT_EQ(failure->row, c.row) << c.what;
         EXPECT_EQ(failure->column, c.column) << c.what;
-        EXPECT_EQ(failure->message.rfind(texts[2132] + std::to_string(c.row + 1) + texts[c.text], 0), 0u)
+        EXPECT_EQ(
+            failure->message.rfind(texts[2132] + std::to_string(c.row + 1) + texts[c.text], 0), 0u)
             << c.what << ": " << failure->message;
     }
 }
 
 TEST(ObjectTableCheck, MessagesAsTheUserReadsThem) {
     const TextTable texts;
-    ObjectTables t = tables_with({{R, {"Analog Input", "1", "0", "", "4"}},
-                                  {R, {"Analog Input", "1", "2000", "", "4"}}});
+    ObjectTables t = tables_with(
+        {{R, {"Analog Input", "1", "0", "", "4"}}, {R, {"Analog Input", "1", "2000", "", "4"}}});
     EXPECT_EQ(Controllo_dati(t.read, t.write, false, texts)->message,
               "Error row 2!! [BACnet in Read] Position must be between 0 and 1439");
     // A gap ends the table: rows after it are neither checked nor saved.
@@ -105,7 +183,8 @@ TEST(ObjectTableCheck, MessagesAsTheUserReadsThem) {
 TEST(ObjectTableCheck, ObjectCountAcrossBothTables) {
     const TextTable texts;
     ObjectTables t = tables_with({}, true);
-    for (int r = 0; r < 1000; ++r) t.read.set_row(r, {"Binary Input", "1", "0", "0"});
+    for (int r = 0; r < 1000; ++r)
+        t.read.set_row(r, {"Binary Input", "1", "0", "0"});
     t.write.set_row(0, {"Binary Out", "1", "0", "0"});
     const auto failure = Controllo_dati(t.read, t.write, true, texts);
     ASSERT_TRUE(failure);
@@ -150,7 +229,8 @@ TEST(ObjectTableFile, HandEditedAndBrokenFiles) {
         std::vector<int> texts; // findings, in order
     };
     std::string many = "<BACnet_to_Modbus><BACnet_in_Read>";
-    for (int i = 0; i < 1003; ++i) many += "<row Data_Type=\"Analog Input\"/>";
+    for (int i = 0; i < 1003; ++i)
+        many += "<row Data_Type=\"Analog Input\"/>";
     many += "</BACnet_in_Read></BACnet_to_Modbus>";
     const Case cases[] = {
         {"not XML", "<BACnet_to_Modbus><BACnet_in_Read>", false, {2161}},
@@ -161,7 +241,8 @@ TEST(ObjectTableFile, HandEditedAndBrokenFiles) {
     for (const auto& c : cases) {
         const ObjectTablesLoad load = parse_object_tables(c.bytes, c.descLength);
         std::vector<int> got;
-        for (const Finding& f : describe(load, texts)) got.push_back(f.text_number);
+        for (const Finding& f : describe(load, texts))
+            got.push_back(f.text_number);
         EXPECT_EQ(got, c.texts) << c.what;
     }
     const ObjectTablesLoad excess = parse_object_tables(many, true);
@@ -191,8 +272,9 @@ TEST(ObjectTableFile, MissingOrUnreadableFile) {
     EXPECT_FALSE(folder.missing);
     const auto findings = describe(folder, texts);
     ASSERT_EQ(findings.size(), 1u);
-    EXPECT_EQ(findings[0].message,
-              "Error BACnet!! The file BACnet_Slave_SetAccess.xml could not be read: Is a directory");
+    EXPECT_EQ(
+        findings[0].message,
+        "Error BACnet!! The file BACnet_Slave_SetAccess.xml could not be read: Is a directory");
     EXPECT_EQ(folder.tables.write.row_count(), 1000);
 }
 

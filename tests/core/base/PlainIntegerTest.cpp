@@ -34,7 +34,8 @@ TEST(PlainInteger, OnlyAnOptionalMinusAndDigits) {
         {"0x10", std::nullopt},
         {"\xD9\xA5", std::nullopt}, // an Arabic-Indic digit five
     };
-    for (const Case& c : cases) EXPECT_EQ(parse_plain_integer(c.text), c.value) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(parse_plain_integer(c.text), c.value) << c.text;
 }
 
 } // namespace

@@ -32,9 +32,11 @@ std::string row_xml(const Obj& o) {
 
 std::string objects_xml(const std::vector<Obj>& read, const std::vector<Obj>& write = {}) {
     std::string xml = "<BACnet_to_Modbus><BACnet_in_Read>";
-    for (const Obj& o : read) xml += row_xml(o);
+    for (const Obj& o : read)
+        xml += row_xml(o);
     xml += "</BACnet_in_Read><BACnet_in_Write>";
-    for (const Obj& o : write) xml += row_xml(o);
+    for (const Obj& o : write)
+        xml += row_xml(o);
     return xml + "</BACnet_in_Write></BACnet_to_Modbus>";
 }
 
@@ -88,7 +90,8 @@ TEST(BankTwoObjects, NoObjectsGiveAZeroArea) {
         EXPECT_EQ(area.bytes.size(), Object_Area_Size);
         EXPECT_TRUE(all_zero(area.bytes, 0, Object_Area_Size));
         EXPECT_EQ(area.records, 0U);
-        for (const auto c : area.counts) EXPECT_EQ(c, 0U);
+        for (const auto c : area.counts)
+            EXPECT_EQ(c, 0U);
     }
 }
 
@@ -109,9 +112,13 @@ TEST(BankTwoObjects, RecordAndDescriptionBytes) {
 }
 
 TEST(BankTwoObjects, RecordsFollowTheCompileOrderOfTypes) {
-    const ObjectArea area = compiled(objects_xml({{"Binary Value"}, {"Binary Value"},
-                                                  {"Analog Input"}, {"NOT A TYPE"}, {"binary out"},
-                                                  {"Analog Value"}, {"multi state value"}},
+    const ObjectArea area = compiled(objects_xml({{"Binary Value"},
+                                                  {"Binary Value"},
+                                                  {"Analog Input"},
+                                                  {"NOT A TYPE"},
+                                                  {"binary out"},
+                                                  {"Analog Value"},
+                                                  {"multi state value"}},
                                                  {{"Analog Out"}, {"ANALOG INPUT"}}));
     // Analog Input: read row 3, then write row 2 (7 read rows + 2); Analog Out: write row 1;
     // Binary Out: read row 5; Multi State Value: read row 7; Analog Value: read row 6;
@@ -136,9 +143,9 @@ TEST(BankTwoObjects, RecordsFollowTheCompileOrderOfTypes) {
 // Only `row` elements are objects: other elements neither compile nor shift the numbers.
 TEST(BankTwoObjects, OnlyRowElementsCount) {
     const std::string xml = "<BACnet_to_Modbus><BACnet_in_Read><Row Data_Type=\"Analog Input\"/>"
-                            "<!-- note -->" + row_xml({"Analog Value"}) +
-                            "</BACnet_in_Read><BACnet_in_Write>" + row_xml({"Binary Value"}) +
-                            "</BACnet_in_Write></BACnet_to_Modbus>";
+                            "<!-- note -->" +
+                            row_xml({"Analog Value"}) + "</BACnet_in_Read><BACnet_in_Write>" +
+                            row_xml({"Binary Value"}) + "</BACnet_in_Write></BACnet_to_Modbus>";
     const ObjectArea area = compiled(xml);
     ASSERT_EQ(area.records, 2U);
     EXPECT_EQ(object_number(area, 0), 1); // ANALOG VALUE comes before BINARY VALUE
@@ -170,11 +177,11 @@ TEST(BankTwoObjects, DescriptionsArePackedAndCut) {
     };
     for (const Case c : {Case{false, 32752, 16}, Case{true, 16368, 32}}) {
         const std::string longName(40, 'A');
-        const ObjectArea area = compiled(
-            objects_xml({{"Analog Input", "0", "0", "", "1", "N", longName},
-                         {"Analog Input", "0", "0", "", "1", "N", ""},
-                         {"Analog Input", "0", "0", "", "1", "N", "\xC3\xA9t\xC3\xA9"}}),
-            c.longDescriptions);
+        const ObjectArea area =
+            compiled(objects_xml({{"Analog Input", "0", "0", "", "1", "N", longName},
+                                  {"Analog Input", "0", "0", "", "1", "N", ""},
+                                  {"Analog Input", "0", "0", "", "1", "N", "\xC3\xA9t\xC3\xA9"}}),
+                     c.longDescriptions);
         const std::uint32_t areaAddress = 0x80000 + static_cast<std::uint32_t>(c.base);
         const auto address = [&](std::size_t i) {
             const Bytes r = record(area, i);
@@ -211,8 +218,8 @@ TEST(BankTwoObjects, RowsWithoutTheirNumbersStopTheCompile) {
          "Position=\"1\"/></BACnet_in_Read></BACnet_to_Modbus>",
          "BACnet_in_Read row 1", "Length"},
         // The first fault in file order, not in compile order.
-        {objects_xml({{"Binary Value", "0", "x"}, {"Analog Input", "x"}}),
-         "BACnet_in_Read row 1", "Position"},
+        {objects_xml({{"Binary Value", "0", "x"}, {"Analog Input", "x"}}), "BACnet_in_Read row 1",
+         "Position"},
     };
     for (const Case& c : cases) {
         const auto area = parse_object_area(c.xml, false);
@@ -235,7 +242,8 @@ TEST(BankTwoObjects, MoreObjectsThanTheImageHoldsStopTheCompile) {
     };
     for (const Case c : {Case{false, 2000, 47, true}, Case{false, 2000, 48, false},
                          Case{true, 1000, 23, true}, Case{true, 1024, 0, false}}) {
-        std::vector<Obj> read(c.read, Obj{"Analog Value", "0", "0", "", "4", "N", "0123456789abcdef"});
+        std::vector<Obj> read(c.read,
+                              Obj{"Analog Value", "0", "0", "", "4", "N", "0123456789abcdef"});
         std::vector<Obj> write(c.write, Obj{"Binary Value"});
         const auto area = parse_object_area(objects_xml(read, write), c.longDescriptions);
         EXPECT_EQ(area.ok(), c.fits) << c.read + c.write;
@@ -268,7 +276,9 @@ TEST(BankTwoObjects, FileProblemsNameTheFile) {
     EXPECT_NE(bad.result().message().find("BACnet_in_Read row 1"), std::string::npos);
 }
 
-std::string bdt_row(const std::string& attributes) { return "<row " + attributes + "/>"; }
+std::string bdt_row(const std::string& attributes) {
+    return "<row " + attributes + "/>";
+}
 
 TEST(BankTwoDistribution, EntriesFollowTheRows) {
     const std::string xml =
@@ -282,13 +292,13 @@ TEST(BankTwoDistribution, EntriesFollowTheRows) {
     const auto area = parse_distribution_area(xml);
     ASSERT_TRUE(area.ok()) << area.result().message();
     const std::vector<std::uint8_t> bytes(area->begin(), area->end());
-    EXPECT_EQ(slice(bytes, 0, 12), (Bytes{0x01, 0x00, 0xC0, 0xBA, 0x7D, 0x01, 0xA8, 0xC0, 0x00,
-                                          0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(slice(bytes, 0, 12),
+              (Bytes{0x01, 0x00, 0xC0, 0xBA, 0x7D, 0x01, 0xA8, 0xC0, 0x00, 0xFF, 0xFF, 0xFF}));
     // Not valid addresses, a port with a sign: all 0.
     EXPECT_EQ(slice(bytes, 12, 12), Bytes(12, 0));
     // No Enable attribute: not enabled; the port keeps its low 16 bits (70000 - 65536).
-    EXPECT_EQ(slice(bytes, 24, 12), (Bytes{0x00, 0x00, 0x70, 0x11, 0x01, 0x00, 0x00, 0x0A, 0x00,
-                                           0x00, 0x00, 0x00}));
+    EXPECT_EQ(slice(bytes, 24, 12),
+              (Bytes{0x00, 0x00, 0x70, 0x11, 0x01, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x00}));
     EXPECT_TRUE(all_zero(bytes, 36, Distribution_Area_Size));
 }
 
@@ -334,16 +344,15 @@ TEST_F(BankTwoCompile, EmptyProjectGivesTheZeroObjectArea) {
 
 TEST_F(BankTwoCompile, DistributionAreaOnlyWithBbmd) {
     dir.write("BACnet_Slave_SetAccess.xml", objects_xml({kTemp}, {{"Analog Out"}}));
-    dir.write("BACnet_BDT.xml",
-              "<BACnet_BDT>" +
-                  bdt_row("Enable=\"Y\" IP_Address=\"192.168.1.125\" "
-                          "SubNet_Mask=\"255.255.255.0\" Port=\"47808\"") +
-                  "</BACnet_BDT>");
+    dir.write("BACnet_BDT.xml", "<BACnet_BDT>" +
+                                    bdt_row("Enable=\"Y\" IP_Address=\"192.168.1.125\" "
+                                            "SubNet_Mask=\"255.255.255.0\" Port=\"47808\"") +
+                                    "</BACnet_BDT>");
     const auto on = compile_bank2_bacnet(files, par_gen(true, true));
     ASSERT_TRUE(on.ok()) << on.result().message();
     ASSERT_EQ(on->bytes.size(), 67840U);
-    EXPECT_EQ(slice(on->bytes, 67584, 12), (Bytes{0x01, 0x00, 0xC0, 0xBA, 0x7D, 0x01, 0xA8, 0xC0,
-                                                  0x00, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(slice(on->bytes, 67584, 12),
+              (Bytes{0x01, 0x00, 0xC0, 0xBA, 0x7D, 0x01, 0xA8, 0xC0, 0x00, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(slice(on->bytes, 16368, 6), (Bytes{0x00, 0x54, 0x65, 0x6D, 0x70, 0x00}));
     EXPECT_EQ(on->summary.object_counts[0], 1U); // ANALOG INPUT
     EXPECT_EQ(on->summary.object_counts[1], 1U); // ANALOG OUT

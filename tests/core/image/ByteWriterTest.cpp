@@ -19,8 +19,8 @@ TEST(ByteWriter, NumbersAreLittleEndianWhateverTheMachine) {
     w.i32(7, -2);
     w.f32(11, 1.0f);
     w.f32(15, -0.5f);
-    EXPECT_EQ(b, (Bytes{0x12, 0xC0, 0xBA, 0x00, 0x09, 0x09, 0x00, 0xFE, 0xFF, 0xFF, 0xFF,
-                        0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0xBF, 0xAA}));
+    EXPECT_EQ(b, (Bytes{0x12, 0xC0, 0xBA, 0x00, 0x09, 0x09, 0x00, 0xFE, 0xFF, 0xFF,
+                        0xFF, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0xBF, 0xAA}));
 }
 
 TEST(ByteWriter, WritesOutsideTheBufferThrowAndChangeNothing) {
@@ -53,10 +53,16 @@ TEST(ByteWriter, TextFieldsCutSoThatAZeroFollows) {
         {"x", 0, {0xAA}},
         // Characters, not bytes, are counted: each of these is two or three bytes of UTF-8.
         {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 4, {0xE9, 0xE9, 0xE9, 0, 0xAA}},
-        {"\xE2\x82\xAC" "1", 4, {0xAC, '1', 0, 0, 0xAA}}, // U+20AC keeps 0xAC
-        {"\xF0\x9F\x98\x80", 4, {0x00, 0, 0, 0, 0xAA}},    // U+1F600: low bits 0x00
+        {"\xE2\x82\xAC"
+         "1",
+         4,
+         {0xAC, '1', 0, 0, 0xAA}},                      // U+20AC keeps 0xAC
+        {"\xF0\x9F\x98\x80", 4, {0x00, 0, 0, 0, 0xAA}}, // U+1F600: low bits 0x00
         // Bytes that are no UTF-8 (never in a parsed project file) go in as they are.
-        {"\xFF" "a", 4, {0xFF, 'a', 0, 0, 0xAA}},
+        {"\xFF"
+         "a",
+         4,
+         {0xFF, 'a', 0, 0, 0xAA}},
     };
     for (const Case& c : cases) {
         Bytes b(c.width + 1, 0xAA);

@@ -24,14 +24,17 @@ struct Field {
 };
 using Fields = std::vector<Field>;
 
-Bytes ascii(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes ascii(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
 
 // A record holding exactly `fields`; every other byte 0.
 ParamBlock block_of(std::initializer_list<Fields> groups) {
     ParamBlock b{};
     for (const Fields& fields : groups)
         for (const Field& f : fields)
-            for (std::size_t i = 0; i < f.bytes.size(); ++i) b.at(f.at + i) = f.bytes[i];
+            for (std::size_t i = 0; i < f.bytes.size(); ++i)
+                b.at(f.at + i) = f.bytes[i];
     return b;
 }
 
@@ -50,8 +53,12 @@ void expect_block(const ParamBlock& actual, const ParamBlock& expected) {
 
 // The family's fixed values, the same in every record.
 const Fields kFixed{
-    {0, {0x90, 0xD0, 0x03, 0x00}},  {4, {0x90, 0xD0, 0x03, 0x00}}, {12, {0x80, 0x25, 0x00, 0x00}},
-    {52, {0x10, 0x27}},             {54, {0x11, 0x27}},            {56, {0x11, 0x27}},
+    {0, {0x90, 0xD0, 0x03, 0x00}},
+    {4, {0x90, 0xD0, 0x03, 0x00}},
+    {12, {0x80, 0x25, 0x00, 0x00}},
+    {52, {0x10, 0x27}},
+    {54, {0x11, 0x27}},
+    {56, {0x11, 0x27}},
     {436, {8, 8, 8, 8, 8, 8, 8, 8}},
 };
 // Bank addresses with the IO-Link area right after the object area (no BBMD).
@@ -90,7 +97,8 @@ TEST(ParamBlock, ACompileWithoutParGenGivesTheDefaultsAndChecksum3512) {
     EXPECT_FALSE(image->long_descriptions);
     ParamBlock block = image->block;
     complete_param_block(block, {});
-    expect_block(block, block_of({kFixed, kAddresses,
+    expect_block(block, block_of({kFixed,
+                                  kAddresses,
                                   {{40, {192, 168, 2, 205}},
                                    {44, {255, 255, 255, 0}},
                                    {48, {255, 255, 255, 255}},
@@ -101,7 +109,9 @@ TEST(ParamBlock, ACompileWithoutParGenGivesTheDefaultsAndChecksum3512) {
 // The file the parameter dialog writes for a new project, BACnet/IP.
 TEST(ParamBlock, TheDialogsDefaultFile) {
     const ParamBlock block = compiled(ParGen_xml(ParGen{}));
-    expect_block(block, block_of({kFixed, kAddresses, kVersion,
+    expect_block(block, block_of({kFixed,
+                                  kAddresses,
+                                  kVersion,
                                   {{40, {192, 168, 0, 5}},
                                    {44, {255, 255, 255, 0}},
                                    {48, {255, 255, 255, 255}},
@@ -117,27 +127,53 @@ TEST(ParamBlock, EveryFieldSetForBACnetIp) {
         {"Eth_Conn_DHCP_Cable", "1"},
         {"Eth_Conn_DHCP_WiFi", "1"},
         {"Eth_Conn_Enable_DNS", "1"},
-        {"Eth_Conn_Primary_DNS1", "1"}, {"Eth_Conn_Primary_DNS2", "0"},
-        {"Eth_Conn_Primary_DNS3", "0"}, {"Eth_Conn_Primary_DNS4", "1"},
-        {"Eth_Conn_Secondary_DNS1", "9"}, {"Eth_Conn_Secondary_DNS2", "9"},
-        {"Eth_Conn_Secondary_DNS3", "9"}, {"Eth_Conn_Secondary_DNS4", "9"},
+        {"Eth_Conn_Primary_DNS1", "1"},
+        {"Eth_Conn_Primary_DNS2", "0"},
+        {"Eth_Conn_Primary_DNS3", "0"},
+        {"Eth_Conn_Primary_DNS4", "1"},
+        {"Eth_Conn_Secondary_DNS1", "9"},
+        {"Eth_Conn_Secondary_DNS2", "9"},
+        {"Eth_Conn_Secondary_DNS3", "9"},
+        {"Eth_Conn_Secondary_DNS4", "9"},
         {"IOLink_SelectDevice", "GX30412-A1-8A"},
-        {"Ethernet_IP1", "10"}, {"Ethernet_IP2", "1"}, {"Ethernet_IP3", "1"}, {"Ethernet_IP4", "1"},
-        {"Ethernet_SM1", "255"}, {"Ethernet_SM2", "0"}, {"Ethernet_SM3", "0"}, {"Ethernet_SM4", "0"},
-        {"Ethernet_GAT1", "10"}, {"Ethernet_GAT2", "1"}, {"Ethernet_GAT3", "1"},
-        {"Ethernet_GAT4", "254"}, {"Ethernet_EN_GAT", "1"},
+        {"Ethernet_IP1", "10"},
+        {"Ethernet_IP2", "1"},
+        {"Ethernet_IP3", "1"},
+        {"Ethernet_IP4", "1"},
+        {"Ethernet_SM1", "255"},
+        {"Ethernet_SM2", "0"},
+        {"Ethernet_SM3", "0"},
+        {"Ethernet_SM4", "0"},
+        {"Ethernet_GAT1", "10"},
+        {"Ethernet_GAT2", "1"},
+        {"Ethernet_GAT3", "1"},
+        {"Ethernet_GAT4", "254"},
+        {"Ethernet_EN_GAT", "1"},
         {"BACnet_Type", "0"},
-        {"BACnet_IP1", "10"}, {"BACnet_IP2", "0"}, {"BACnet_IP3", "0"}, {"BACnet_IP4", "7"},
-        {"BACnet_SM1", "255"}, {"BACnet_SM2", "255"}, {"BACnet_SM3", "0"}, {"BACnet_SM4", "0"},
-        {"BACnet_GAT1", "10"}, {"BACnet_GAT2", "0"}, {"BACnet_GAT3", "0"}, {"BACnet_GAT4", "1"},
+        {"BACnet_IP1", "10"},
+        {"BACnet_IP2", "0"},
+        {"BACnet_IP3", "0"},
+        {"BACnet_IP4", "7"},
+        {"BACnet_SM1", "255"},
+        {"BACnet_SM2", "255"},
+        {"BACnet_SM3", "0"},
+        {"BACnet_SM4", "0"},
+        {"BACnet_GAT1", "10"},
+        {"BACnet_GAT2", "0"},
+        {"BACnet_GAT3", "0"},
+        {"BACnet_GAT4", "1"},
         {"BACnet_EN_GAT", "1"},
         {"BACnet_PORT", "47809"},
         {"BACnet_NAME_STA", "ahu1"},
         {"BACnet_DEV_IDE", "4194303"},
         // The MS/TP group is in the file but not in force.
-        {"BACnet_Ser_Baudrate", "2"}, {"BACnet_Ser_Parity", "1"}, {"BACnet_Ser_ID", "5"},
-        {"BACnet_Ser_NAME_STA", "mstp"}, {"BACnet_Ser_Max_Master", "9"},
-        {"BACnet_Ser_Max_Info_Frames", "9"}, {"BACnet_Ser_DEV_IDE", "9"},
+        {"BACnet_Ser_Baudrate", "2"},
+        {"BACnet_Ser_Parity", "1"},
+        {"BACnet_Ser_ID", "5"},
+        {"BACnet_Ser_NAME_STA", "mstp"},
+        {"BACnet_Ser_Max_Master", "9"},
+        {"BACnet_Ser_Max_Info_Frames", "9"},
+        {"BACnet_Ser_DEV_IDE", "9"},
         {"BACnet_Ser_Network", "7"},
         {"BACnet_Desc_Chars_Limit", "1"},
         {"BACnet_EN_BBMD", "1"},
@@ -155,7 +191,8 @@ TEST(ParamBlock, EveryFieldSetForBACnetIp) {
     bank2.channel_count = 4;
     ParamBlock block = image.block;
     complete_param_block(block, bank2);
-    expect_block(block, block_of({kFixed, kVersion,
+    expect_block(block, block_of({kFixed,
+                                  kVersion,
                                   {{40, {10, 0, 0, 7}},
                                    {44, {255, 255, 0, 0}},
                                    {48, {10, 0, 0, 1}},
@@ -186,20 +223,39 @@ TEST(ParamBlock, EveryFieldSetForMstp) {
         {"Eth_Conn_DHCP_Cable", "0"},
         {"Eth_Conn_DHCP_WiFi", "0"},
         {"Eth_Conn_Enable_DNS", "0"}, // the servers below stay 0
-        {"Eth_Conn_Primary_DNS1", "1"}, {"Eth_Conn_Primary_DNS2", "1"},
-        {"Eth_Conn_Primary_DNS3", "1"}, {"Eth_Conn_Primary_DNS4", "1"},
-        {"Eth_Conn_Secondary_DNS1", "2"}, {"Eth_Conn_Secondary_DNS2", "2"},
-        {"Eth_Conn_Secondary_DNS3", "2"}, {"Eth_Conn_Secondary_DNS4", "2"},
-        {"Ethernet_IP1", "10"}, {"Ethernet_IP2", "1"}, {"Ethernet_IP3", "2"}, {"Ethernet_IP4", "3"},
-        {"Ethernet_SM1", "255"}, {"Ethernet_SM2", "255"}, {"Ethernet_SM3", "255"},
+        {"Eth_Conn_Primary_DNS1", "1"},
+        {"Eth_Conn_Primary_DNS2", "1"},
+        {"Eth_Conn_Primary_DNS3", "1"},
+        {"Eth_Conn_Primary_DNS4", "1"},
+        {"Eth_Conn_Secondary_DNS1", "2"},
+        {"Eth_Conn_Secondary_DNS2", "2"},
+        {"Eth_Conn_Secondary_DNS3", "2"},
+        {"Eth_Conn_Secondary_DNS4", "2"},
+        {"Ethernet_IP1", "10"},
+        {"Ethernet_IP2", "1"},
+        {"Ethernet_IP3", "2"},
+        {"Ethernet_IP4", "3"},
+        {"Ethernet_SM1", "255"},
+        {"Ethernet_SM2", "255"},
+        {"Ethernet_SM3", "255"},
         {"Ethernet_SM4", "128"},
-        {"Ethernet_GAT1", "10"}, {"Ethernet_GAT2", "1"}, {"Ethernet_GAT3", "2"},
-        {"Ethernet_GAT4", "254"}, {"Ethernet_EN_GAT", "1"},
+        {"Ethernet_GAT1", "10"},
+        {"Ethernet_GAT2", "1"},
+        {"Ethernet_GAT3", "2"},
+        {"Ethernet_GAT4", "254"},
+        {"Ethernet_EN_GAT", "1"},
         {"BACnet_Type", "1"},
         // The BACnet/IP group is in the file but not in force.
-        {"BACnet_IP1", "10"}, {"BACnet_IP2", "0"}, {"BACnet_IP3", "0"}, {"BACnet_IP4", "7"},
-        {"BACnet_EN_GAT", "1"}, {"BACnet_PORT", "47809"}, {"BACnet_NAME_STA", "ahu1"},
-        {"BACnet_DEV_IDE", "77"}, {"BACnet_EN_BBMD", "1"}, {"BACnet_EN_FDR", "1"},
+        {"BACnet_IP1", "10"},
+        {"BACnet_IP2", "0"},
+        {"BACnet_IP3", "0"},
+        {"BACnet_IP4", "7"},
+        {"BACnet_EN_GAT", "1"},
+        {"BACnet_PORT", "47809"},
+        {"BACnet_NAME_STA", "ahu1"},
+        {"BACnet_DEV_IDE", "77"},
+        {"BACnet_EN_BBMD", "1"},
+        {"BACnet_EN_FDR", "1"},
         {"BACnet_Ser_Baudrate", "2"},
         {"BACnet_Ser_Parity", "1"},
         {"BACnet_Ser_ID", "127"},
@@ -216,7 +272,9 @@ TEST(ParamBlock, EveryFieldSetForMstp) {
     EXPECT_FALSE(image.long_descriptions);
     ParamBlock block = image.block;
     complete_param_block(block, {});
-    expect_block(block, block_of({kFixed, kAddresses, kVersion,
+    expect_block(block, block_of({kFixed,
+                                  kAddresses,
+                                  kVersion,
                                   {{40, {10, 1, 2, 3}},
                                    {44, {255, 255, 255, 128}},
                                    {48, {10, 1, 2, 254}},
@@ -232,18 +290,21 @@ TEST(ParamBlock, EveryFieldSetForMstp) {
 // An element that is missing, holds elements, or is no plain integer takes the fallback
 // of the compiler, which is not always the dialog's default (baud rate, MS/TP instance).
 TEST(ParamBlock, FallbacksOfAnEmptyParGen) {
-    expect_block(compiled("<Par_Gen/>"),
-                 block_of({kFixed, kAddresses, kVersion,
-                           {{40, {192, 168, 0, 5}},
-                            {44, {255, 255, 255, 0}},
-                            {48, {255, 255, 255, 255}},
-                            {58, {0xC0, 0xBA}},
-                            {80, ascii("devicename1")},
-                            {308, {1, 0, 0, 0}},
-                            {2044, {0x9B, 0x13, 0x00, 0x00}}}}));
+    expect_block(compiled("<Par_Gen/>"), block_of({kFixed,
+                                                   kAddresses,
+                                                   kVersion,
+                                                   {{40, {192, 168, 0, 5}},
+                                                    {44, {255, 255, 255, 0}},
+                                                    {48, {255, 255, 255, 255}},
+                                                    {58, {0xC0, 0xBA}},
+                                                    {80, ascii("devicename1")},
+                                                    {308, {1, 0, 0, 0}},
+                                                    {2044, {0x9B, 0x13, 0x00, 0x00}}}}));
 
     const ParamBlock mstp = compiled(par_gen({{"BACnet_Type", "1"}}));
-    expect_block(mstp, block_of({kFixed, kAddresses, kVersion,
+    expect_block(mstp, block_of({kFixed,
+                                 kAddresses,
+                                 kVersion,
                                  {{40, {192, 168, 0, 10}},
                                   {44, {255, 255, 255, 0}},
                                   {48, {255, 255, 255, 255}},
@@ -262,7 +323,9 @@ TEST(ParamBlock, FallbacksOfAnEmptyParGen) {
 std::uint32_t u32_at(const ParamBlock& b, std::size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
 }
-std::uint32_t u16_at(const ParamBlock& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
+std::uint32_t u16_at(const ParamBlock& b, std::size_t at) {
+    return b[at] | b[at + 1] << 8;
+}
 
 TEST(ParamBlock, NumbersArePlainIntegersKeptInTheFieldsWidth) {
     struct Case {
@@ -272,10 +335,10 @@ TEST(ParamBlock, NumbersArePlainIntegersKeptInTheFieldsWidth) {
     const Case cases[] = {
         {"47809", 47809},
         {"0", 0},
-        {"65536", 0},          // the low 16 bits
+        {"65536", 0}, // the low 16 bits
         {"65537", 1},
         {"-1", 0xFFFF},
-        {"+47809", 47808},     // no plain integer: the fallback
+        {"+47809", 47808}, // no plain integer: the fallback
         {" 47809", 47808},
         {"47809 ", 47808},
         {"", 47808},
@@ -302,8 +365,8 @@ TEST(ParamBlock, NumbersArePlainIntegersKeptInTheFieldsWidth) {
 
 TEST(ParamBlock, BaudRateAndParityCodes) {
     const std::pair<const char*, std::uint32_t> rates[] = {
-        {"0", 9600},   {"1", 19200},  {"2", 38400}, {"3", 57600}, {"4", 76800},
-        {"5", 115200}, {"6", 9600},   {"-1", 9600}, {"x", 115200}, {"", 115200},
+        {"0", 9600},   {"1", 19200}, {"2", 38400}, {"3", 57600},  {"4", 76800},
+        {"5", 115200}, {"6", 9600},  {"-1", 9600}, {"x", 115200}, {"", 115200},
     };
     for (const auto& [text, rate] : rates) {
         const auto b = compiled(par_gen({{"BACnet_Type", "1"}, {"BACnet_Ser_Baudrate", text}}));
@@ -355,12 +418,14 @@ TEST(ParamBlock, NamesAreCutToTheirFieldsOneBytePerCharacter) {
         {"Eth_Conn_Device_Name", "abcdefghijklmnopqrstuvwxyz0123456789"},
         {"BACnet_NAME_STA", "\xC3\xA9t\xC3\xA9-building-floor-2"},
         {"WebServer_Username", "administrator"},
-        {"WebServer_Password", "p&amp;ssw\xE2\x82\xAC" "rd!"},
+        {"WebServer_Password", "p&amp;ssw\xE2\x82\xAC"
+                               "rd!"},
     }));
     EXPECT_EQ(Bytes(b.begin() + 1300, b.begin() + 1332),
               ascii(std::string("abcdefghijklmnopqrstuvwxyz01234") + '\0'));
-    EXPECT_EQ(Bytes(b.begin() + 80, b.begin() + 96),
-              (Bytes{0xE9, 't', 0xE9, '-', 'b', 'u', 'i', 'l', 'd', 'i', 'n', 'g', '-', 'f', 'l', 0}));
+    EXPECT_EQ(
+        Bytes(b.begin() + 80, b.begin() + 96),
+        (Bytes{0xE9, 't', 0xE9, '-', 'b', 'u', 'i', 'l', 'd', 'i', 'n', 'g', '-', 'f', 'l', 0}));
     EXPECT_EQ(Bytes(b.begin() + 1828, b.begin() + 1836), ascii(std::string("adminis") + '\0'));
     EXPECT_EQ(Bytes(b.begin() + 1836, b.begin() + 1844),
               (Bytes{'p', '&', 's', 's', 'w', 0xAC, 'r', 0}));

@@ -296,9 +296,8 @@ TEST_F(IoddRules, MenusAndProcessDataScaling) {
     };
     const Row rows[] = {
         // The later menu wins; what it leaves out is the neutral value, a unit stays empty.
-        {true, true, "", "0.25", "0", ""},
-        {false, true, "1", "0.1", "0", ""}, {false, false, "2", "1", "-1", "1010"},
-        {false, true, "9", "1", "0", ""}, // no match
+        {true, true, "", "0.25", "0", ""},      {false, true, "1", "0.1", "0", ""},
+        {false, false, "2", "1", "-1", "1010"}, {false, true, "9", "1", "0", ""}, // no match
         {true, false, "", "1", "0", ""},
     };
     for (const Row& r : rows) {

@@ -3,11 +3,11 @@
 #include "iolink/ChannelCheck.h"
 #include "iolink/ChannelFile.h"
 #include "iolink/ChannelPlacement.h"
+#include "IolinkFixtures.h"
 #include "platform/AtomicFile.h"
+#include "TempDir.h"
 #include "workspace/ProjectChecks.h"
 #include "workspace/WorkspacePaths.h"
-#include "IolinkFixtures.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,9 @@ TProcDataObjValue& pd(IOLinkChannels& set, int ch, bool in) {
     return list->at(0);
 }
 
-TEventObjValue& event(IOLinkChannels& set, int ch) { return set.channels[ch].Event_List.at(0); }
+TEventObjValue& event(IOLinkChannels& set, int ch) {
+    return set.channels[ch].Event_List.at(0);
+}
 
 using Change = std::function<void(IOLinkChannels&)>;
 
@@ -101,7 +103,8 @@ TEST(ChannelCheck, EachErrorStopsTheCheckWithItsMessage) {
              auto& c = s.channels[1];
              c.Pin4Mode = "DIn", c.ReadPin2 = "Y", c.Pin2_Pos = "1439";
          },
-         1701, "Error in Channel #02!! I/O Options, Pin 2, Position must be a valid value [0..1438]"},
+         1701,
+         "Error in Channel #02!! I/O Options, Pin 2, Position must be a valid value [0..1438]"},
         {"digital pin 2 bit",
          [](auto& s) {
              auto& c = s.channels[1];
@@ -191,50 +194,63 @@ TEST(ChannelCheck, EachErrorStopsTheCheckWithItsMessage) {
              row(s, 0, "68").Position = "-1";
          },
          1727,
-         "Error in Channel #01!! Position of Variable Index 68 and SubIndex  must be a valid value, better if major of 512"},
+         "Error in Channel #01!! Position of Variable Index 68 and SubIndex  must be a valid "
+         "value, better if major of 512"},
         {"position no number",
          [](auto& s) {
              row(s, 0, "68").Enable = true;
              row(s, 0, "68").Position = "x";
          },
          1727,
-         "Error in Channel #01!! Position of Variable Index 68 and SubIndex  must be a valid value, better if major of 512"},
+         "Error in Channel #01!! Position of Variable Index 68 and SubIndex  must be a valid "
+         "value, better if major of 512"},
         {"read time",
          [](auto& s) {
              row(s, 0, "68").Enable = true;
              row(s, 0, "68").ReadTime = "65536";
          },
          1730,
-         "Error in Channel #01!! Read Time of Variable Index 68 and SubIndex  must be between 0 and 65535"},
+         "Error in Channel #01!! Read Time of Variable Index 68 and SubIndex  must be between 0 "
+         "and 65535"},
         {"read position",
          [](auto& s) {
              row(s, 0, "68").Enable = true;
              row(s, 0, "68").ReadPos = "-3";
          },
          1735,
-         "Error in Channel #01!! Read Position of Variable Index 68 and SubIndex  must be a valid value, better if major of 512"},
+         "Error in Channel #01!! Read Position of Variable Index 68 and SubIndex  must be a valid "
+         "value, better if major of 512"},
         {"record items half selected", [](auto& s) { write(s, "69", "1", "1"); }, 1293,
          "Error in Channel #01!! Variable Index 69 must be all selected or unselected"},
         {"input gradient", [](auto& s) { pd(s, 0, true).gradient = "abc"; }, 1283,
-         "Error in Channel #01!! ProcessData In Index PI and SubIndex  Gradient must be a valid float value"},
+         "Error in Channel #01!! ProcessData In Index PI and SubIndex  Gradient must be a valid "
+         "float value"},
         {"input offset", [](auto& s) { pd(s, 0, true).offset = "32768"; }, 1284,
-         "Error in Channel #01!! ProcessData In Index PI and SubIndex  Offset must be a valid value"},
+         "Error in Channel #01!! ProcessData In Index PI and SubIndex  Offset must be a valid "
+         "value"},
         {"input offset empty", [](auto& s) { pd(s, 0, true).offset = ""; }, 1284,
-         "Error in Channel #01!! ProcessData In Index PI and SubIndex  Offset must be a valid value"},
+         "Error in Channel #01!! ProcessData In Index PI and SubIndex  Offset must be a valid "
+         "value"},
         {"input position", [](auto& s) { pd(s, 0, true).position = "1439"; }, 1286,
-         "Error in Channel #01!! ProcessData In Index PI and SubIndex  Position must be a valid value [0..1438]"},
+         "Error in Channel #01!! ProcessData In Index PI and SubIndex  Position must be a valid "
+         "value [0..1438]"},
         {"input bit", [](auto& s) { pd(s, 0, true).bit = "8"; }, 1287,
-         "Error in Channel #01!! ProcessData In Index PI and SubIndex  Start Bit must be a valid value [0..7]"},
+         "Error in Channel #01!! ProcessData In Index PI and SubIndex  Start Bit must be a valid "
+         "value [0..7]"},
         {"input overlaps channel before", [](auto& s) { pd(s, 1, true).position = "3"; }, 1705,
          "Error in Channel #02!! ProcessData In Position must start at index #04!"},
         {"output gradient", [](auto& s) { pd(s, 0, false).gradient = ""; }, 1288,
-         "Error in Channel #01!! ProcessData Out Index PO and SubIndex  Gradient must be a valid float value"},
+         "Error in Channel #01!! ProcessData Out Index PO and SubIndex  Gradient must be a valid "
+         "float value"},
         {"output offset", [](auto& s) { pd(s, 0, false).offset = "-32769"; }, 1289,
-         "Error in Channel #01!! ProcessData Out Index PO and SubIndex  Offset must be a valid value"},
+         "Error in Channel #01!! ProcessData Out Index PO and SubIndex  Offset must be a valid "
+         "value"},
         {"output position", [](auto& s) { pd(s, 0, false).position = "-1"; }, 1291,
-         "Error in Channel #01!! ProcessData Out Index PO and SubIndex  Position must be a valid value [0..1438]"},
+         "Error in Channel #01!! ProcessData Out Index PO and SubIndex  Position must be a valid "
+         "value [0..1438]"},
         {"output bit", [](auto& s) { pd(s, 0, false).bit = "x"; }, 1292,
-         "Error in Channel #01!! ProcessData Out Index PO and SubIndex  Start Bit must be a valid value [0..7]"},
+         "Error in Channel #01!! ProcessData Out Index PO and SubIndex  Start Bit must be a valid "
+         "value [0..7]"},
         {"output overlaps channel before", [](auto& s) { pd(s, 1, false).position = "1"; }, 1706,
          "Error in Channel #02!! ProcessData Out Position must start at index #02!"},
         {"event time-out", [](auto& s) { event(s, 0).TimeOut = "100000001"; }, 1725,
@@ -309,7 +325,8 @@ TEST(ChannelCheck, ValuesAtTheEdgesPass) {
         {"disabled channel is not tested",
          [](auto& s) { s.channels[1].Pin4Mode = "Disable", pd(s, 1, true).position = "x"; }},
         {"last input byte 1437", [](auto& s) { event(s, 1).Position = "1437"; }},
-        {"last output byte 1438", [](auto& s) { pd(s, 1, false).position = "1437", pd(s, 1, false).BitLength = "8"; }},
+        {"last output byte 1438",
+         [](auto& s) { pd(s, 1, false).position = "1437", pd(s, 1, false).BitLength = "8"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -332,7 +349,8 @@ TEST(ChannelCheck, ChannelWithoutInputKeepsTheRunningStart) {
     set.channels[2].ProcDataIn_List->at(0).position = "3";
     const auto findings = Check_Configuration(set, '.', TextTable{});
     ASSERT_EQ(findings.size(), 1U);
-    EXPECT_EQ(findings[0].message, "Error in Channel #03!! ProcessData In Position must start at index #04!");
+    EXPECT_EQ(findings[0].message,
+              "Error in Channel #03!! ProcessData In Position must start at index #04!");
     set.channels[2].ProcDataIn_List->at(0).position = "4";
     EXPECT_TRUE(Check_Configuration(set, '.', TextTable{}).empty());
 }
@@ -346,8 +364,8 @@ TEST(ChannelCheck, WarningsGoOnToTheNextError) {
     });
     ASSERT_EQ(findings.size(), 3U);
     EXPECT_EQ(findings[0].text_number, 1728);
-    EXPECT_EQ(findings[0].message,
-              "Warning in Channel #01!! Position of Variable Index 68 and SubIndex  must be a valid value, should be major of 512");
+    EXPECT_EQ(findings[0].message, "Warning in Channel #01!! Position of Variable Index 68 and "
+                                   "SubIndex  must be a valid value, should be major of 512");
     EXPECT_EQ(findings[0].severity, Severity::Warning);
     EXPECT_EQ(findings[1].text_number, 1736);
     EXPECT_EQ(findings[1].severity, Severity::Warning);
@@ -367,7 +385,8 @@ TEST(ChannelCheck, FindingsNameChannelRowAndField) {
     const Case cases[] = {
         {"value", [](auto& s) { write(s, "64", "", "999"); }, 0, u8, IOLink_Field_Var_Value},
         {"selection", [](auto& s) { write(s, "69", "2", "1"); }, 0, item1, IOLink_Field_Var_Enable},
-        {"input order", [](auto& s) { pd(s, 1, true).position = "0"; }, 1, 0, IOLink_Field_PdIn_Position},
+        {"input order", [](auto& s) { pd(s, 1, true).position = "0"; }, 1, 0,
+         IOLink_Field_PdIn_Position},
         {"output bit", [](auto& s) { pd(s, 1, false).bit = "9"; }, 1, 0, IOLink_Field_PdOut_Bit},
         {"event", [](auto& s) { event(s, 1).TimeOut = "-1"; }, 1, 0, IOLink_Field_Event_TimeOut},
         {"time-out", [](auto& s) { s.channels[1].TimeOut = "-1"; }, 1, 0, IOLink_Field_TimeOut},
@@ -434,10 +453,11 @@ TEST(ChannelCheck, ProjectCheckReadsTheSavedChannels) {
     ASSERT_EQ(findings.size(), 2U);
     EXPECT_EQ(findings[0].severity, Severity::Warning);
     EXPECT_EQ(findings[0].text_number, 1739);
-    EXPECT_EQ(findings[0].message.rfind("Warning in Channel #01!! The IODD file \"device.xml\" could not "
-                                        "be used, its settings are not checked: ",
-                                        0),
-              0U)
+    EXPECT_EQ(
+        findings[0].message.rfind("Warning in Channel #01!! The IODD file \"device.xml\" could not "
+                                  "be used, its settings are not checked: ",
+                                  0),
+        0U)
         << findings[0].message;
     EXPECT_EQ(findings[1].severity, Severity::Warning);
 
@@ -446,7 +466,8 @@ TEST(ChannelCheck, ProjectCheckReadsTheSavedChannels) {
     ASSERT_EQ(findings.size(), 1U);
     EXPECT_TRUE(findings[0].is_error());
     EXPECT_EQ(findings[0].text_number, 1738);
-    EXPECT_NE(findings[0].message.find("IOLink_SetAccess.xml could not be read"), std::string::npos);
+    EXPECT_NE(findings[0].message.find("IOLink_SetAccess.xml could not be read"),
+              std::string::npos);
 }
 
 } // namespace

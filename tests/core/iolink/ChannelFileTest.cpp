@@ -16,7 +16,8 @@ namespace {
 using test::decode_device;
 using test::device_xml;
 
-const std::string Small = device_xml(R"(
+const std::string Small = device_xml(
+    R"(
 <VariableCollection><Variable id="V_A" index="64"><Datatype xsi:type="UIntegerT" bitLength="8"/><Name textId="TN_A"/></Variable></VariableCollection>
 <ProcessDataCollection><ProcessData id="P"><ProcessDataIn id="PI" bitLength="8"><Datatype xsi:type="UIntegerT" bitLength="8"/><Name textId="TN_PI"/></ProcessDataIn></ProcessData></ProcessDataCollection>
 <EventCollection><Event code="7" type="Error"><Name textId="TN_E"/></Event></EventCollection>)",
@@ -49,18 +50,20 @@ const std::string Rich = device_xml(R"(
 
 // Devices by file name, as the project's IODD folder would give them.
 IoddOpener devices(std::map<std::string, std::string> files) {
-    return [files = std::move(files)](const std::string& name, Result& why) -> std::unique_ptr<TIODD> {
-        const auto found = files.find(name);
-        if (found == files.end()) {
-            why = Result::missing("No such file or directory");
-            return nullptr;
-        }
-        return decode_device(found->second);
-    };
+    return
+        [files = std::move(files)](const std::string& name, Result& why) -> std::unique_ptr<TIODD> {
+            const auto found = files.find(name);
+            if (found == files.end()) {
+                why = Result::missing("No such file or directory");
+                return nullptr;
+            }
+            return decode_device(found->second);
+        };
 }
 
 // A channel set with devices placed as the editor inserts them.
-IOLinkChannels with_devices(int channels, const std::map<int, std::pair<std::string, std::string>>& placed) {
+IOLinkChannels with_devices(int channels,
+                            const std::map<int, std::pair<std::string, std::string>>& placed) {
     IOLinkChannels set = make_channels({channels, 0});
     for (const auto& [k, device] : placed) {
         set.channels[static_cast<std::size_t>(k)].IODD_File = device.first;
@@ -88,20 +91,22 @@ TEST(ChannelFile, WritesElementsAndAttributesInFixedOrder) {
     dev.Var_List[0].Value = "12";
     dev.Var_List[0].On_Change = true;
     Add_Name_to_Configuration(set);
-    EXPECT_EQ(IOLink_SetAccess_xml(set),
-              R"(<IO-Link><IO-Link_Channels>)"
-              R"(<Channel><IODD_File FileName="" Pin4Mode="DIn" ReadPin2="Y" Pin2Pos="0" Pin2Bit="0" Pin2Inv="N" Pin2InType="None" Pin2Mne="a&amp;b" Pin4Pos="0" Pin4Bit="1" Pin4Inv="Y" Pin4Mne="" TimeOut=" 5 "/></Channel>)"
-              R"(<Channel><IODD_File FileName="dev.xml" Pin4Mode="IO-Link" ReadPin2="N" Pin2Pos="" Pin2Bit="" Pin2Inv="N" Pin2InType="None" Pin2Mne="" Pin4Pos="" Pin4Bit="" Pin4Inv="N" Pin4Mne="" TimeOut=""/>)"
-              R"(<Variables><Variable Enable="True" Index="64" SubIndex="" Value="12" Position="" Bit="" Time="" On_CMD="False" On_Change="True" On_Timer="False" Length="8" Access="Read Write" ReadTime="" ReadPos="" ReadBit="" Total_bit_length="8" SubindexAccessSupported="0" Bit_offset="" Name="Level" VarType="UIntegerT"/></Variables>)"
-              R"(<ProcessData><processDataCondition>0</processDataCondition><ProcessDataIn><PD_Record VariableId="PI" SubIndex="" BitLength="8" Gradient="1" Offset="0" UnitCode="-1" Position="1" Bit="0" BitOffset="0" Name="Input" VarType="UIntegerT"/></ProcessDataIn></ProcessData>)"
-              R"(<Events><Event Enable="False" Code="7" TimeOut="0" Position="3" Bit="0" Mnemonic="" Name="Fault"/></Events></Channel>)"
-              R"(</IO-Link_Channels></IO-Link><!--SW_VERSION = 1.100-->)");
+    EXPECT_EQ(
+        IOLink_SetAccess_xml(set),
+        R"(<IO-Link><IO-Link_Channels>)"
+        R"(<Channel><IODD_File FileName="" Pin4Mode="DIn" ReadPin2="Y" Pin2Pos="0" Pin2Bit="0" Pin2Inv="N" Pin2InType="None" Pin2Mne="a&amp;b" Pin4Pos="0" Pin4Bit="1" Pin4Inv="Y" Pin4Mne="" TimeOut=" 5 "/></Channel>)"
+        R"(<Channel><IODD_File FileName="dev.xml" Pin4Mode="IO-Link" ReadPin2="N" Pin2Pos="" Pin2Bit="" Pin2Inv="N" Pin2InType="None" Pin2Mne="" Pin4Pos="" Pin4Bit="" Pin4Inv="N" Pin4Mne="" TimeOut=""/>)"
+        R"(<Variables><Variable Enable="True" Index="64" SubIndex="" Value="12" Position="" Bit="" Time="" On_CMD="False" On_Change="True" On_Timer="False" Length="8" Access="Read Write" ReadTime="" ReadPos="" ReadBit="" Total_bit_length="8" SubindexAccessSupported="0" Bit_offset="" Name="Level" VarType="UIntegerT"/></Variables>)"
+        R"(<ProcessData><processDataCondition>0</processDataCondition><ProcessDataIn><PD_Record VariableId="PI" SubIndex="" BitLength="8" Gradient="1" Offset="0" UnitCode="-1" Position="1" Bit="0" BitOffset="0" Name="Input" VarType="UIntegerT"/></ProcessDataIn></ProcessData>)"
+        R"(<Events><Event Enable="False" Code="7" TimeOut="0" Position="3" Bit="0" Mnemonic="" Name="Fault"/></Events></Channel>)"
+        R"(</IO-Link_Channels></IO-Link><!--SW_VERSION = 1.100-->)");
 }
 
 TEST(ChannelFile, SaveAndLoadKeepEveryStoredValue) {
     IOLinkChannels set = with_devices(4, {{0, {"small.xml", Small}}, {2, {"rich.xml", Rich}}});
     // The editor gives every channel a pin 4 mode; the loader always reads one back.
-    for (TChannel_IOLink& c : set.channels) c.Pin4Mode = "IO-Link";
+    for (TChannel_IOLink& c : set.channels)
+        c.Pin4Mode = "IO-Link";
     set.channels[1].Pin4Mode = "DOut";
     set.channels[1].Pin4_Pos = "0";
     set.channels[1].Pin4_Mne = "Valve \"A\" <1>";
@@ -144,8 +149,8 @@ TEST(ChannelFile, SaveAndLoadKeepEveryStoredValue) {
     const std::string saved = IOLink_SetAccess_xml(set);
 
     IOLinkChannels loaded = make_channels({4, 0});
-    const IOLinkLoad result =
-        Load_Configuration_Bytes(loaded, saved, devices({{"small.xml", Small}, {"rich.xml", Rich}}));
+    const IOLinkLoad result = Load_Configuration_Bytes(
+        loaded, saved, devices({{"small.xml", Small}, {"rich.xml", Rich}}));
     ASSERT_TRUE(result.problem.ok()) << result.problem.message();
     EXPECT_TRUE(result.skipped.empty());
     EXPECT_EQ(result.ignoredChannels, 0);
@@ -208,7 +213,8 @@ TEST(ChannelFile, LoadAppliesStoredSettingsWithTheirDefaults) {
     // Inputs by order, extra records ignored; missing attributes read as empty.
     const ProcDataList& in = *c.ProcDataIn_List;
     ASSERT_EQ(in.size(), 3u);
-    EXPECT_EQ(in[0].gradient + "|" + in[0].offset + "|" + in[0].position + "." + in[0].bit, "2||30.1");
+    EXPECT_EQ(in[0].gradient + "|" + in[0].offset + "|" + in[0].position + "." + in[0].bit,
+              "2||30.1");
     EXPECT_EQ(in[1].gradient, "3");
     EXPECT_EQ(in[2].gradient + in[2].offset + in[2].unitCode + in[2].position + in[2].bit, "");
     // Outputs by key; an item the file does not mention keeps its fresh place.
@@ -251,8 +257,9 @@ TEST(ChannelFile, SettingsOfAMissingDeviceAreWrittenBackUnchanged) {
         R"(<Variables><Variable Enable="True" Index="64" SubIndex="" Value="7"/></Variables>)"
         R"(<ProcessData><processDataCondition>1</processDataCondition><ProcessDataIn><PD_Record Position="3"/></ProcessDataIn></ProcessData>)"
         R"(<Events><Event Code="7" Enable="True" Mnemonic="x"/></Events>)";
-    const std::string file = R"(<IO-Link><IO-Link_Channels><Channel><IODD_File FileName="small.xml" Pin4Mode="IO-Link"/>)" +
-                             settings + "</Channel></IO-Link_Channels></IO-Link>";
+    const std::string file =
+        R"(<IO-Link><IO-Link_Channels><Channel><IODD_File FileName="small.xml" Pin4Mode="IO-Link"/>)" +
+        settings + "</Channel></IO-Link_Channels></IO-Link>";
     IOLinkChannels set = make_channels({1, 0});
     const IOLinkLoad r = Load_Configuration_Bytes(set, file, devices({}));
     ASSERT_EQ(r.skipped.size(), 1u);
@@ -262,8 +269,9 @@ TEST(ChannelFile, SettingsOfAMissingDeviceAreWrittenBackUnchanged) {
 
     // Once the copy is back, the settings apply to the device's lists.
     IOLinkChannels again = make_channels({1, 0});
-    ASSERT_TRUE(Load_Configuration_Bytes(again, IOLink_SetAccess_xml(set), devices({{"small.xml", Small}}))
-                    .skipped.empty());
+    ASSERT_TRUE(
+        Load_Configuration_Bytes(again, IOLink_SetAccess_xml(set), devices({{"small.xml", Small}}))
+            .skipped.empty());
     EXPECT_EQ(again.channels[0].Get_Value("64", ""), "7");
     // The stored layout 1 is not in this device: its only layout is used.
     EXPECT_EQ(again.channels[0].ProcDataCondition, 0);
@@ -288,8 +296,9 @@ TEST(ChannelFile, UnmentionedItemsGetTheirFreshPlaces) {
  <Channel><IODD_File FileName="rich.xml"/><ProcessData><processDataCondition>1</processDataCondition></ProcessData></Channel>
 </IO-Link_Channels></IO-Link>)";
     IOLinkChannels set = make_channels({2, 0});
-    ASSERT_TRUE(Load_Configuration_Bytes(set, file, devices({{"small.xml", Small}, {"rich.xml", Rich}}))
-                    .problem.ok());
+    ASSERT_TRUE(
+        Load_Configuration_Bytes(set, file, devices({{"small.xml", Small}, {"rich.xml", Rich}}))
+            .problem.ok());
     const TChannel_IOLink& c = set.channels[1];
     // 11 bytes of channel 1's input, its status byte, its event byte.
     EXPECT_EQ(c.PD_Get_Position_Arr(true, 0) + "." + c.PD_Get_Bit_Arr(true, 3), "13.3");

@@ -94,8 +94,9 @@ TEST(ChannelItems, EventsTakeOneBitEachEightToAByte) {
     const auto events = [](int own) {
         std::string list = R"(<EventCollection><StdEventRef code="16912"/>)";
         for (int k = 1; k <= own; ++k)
-            list += R"(<Event code=")" + std::to_string(k) +
-                    R"(" type="Notification"><Name textId="TN_E"/><Description textId="TD_E"/></Event>)";
+            list +=
+                R"(<Event code=")" + std::to_string(k) +
+                R"(" type="Notification"><Name textId="TN_E"/><Description textId="TD_E"/></Event>)";
         return device_xml(list + "</EventCollection>",
                           R"(<Text id="TN_E" value="Own"/><Text id="TD_E" value="Own event"/>)");
     };
@@ -110,7 +111,8 @@ TEST(ChannelItems, EventsTakeOneBitEachEightToAByte) {
         EXPECT_EQ(Create_List_Event(c, *iodd, k.from), k.next);
         ASSERT_EQ(c.Event_List.size(), static_cast<std::size_t>(k.own + 1));
         for (std::size_t e = 0; e < c.Event_List.size(); ++e) {
-            EXPECT_EQ(c.Event_List[e].Position, std::to_string(k.from + static_cast<long long>(e) / 8));
+            EXPECT_EQ(c.Event_List[e].Position,
+                      std::to_string(k.from + static_cast<long long>(e) / 8));
             EXPECT_EQ(c.Event_List[e].Bit, std::to_string(e % 8));
         }
     }

@@ -39,7 +39,9 @@ TEST(ChannelModel, VariantGivesChannelsAndPortClasses) {
         ASSERT_EQ(set.Num_Channels(), c.channels);
         EXPECT_EQ(set.IODD_List.size(), set.channels.size());
         for (int k = 0; k < c.channels; ++k)
-            EXPECT_EQ(set.channels[static_cast<std::size_t>(k)].TypeA, c.typeA[static_cast<std::size_t>(k)]) << k;
+            EXPECT_EQ(set.channels[static_cast<std::size_t>(k)].TypeA,
+                      c.typeA[static_cast<std::size_t>(k)])
+                << k;
     }
 }
 
@@ -53,7 +55,8 @@ TEST(ChannelModel, FreshChannelDefaults) {
     EXPECT_EQ(c.ProcDataCondition, 0);
     EXPECT_FALSE(c.ProcDataIn_List || c.ProcDataOut_List);
     const TProcDataObjValue pd;
-    EXPECT_EQ(pd.BitLength + pd.BitOffset + pd.gradient + pd.offset + pd.unitCode + pd.position + pd.bit,
+    EXPECT_EQ(pd.BitLength + pd.BitOffset + pd.gradient + pd.offset + pd.unitCode + pd.position +
+                  pd.bit,
               "0010-100");
     const TEventObjValue e;
     EXPECT_EQ(e.RealCode, -1);
@@ -78,8 +81,8 @@ TChannel_IOLink channel_with_rows() {
     };
     c.Var_List = {row("64", "", "whole"), row("64", "0", "first"), row("64", "1", "second"),
                   row("64", "1", "shadowed")};
-    c.Var_List[2].Enable = c.Var_List[2].On_CMD = c.Var_List[2].On_Change =
-        c.Var_List[2].On_Timer = true;
+    c.Var_List[2].Enable = c.Var_List[2].On_CMD = c.Var_List[2].On_Change = c.Var_List[2].On_Timer =
+        true;
     return c;
 }
 

@@ -1,8 +1,8 @@
 // Channel lists built from real device descriptions, read from beside the checkout.
+#include "base/StringUtil.h"
 #include "iolink/ChannelFile.h"
 #include "iolink/ChannelNames.h"
 #include "iolink/ChannelPlacement.h"
-#include "base/StringUtil.h"
 #include "SharedFiles.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,8 @@ std::unique_ptr<TIODD> read_device(const std::filesystem::path& file) {
 // Channel 1 of a fresh set, with the device placed for layout `layout`.
 IOLinkChannels placed(const std::filesystem::path& file, int layout) {
     IOLinkChannels set = make_channels({8, 0});
-    for (TChannel_IOLink& c : set.channels) c.Pin4Mode = "Disable";
+    for (TChannel_IOLink& c : set.channels)
+        c.Pin4Mode = "Disable";
     set.channels[0].IODD_File = file.filename().string();
     set.channels[0].Pin4Mode = "IO-Link";
     set.channels[0].ProcDataCondition = layout;
@@ -37,7 +38,8 @@ IOLinkChannels placed(const std::filesystem::path& file, int layout) {
 std::vector<std::string> places(const std::optional<ProcDataList>& items) {
     std::vector<std::string> out;
     if (items)
-        for (const auto& i : *items) out.push_back(i.position + "." + i.bit);
+        for (const auto& i : *items)
+            out.push_back(i.position + "." + i.bit);
     return out;
 }
 
@@ -177,10 +179,16 @@ TEST(ChannelRealFiles, EveryDeviceBuildsSavesAndLoadsBack) {
             ASSERT_TRUE(r.problem.ok()) << r.problem.message();
             Add_Name_to_Configuration(loaded);
             const std::string again = IOLink_SetAccess_xml(loaded);
-            const auto differ = std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
+            const auto differ =
+                std::mismatch(saved.begin(), saved.end(), again.begin(), again.end());
             EXPECT_EQ(again.size(), saved.size());
             EXPECT_TRUE(differ.first == saved.end())
-                << "differs at " << std::string(differ.first, saved.begin() + std::min(saved.size(), static_cast<std::size_t>(differ.first - saved.begin()) + 200));
+                << "differs at "
+                << std::string(
+                       differ.first,
+                       saved.begin() +
+                           std::min(saved.size(),
+                                    static_cast<std::size_t>(differ.first - saved.begin()) + 200));
         }
     }
     EXPECT_GE(devices, 18);

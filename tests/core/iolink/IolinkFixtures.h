@@ -30,8 +30,10 @@ inline std::string device_xml(const std::string& function, const std::string& te
 
 // One layout whose input part has the type `datatype` (a Datatype element).
 inline std::string input_layout(const std::string& datatype, const char* bitLength = "8") {
-    return std::string(R"(<ProcessDataCollection><ProcessData id="P"><ProcessDataIn id="PI" bitLength=")") +
-           bitLength + R"(">)" + datatype + "</ProcessDataIn></ProcessData></ProcessDataCollection>";
+    return std::string(
+               R"(<ProcessDataCollection><ProcessData id="P"><ProcessDataIn id="PI" bitLength=")") +
+           bitLength + R"(">)" + datatype +
+           "</ProcessDataIn></ProcessData></ProcessDataCollection>";
 }
 
 inline std::unique_ptr<TIODD> decode_device(const std::string& bytes) {

@@ -21,7 +21,8 @@ const std::string UInt16 = R"(<SimpleDatatype xsi:type="UIntegerT" bitLength="16
 
 std::string record(const std::vector<std::string>& types) {
     std::string items;
-    for (std::size_t k = 0; k < types.size(); ++k) items += item(static_cast<int>(k + 1), types[k]);
+    for (std::size_t k = 0; k < types.size(); ++k)
+        items += item(static_cast<int>(k + 1), types[k]);
     return R"(<Datatype xsi:type="RecordT" bitLength="64">)" + items + "</Datatype>";
 }
 
@@ -32,7 +33,8 @@ std::string array(int count, const std::string& element) {
 
 std::vector<std::string> places(const ProcDataList& items) {
     std::vector<std::string> out;
-    for (const auto& i : items) out.push_back(i.position + "." + i.bit);
+    for (const auto& i : items)
+        out.push_back(i.position + "." + i.bit);
     return out;
 }
 
@@ -49,18 +51,33 @@ TEST(ProcessDataItems, PlacesFollowThePackingRules) {
     const std::vector<std::string> ninePlaces = {"0.0", "0.1", "0.2", "0.3", "0.4",
                                                  "0.5", "0.6", "0.7", "1.0"};
     const Case cases[] = {
-        {"record Bool Bool UInt16 Bool", record({Bool, Bool, UInt16, Bool}), "32", 10,
-         {"10.0", "10.1", "11.0", "13.0"}, 14},
+        {"record Bool Bool UInt16 Bool",
+         record({Bool, Bool, UInt16, Bool}),
+         "32",
+         10,
+         {"10.0", "10.1", "11.0", "13.0"},
+         14},
         {"nine boolean record items", record(nineBools), "9", 0, ninePlaces, 2},
         {"nine boolean array elements share bytes too", array(9, Bool), "9", 0, ninePlaces, 2},
-        {"eight booleans fill one byte", array(8, Bool), "8", 4,
-         {"4.0", "4.1", "4.2", "4.3", "4.4", "4.5", "4.6", "4.7"}, 5},
+        {"eight booleans fill one byte",
+         array(8, Bool),
+         "8",
+         4,
+         {"4.0", "4.1", "4.2", "4.3", "4.4", "4.5", "4.6", "4.7"},
+         5},
         {"integer array", array(3, UInt16), "48", 5, {"5.0", "7.0", "9.0"}, 11},
         {"string between booleans",
          record({Bool, R"(<SimpleDatatype xsi:type="StringT" fixedLength="2"/>)", Bool, Bool}),
-         "32", 0, {"0.0", "1.0", "3.0", "3.1"}, 4},
+         "32",
+         0,
+         {"0.0", "1.0", "3.0", "3.1"},
+         4},
         {"item without a length takes a byte",
-         record({R"(<SimpleDatatype xsi:type="TimeT"/>)", Bool}), "16", 0, {"0.0", "1.0"}, 2},
+         record({R"(<SimpleDatatype xsi:type="TimeT"/>)", Bool}),
+         "16",
+         0,
+         {"0.0", "1.0"},
+         2},
         {"simple datum", R"(<Datatype xsi:type="UIntegerT" bitLength="16"/>)", "16", 3, {"3.0"}, 5},
         {"simple boolean of length 0", R"(<Datatype xsi:type="BooleanT"/>)", "0", 4, {"4.0"}, 5},
         {"array without element type", R"(<Datatype xsi:type="ArrayT" count="3"/>)", "8", 6, {}, 6},
@@ -80,10 +97,11 @@ TEST(ProcessDataItems, PlacesFollowThePackingRules) {
 TEST(ProcessDataItems, ItemsCarryTheirSubindexLengthAndOffset) {
     const std::string types = R"(<DatatypeCollection>
         <Datatype id="D_U12" xsi:type="UIntegerT" bitLength="12"/></DatatypeCollection>)";
-    const std::string rec = R"(<Datatype xsi:type="RecordT" bitLength="80">)" +
-                            item(3, R"(<SimpleDatatype xsi:type="Float32T"/>)", 48) +
-                            item(1, R"(<SimpleDatatype xsi:type="OctetStringT" fixedLength="3"/>)", 24) +
-                            item(7, R"(<DatatypeRef datatypeId="D_U12"/>)", 4) + "</Datatype>";
+    const std::string rec =
+        R"(<Datatype xsi:type="RecordT" bitLength="80">)" +
+        item(3, R"(<SimpleDatatype xsi:type="Float32T"/>)", 48) +
+        item(1, R"(<SimpleDatatype xsi:type="OctetStringT" fixedLength="3"/>)", 24) +
+        item(7, R"(<DatatypeRef datatypeId="D_U12"/>)", 4) + "</Datatype>";
     auto iodd = decode_device(device_xml(types + input_layout(rec, "80")));
     TChannel_IOLink c;
     Create_List_ProcessDataIn(c, *iodd, 0);
@@ -110,11 +128,16 @@ TEST(ProcessDataItems, ItemsCarryTheirSubindexLengthAndOffset) {
 }
 
 TEST(ProcessDataItems, ScalingComesFromTheFirstMenuEntryThatSaysAnything) {
-    const std::string layouts = R"(<ProcessDataCollection>
-      <ProcessData id="P0"><ProcessDataIn id="PI0" bitLength="16">)" + array(2, R"(<SimpleDatatype xsi:type="UIntegerT" bitLength="8"/>)") + R"(</ProcessDataIn></ProcessData>
-      <ProcessData id="P1"><ProcessDataIn id="PI1" bitLength="24">)" + record({UInt16, Bool, Bool}) + R"(</ProcessDataIn></ProcessData>
+    const std::string layouts =
+        R"(<ProcessDataCollection>
+      <ProcessData id="P0"><ProcessDataIn id="PI0" bitLength="16">)" +
+        array(2, R"(<SimpleDatatype xsi:type="UIntegerT" bitLength="8"/>)") +
+        R"(</ProcessDataIn></ProcessData>
+      <ProcessData id="P1"><ProcessDataIn id="PI1" bitLength="24">)" +
+        record({UInt16, Bool, Bool}) + R"(</ProcessDataIn></ProcessData>
       <ProcessData id="P2"><ProcessDataIn id="PI2" bitLength="16"><Datatype xsi:type="UIntegerT" bitLength="16"/></ProcessDataIn>
-        <ProcessDataOut id="PO2" bitLength="16">)" + array(1, UInt16) + R"(</ProcessDataOut></ProcessData>
+        <ProcessDataOut id="PO2" bitLength="16">)" +
+        array(1, UInt16) + R"(</ProcessDataOut></ProcessData>
     </ProcessDataCollection>
     <UserInterface><MenuCollection>
       <Menu id="M1">

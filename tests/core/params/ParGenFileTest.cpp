@@ -374,7 +374,8 @@ TEST(ParGenFile, EachKindOfFileIsToldApart) {
         {"folder", ParGenSource::Unreadable, {{K::Unreadable, "", "Is a directory", ""}}},
         {"fifo", ParGenSource::Unreadable, {{K::Unreadable, "", "not a regular file", ""}}},
         {"huge", ParGenSource::Unreadable, {{K::Unreadable, "", "larger than 16 MB", ""}}},
-        {"loop", ParGenSource::Unreadable,
+        {"loop",
+         ParGenSource::Unreadable,
          {{K::Unreadable, "", "Too many levels of symbolic links", ""}}},
     };
     for (const Row& row : rows) {

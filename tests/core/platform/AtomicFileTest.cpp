@@ -135,7 +135,8 @@ TEST(AtomicFile, ReadOnlyFolderIsPermissionDenied) {
     });
     EXPECT_EQ(got, "WriteFailed|Permission denied");
     EXPECT_EQ(dir.read("locked/ParGen.xml"), "old");
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "locked"), fs::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(dir.path() / "locked"), fs::directory_iterator()), 1);
 }
 
 TEST(AtomicFile, TakenTemporaryNameIsPassedOverAFewTimesOnly) {

@@ -1,5 +1,5 @@
-#include "platform/DecimalSeparator.h"
 #include "table/NumberText.h"
+#include "platform/DecimalSeparator.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,8 @@ TEST(NumberText, SplitIpAddress) {
         {"192168", std::nullopt},
         {"-1.2.3.4", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(Split_IP_Address(c.text), c.parts) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(Split_IP_Address(c.text), c.parts) << c.text;
 }
 
 TEST(NumberText, IpToBytes) {

@@ -21,7 +21,8 @@ RuleTable small_table() {
 
 std::vector<std::vector<std::string>> rows(const RuleTable& t) {
     std::vector<std::vector<std::string>> out;
-    for (int r = 0; r < t.row_count(); ++r) out.push_back(t.row(r));
+    for (int r = 0; r < t.row_count(); ++r)
+        out.push_back(t.row(r));
     return out;
 }
 
@@ -42,22 +43,49 @@ TEST(RowOperations, DeleteAndInsertKeepTheNumberOfRows) {
          {{"N", "10.0.0.2", "b", "h2"}, {"Y", "10.0.0.3", "c", "h3"}, kEmptyRow, kEmptyRow}},
         {"delete the last row only empties it",
          [](RuleTable& t) { Delete_Grid_Row(t, 3); },
-         {{"Y", "10.0.0.1", "a", "h1"}, {"N", "10.0.0.2", "b", "h2"}, {"Y", "10.0.0.3", "c", "h3"}, kEmptyRow}},
+         {{"Y", "10.0.0.1", "a", "h1"},
+          {"N", "10.0.0.2", "b", "h2"},
+          {"Y", "10.0.0.3", "c", "h3"},
+          kEmptyRow}},
         {"insert moves rules down, hidden cells too",
          [](RuleTable& t) { Insert_Grid_Row(t, 1, false); },
-         {{"Y", "10.0.0.1", "a", "h1"}, kEmptyRow, {"N", "10.0.0.2", "b", "h2"}, {"Y", "10.0.0.3", "c", "h3"}}},
+         {{"Y", "10.0.0.1", "a", "h1"},
+          kEmptyRow,
+          {"N", "10.0.0.2", "b", "h2"},
+          {"Y", "10.0.0.3", "c", "h3"}}},
         {"insert with the enable flag ticks the new row",
          [](RuleTable& t) { Insert_Grid_Row(t, 0, true); },
-         {{"Y", "", "", ""}, {"Y", "10.0.0.1", "a", "h1"}, {"N", "10.0.0.2", "b", "h2"}, {"Y", "10.0.0.3", "c", "h3"}}},
+         {{"Y", "", "", ""},
+          {"Y", "10.0.0.1", "a", "h1"},
+          {"N", "10.0.0.2", "b", "h2"},
+          {"Y", "10.0.0.3", "c", "h3"}}},
         {"insert into a full table loses the last rule",
-         [](RuleTable& t) { t.set_row(3, {"N", "last", "", ""}); Insert_Grid_Row(t, 2, false); },
-         {{"Y", "10.0.0.1", "a", "h1"}, {"N", "10.0.0.2", "b", "h2"}, kEmptyRow, {"Y", "10.0.0.3", "c", "h3"}}},
+         [](RuleTable& t) {
+             t.set_row(3, {"N", "last", "", ""});
+             Insert_Grid_Row(t, 2, false);
+         },
+         {{"Y", "10.0.0.1", "a", "h1"},
+          {"N", "10.0.0.2", "b", "h2"},
+          kEmptyRow,
+          {"Y", "10.0.0.3", "c", "h3"}}},
         {"insert at the last row only empties it",
-         [](RuleTable& t) { t.set_row(3, {"N", "last", "", ""}); Insert_Grid_Row(t, 3, false); },
-         {{"Y", "10.0.0.1", "a", "h1"}, {"N", "10.0.0.2", "b", "h2"}, {"Y", "10.0.0.3", "c", "h3"}, kEmptyRow}},
+         [](RuleTable& t) {
+             t.set_row(3, {"N", "last", "", ""});
+             Insert_Grid_Row(t, 3, false);
+         },
+         {{"Y", "10.0.0.1", "a", "h1"},
+          {"N", "10.0.0.2", "b", "h2"},
+          {"Y", "10.0.0.3", "c", "h3"},
+          kEmptyRow}},
         {"rows outside the table change nothing",
-         [](RuleTable& t) { Delete_Grid_Row(t, 4); Insert_Grid_Row(t, -1, true); },
-         {{"Y", "10.0.0.1", "a", "h1"}, {"N", "10.0.0.2", "b", "h2"}, {"Y", "10.0.0.3", "c", "h3"}, kEmptyRow}},
+         [](RuleTable& t) {
+             Delete_Grid_Row(t, 4);
+             Insert_Grid_Row(t, -1, true);
+         },
+         {{"Y", "10.0.0.1", "a", "h1"},
+          {"N", "10.0.0.2", "b", "h2"},
+          {"Y", "10.0.0.3", "c", "h3"},
+          kEmptyRow}},
     };
     for (const auto& c : cases) {
         RuleTable t = small_table();

@@ -23,7 +23,9 @@ TEST(MessageFormat, FillsPlaceholdersAsPrintfWould) {
         {"%04d", {-7LL}, "-007"},
         {"%.2d", {-3LL}, "-03"},
         {"%d", {-9223372036854775807LL - 1}, "-9223372036854775808"},
-        {"Index %s and SubIndex %s", {std::string("16"), std::string("2")}, "Index 16 and SubIndex 2"},
+        {"Index %s and SubIndex %s",
+         {std::string("16"), std::string("2")},
+         "Index 16 and SubIndex 2"},
         {"100%% sure %s", {std::string("x")}, "100% sure x"},
         // Translators' slips never lose the text.
         {"%s %s", {std::string("only")}, "only %s"},
@@ -42,8 +44,10 @@ TEST(MessageFormat, FillsPlaceholdersAsPrintfWould) {
     };
     for (const auto& c : cases) {
         const std::string got = format_message(c.pattern, c.args);
-        if (c.expected) EXPECT_EQ(got, c.expected) << c.pattern;
-        else EXPECT_LE(got.size(), 300u) << c.pattern;
+        if (c.expected)
+            EXPECT_EQ(got, c.expected) << c.pattern;
+        else
+            EXPECT_LE(got.size(), 300u) << c.pattern;
     }
 }
 

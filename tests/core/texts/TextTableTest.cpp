@@ -1,8 +1,8 @@
-#include "TempDir.h"
-#include "Unprivileged.h"
-#include "platform/FileRead.h"
-#include "texts/LanguageFile.h"
 #include "texts/TextTable.h"
+#include "platform/FileRead.h"
+#include "TempDir.h"
+#include "texts/LanguageFile.h"
+#include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,8 @@ TEST(TextTable, DefaultsSpotCheckedAcrossEveryBlock) {
         {318, "?"},
         {455, "Insert Fourth byte of DNS"},
         {458, " "},
-        {939, "Error BACnet!! PORT must be between 0 and 65535, and different from 10000 and 10001"},
+        {939,
+         "Error BACnet!! PORT must be between 0 and 65535, and different from 10000 and 10001"},
         {1120, "Error Secondary DNS!! DNS 4 must be between 0 and 255"},
         {1282, "Error in Channel #%.2d!! Variable Index %s and SubIndex %s cannot be embty"},
         {1311, "IODD File already exists in Catalog, Do you want to overwrite file?"},
@@ -38,7 +39,8 @@ TEST(TextTable, DefaultsSpotCheckedAcrossEveryBlock) {
         {3929, "Are you sure to delete the Row number "},
         {3999, " "},
     };
-    for (const auto& [number, text] : expected) EXPECT_EQ(t[number], text) << "text " << number;
+    for (const auto& [number, text] : expected)
+        EXPECT_EQ(t[number], text) << "text " << number;
 }
 
 TEST(TextTable, Text940NamesTheAllowedCharacters) {
@@ -58,7 +60,8 @@ TEST(LanguageFile, LineRules) {
         {"STR0012 = Informazioni", 12, "Informazioni"},
         {"STR12 = Informazioni", 12, "Informazioni"},
         {"STR0012   =   Informazioni", 12, "Informazioni"},
-        {"STR0012= Informazioni", 1, "Informazioni"}, // the character before "=" is never part of the number
+        {"STR0012= Informazioni", 1,
+         "Informazioni"}, // the character before "=" is never part of the number
         {"str0012 = x", -1, ""},
         {"STR0012 x", -1, ""},
         {"  # STR0012 = x", -1, ""},
@@ -119,7 +122,10 @@ TEST(LanguageFile, EncodingsByByteOrderMark) {
     const auto nbsp = parse_language_file("STR0012\xA0= x", TextTable::Num_Text);
     ASSERT_EQ(nbsp.size(), 1u);
     EXPECT_EQ(nbsp[0].number, 12);
-    const auto acute = parse_language_file(std::string("\xFF\xFES\0T\0R\0" "1\0" "2\0\xE9\0=\0x\0", 18),
+    const auto acute = parse_language_file(std::string("\xFF\xFES\0T\0R\0"
+                                                       "1\0"
+                                                       "2\0\xE9\0=\0x\0",
+                                                       18),
                                            TextTable::Num_Text);
     ASSERT_EQ(acute.size(), 1u);
     EXPECT_EQ(acute[0].number, 12);

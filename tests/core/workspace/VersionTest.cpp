@@ -18,7 +18,8 @@ TEST(Version, ReplyIsNewerOnlyForAHigherVersion) {
         {"VER. 0.900", false}, {"VER. 0.000", false},    {"", false},
         {"Not found", false},  {"VER. 9.9", false},
     };
-    for (const auto& [reply, newer] : cases) EXPECT_EQ(version_reply_is_newer(reply), newer) << reply;
+    for (const auto& [reply, newer] : cases)
+        EXPECT_EQ(version_reply_is_newer(reply), newer) << reply;
 }
 
 } // namespace kestrion

@@ -1,5 +1,5 @@
-#include "workspace/GlobalState.h"
 #include "workspace/WorkspacePaths.h"
+#include "workspace/GlobalState.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,8 @@ TEST(WorkspacePaths, ActivatingAProjectRebuildsItsFilePaths) {
     GlobalState state;
     static_cast<WorkspacePaths&>(state) = workspace_paths("/opt/k");
     state.activate_project("Plant1");
-    EXPECT_EQ(state.File_BACnet_BDT, std::filesystem::path("/opt/k/PROJECTS/Plant1/BACnet_BDT.xml"));
+    EXPECT_EQ(state.File_BACnet_BDT,
+              std::filesystem::path("/opt/k/PROJECTS/Plant1/BACnet_BDT.xml"));
     state.activate_project("");
     EXPECT_FALSE(state.project_active());
     for (const char* path : {"../Outside", "/etc", "a/b", ".."}) {

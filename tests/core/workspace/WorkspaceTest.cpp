@@ -1,5 +1,5 @@
-#include "TempDir.h"
 #include "platform/FileRead.h"
+#include "TempDir.h"
 #include "workspace/GlobalState.h"
 #include "workspace/Projects.h"
 
@@ -51,7 +51,8 @@ TEST(Settings, RoundTripKeepsEveryValueAsItStands) {
     // A carriage return written as a character reference reads as a line end, and what is
     // read then survives a write unchanged.
     const Settings cr = parse_settings("<C><lastproj><projectname>a&#13;b&#13;&#10;c</projectname>"
-                                       "</lastproj></C>").settings;
+                                       "</lastproj></C>")
+                            .settings;
     EXPECT_EQ(cr.Name_Proj, "a\nb\nc");
     EXPECT_EQ(parse_settings(settings_xml(cr)).settings, cr);
 }
@@ -68,18 +69,21 @@ TEST(Settings, EachMissingOrOddValueFallsBackAlone) {
     internet.Enable_Internet = true;
     const Case cases[] = {
         // No lastinternet: four options off, the rest read normally.
-        {"<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>", italian},
+        {"<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>",
+         italian},
         // Option texts other than exactly "1" are off.
         {"<X><lastinternet><enable_internet>1</enable_internet><enable_update>true</enable_update>"
          "<enable_jump_field_tables>yes</enable_jump_field_tables>"
          "<Double_Click_Auto_Size> 1</Double_Click_Auto_Size></lastinternet></X>",
          internet},
-        {"<Conf_Settings><lastinternet><enable_update>01</enable_update></lastinternet></Conf_Settings>",
+        {"<Conf_Settings><lastinternet><enable_update>01</enable_update></lastinternet></"
+         "Conf_Settings>",
          noProject},
         // projectname without its parent element reads as empty.
         {"<Conf_Settings><projectname>P</projectname></Conf_Settings>", noProject},
     };
-    for (const auto& c : cases) EXPECT_EQ(parse_settings(c.xml).settings, c.expected) << c.xml;
+    for (const auto& c : cases)
+        EXPECT_EQ(parse_settings(c.xml).settings, c.expected) << c.xml;
 }
 
 TEST(Settings, MalformedFileReadsAsMissing) {
@@ -209,12 +213,14 @@ TEST(Projects, CreateRefusesEmptyExistingAndRejectedNames) {
 
 TEST(Projects, ListIsSortedWithoutRegardToCaseAndSearchIgnoresCase) {
     TempDir dir;
-    for (const char* name : {"beta", "Gamma", "alpha", "Alpha", "delta", "ALPHA2", " ", "bad\x01name"})
+    for (const char* name :
+         {"beta", "Gamma", "alpha", "Alpha", "delta", "ALPHA2", " ", "bad\x01name"})
         fs::create_directories(dir.path() / name);
     dir.write("file.txt", "not a project");
     const auto names = list_projects(dir.path());
     // Names that could not be created as projects are not offered.
-    EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "alpha", "ALPHA2", "beta", "delta", "Gamma"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Alpha", "alpha", "ALPHA2", "beta", "delta", "Gamma"}));
     EXPECT_EQ(Search_Open_Conf(names, "BETA"), 3);
     EXPECT_EQ(Search_Open_Conf(names, "gamma"), 5);
     EXPECT_EQ(Search_Open_Conf(names, "epsilon"), -1);
@@ -269,7 +275,8 @@ TEST(Settings, EachKindOfFileIsToldApart) {
     GlobalState state;
     const StartupReport report = start_workspace(state, d / "folder");
     EXPECT_EQ(report.settings, SettingsSource::Unreadable);
-    EXPECT_EQ(report.settings_problem.message(), (d / "folder" / "Kestrion.xml").string() + ": Is a directory");
+    EXPECT_EQ(report.settings_problem.message(),
+              (d / "folder" / "Kestrion.xml").string() + ": Is a directory");
 }
 
 } // namespace kestrion

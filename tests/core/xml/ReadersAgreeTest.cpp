@@ -7,9 +7,9 @@
 #include "iodd/TIODD.h"
 #include "params/ParGenFile.h"
 #include "platform/FileRead.h"
-#include "workspace/Settings.h"
 #include "TempDir.h"
 #include "Unprivileged.h"
+#include "workspace/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,8 @@ const std::vector<Reader>& readers() {
          }},
         {"BACnet_Slave_SetAccess.xml",
          [](const std::string& v) {
-             return "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Mnemonic=\"" +
+             return "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" "
+                    "Mnemonic=\"" +
                     v + "\"/></BACnet_in_Read></BACnet_to_Modbus>";
          },
          [](const std::string& bytes) -> std::optional<std::string> {
@@ -115,23 +116,33 @@ TEST(ReadersAgree, DeclaredEncodingsAreDecodedAndBrokenDocumentsAreNotXml) {
         std::optional<std::string> read; // nullopt: the not-XML path
     };
     const Case cases[] = {
-        {"UTF-8", [](const Reader& r) { return r.document("A\xE2\x82\xAC" "B"); }, "A\xE2\x82\xAC" "B"},
+        {"UTF-8",
+         [](const Reader& r) {
+             return r.document("A\xE2\x82\xAC"
+                               "B");
+         },
+         "A\xE2\x82\xAC"
+         "B"},
         {"declared windows-1252",
          [](const Reader& r) {
              return "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + r.document("A\x80\xE9");
          },
          "A\xE2\x82\xAC\xC3\xA9"},
         {"entity declared in the DOCTYPE",
-         [](const Reader& r) { return "<!DOCTYPE x [<!ENTITY e \"secret\">]>" + r.document("&e;"); },
+         [](const Reader& r) {
+             return "<!DOCTYPE x [<!ENTITY e \"secret\">]>" + r.document("&e;");
+         },
          std::nullopt},
         {"entity declared, not used",
          [](const Reader& r) { return "<!DOCTYPE x [<!ENTITY e \"secret\">]>" + r.document("A"); },
          std::nullopt},
         {"two roots", [](const Reader& r) { return r.document("A") + "<second/>"; }, std::nullopt},
-        {"text after the root", [](const Reader& r) { return r.document("A") + "\ntail"; }, std::nullopt},
+        {"text after the root", [](const Reader& r) { return r.document("A") + "\ntail"; },
+         std::nullopt},
         {"reference to a control character", [](const Reader& r) { return r.document("A&#1;"); },
          std::nullopt},
-        {"reference to ESC in hex", [](const Reader& r) { return r.document("&#x1B;"); }, std::nullopt},
+        {"reference to ESC in hex", [](const Reader& r) { return r.document("&#x1B;"); },
+         std::nullopt},
         {"undefined entity", [](const Reader& r) { return r.document("&name;"); }, std::nullopt},
         {"invalid UTF-8", [](const Reader& r) { return r.document("A\xE9"); }, std::nullopt},
     };
@@ -199,10 +210,8 @@ TEST(ReadersAgree, FilesThatCannotBeReadGiveTheSystemsReason) {
         const char* reason;
     };
     const Kind kinds[] = {
-        {"folder.xml", "Is a directory"},
-        {"fifo.xml", "not a regular file"},
-        {"huge.xml", "larger than 16 MB"},
-        {"loop.xml", "Too many levels of symbolic links"},
+        {"folder.xml", "Is a directory"},    {"fifo.xml", "not a regular file"},
+        {"huge.xml", "larger than 16 MB"},   {"loop.xml", "Too many levels of symbolic links"},
         {"locked.xml", "Permission denied"},
     };
     for (const PathReader& reader : readers) {

@@ -15,7 +15,7 @@ struct Case {
     const char* what;
     std::string bytes;
     Kind kind;
-    const char* reason;                 // part of the reason; "" for none
+    const char* reason;                  // part of the reason; "" for none
     std::optional<std::uint64_t> offset; // where the reason says it is
 };
 
@@ -32,20 +32,32 @@ const std::vector<Case>& cases() {
         {"'&' in a comment", "<a><!-- a & b &c; &#1; --></a>", Kind::Ok, "", {}},
         {"'&' in CDATA", "<a><![CDATA[a & b &c;]]></a>", Kind::Ok, "", {}},
         {"'&' in a processing instruction", "<?p a & b?><a/>", Kind::Ok, "", {}},
-        {"references", "<a x='&quot;&apos;&#x10FFFF;'>&lt;&gt;&amp;&#65;&#x42;&#13;&#9;</a>",
-         Kind::Ok, "", {}},
-        {"DOCTYPE without entities", "<!DOCTYPE a [<!ELEMENT a ANY>]><a>&amp;</a>", Kind::Ok, "", {}},
+        {"references",
+         "<a x='&quot;&apos;&#x10FFFF;'>&lt;&gt;&amp;&#65;&#x42;&#13;&#9;</a>",
+         Kind::Ok,
+         "",
+         {}},
+        {"DOCTYPE without entities",
+         "<!DOCTYPE a [<!ELEMENT a ANY>]><a>&amp;</a>",
+         Kind::Ok,
+         "",
+         {}},
 
         {"nothing", "", Kind::Malformed, "no root element", {}},
         {"only a comment", "<!-- x -->", Kind::Malformed, "no root element", {}},
         {"two roots", "<a/><bb/>", Kind::Malformed, "a second root element <bb>", 5},
         {"text after the root", "<a/>\n x", Kind::Malformed, "text after the root element", 4},
         {"text before the root", "x<a/>", Kind::Malformed, "text before the root element", 0},
-        {"CDATA outside the root", "<a/><![CDATA[x]]>", Kind::Malformed, "CDATA section outside", {}},
+        {"CDATA outside the root",
+         "<a/><![CDATA[x]]>",
+         Kind::Malformed,
+         "CDATA section outside",
+         {}},
         {"unclosed", "<a><b>", Kind::Malformed, "start-end tags mismatch", {}},
         {"crossed", "<a><b></a></b>", Kind::Malformed, "start-end tags mismatch", 8},
         {"undefined entity", "<a>x&foo;</a>", Kind::Malformed, "undefined entity &foo;", 4},
-        {"undefined entity in an attribute", "<a b='&c;'/>", Kind::Malformed, "undefined entity &c;", 6},
+        {"undefined entity in an attribute", "<a b='&c;'/>", Kind::Malformed,
+         "undefined entity &c;", 6},
         {"bare '&'", "<a>fish & chips</a>", Kind::Malformed, "starts no reference", 8},
         {"reference to a control", "<a>&#1;</a>", Kind::Malformed, "&#1; does not name", 3},
         {"reference to NUL in hex", "<a b='&#x0;'/>", Kind::Malformed, "&#x0; does not name", 6},
@@ -61,30 +73,55 @@ const std::vector<Case>& cases() {
         {"encoded surrogate", "<a>\xED\xA0\x80</a>", Kind::Malformed, "invalid UTF-8", 3},
         {"invalid UTF-8 far in", std::string(200, ' ') + "<a>" + std::string(100, 'x') + "\xFF</a>",
          Kind::Malformed, "invalid UTF-8", 303},
-        {"declaration after blanks", " <?xml version=\"1.0\"?><a/>", Kind::Malformed,
-         "declaration that is not at the start", {}},
+        {"declaration after blanks",
+         " <?xml version=\"1.0\"?><a/>",
+         Kind::Malformed,
+         "declaration that is not at the start",
+         {}},
         {"declaration inside", "<a><?xml version=\"1.0\"?></a>", Kind::Malformed, "", {}},
         {"mark and declaration disagree",
-         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>", Kind::Malformed,
-         "byte-order mark", {}},
-        {"UTF-16 declared, single bytes", "<?xml version='1.0' encoding='UTF-16'?><a/>",
-         Kind::Malformed, "written in single bytes", {}},
-        {"UTF-16 unpaired surrogate", bytes("\xFF\xFE<\0a\0>\0\x00\xD8<\0/\0a\0>\0", 18),
-         Kind::Malformed, "unpaired UTF-16 surrogate", {}},
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>",
+         Kind::Malformed,
+         "byte-order mark",
+         {}},
+        {"UTF-16 declared, single bytes",
+         "<?xml version='1.0' encoding='UTF-16'?><a/>",
+         Kind::Malformed,
+         "written in single bytes",
+         {}},
+        {"UTF-16 unpaired surrogate",
+         bytes("\xFF\xFE<\0a\0>\0\x00\xD8<\0/\0a\0>\0", 18),
+         Kind::Malformed,
+         "unpaired UTF-16 surrogate",
+         {}},
         {"UTF-16 cut short", bytes("\xFF\xFE<\0a\0/\0>", 9), Kind::Malformed, "cut off", {}},
-        {"control in UTF-16", bytes("\xFF\xFE<\0a\0>\0\x02\0<\0/\0a\0>\0", 18), Kind::Malformed,
-         "U+0002", {}},
+        {"control in UTF-16",
+         bytes("\xFF\xFE<\0a\0>\0\x02\0<\0/\0a\0>\0", 18),
+         Kind::Malformed,
+         "U+0002",
+         {}},
 
-        {"entity declared", "<!DOCTYPE a [<!ENTITY e \"v\">]><a>&e;</a>", Kind::Unusable,
-         "declares entities", {}},
+        {"entity declared",
+         "<!DOCTYPE a [<!ENTITY e \"v\">]><a>&e;</a>",
+         Kind::Unusable,
+         "declares entities",
+         {}},
         {"billion laughs",
          "<!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">]><l>&c;</l>",
-         Kind::Unusable, "declares entities", {}},
-        {"external entity", "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>",
-         Kind::Unusable, "declares entities", {}},
-        {"unknown encoding", "<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?><a/>", Kind::Unusable,
-         "encoding \"EBCDIC-US\"", {}},
+         Kind::Unusable,
+         "declares entities",
+         {}},
+        {"external entity",
+         "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><a>&e;</a>",
+         Kind::Unusable,
+         "declares entities",
+         {}},
+        {"unknown encoding",
+         "<?xml version=\"1.0\" encoding=\"EBCDIC-US\"?><a/>",
+         Kind::Unusable,
+         "encoding \"EBCDIC-US\"",
+         {}},
     };
     return table;
 }
@@ -160,7 +197,8 @@ TEST(XmlLoad, LongPlainTextIsCheckedToTheEnd) {
 
 TEST(XmlText, BlankTextBesideACommentIsKept) {
     pugi::xml_document doc;
-    ASSERT_TRUE(load_xml(doc, "<r><a> <!--c--> x</a><b>  <!--c--></b><c>  </c><d><!--c--></d></r>"));
+    ASSERT_TRUE(
+        load_xml(doc, "<r><a> <!--c--> x</a><b>  <!--c--></b><c>  </c><d><!--c--></d></r>"));
     const pugi::xml_node r = first_element(doc);
     EXPECT_EQ(child_text(r, "a"), "  x");
     EXPECT_EQ(child_text(r, "b"), "  ");

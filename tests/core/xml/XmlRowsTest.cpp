@@ -14,8 +14,9 @@ std::vector<XmlRow> rows_of(const char* xml) {
 }
 
 TEST(XmlRows, OnlyRowElementsCountEachWithItsAttributesInFileOrder) {
-    const auto rows = rows_of("<T><S>\n  <!-- first -->\n  <row B='2' A='1'/>\n  <Row A='x'/>"
-                              "<other A='y'/>text<row/><row A='' C='&lt;3&gt;'>ignored</row></S></T>");
+    const auto rows =
+        rows_of("<T><S>\n  <!-- first -->\n  <row B='2' A='1'/>\n  <Row A='x'/>"
+                "<other A='y'/>text<row/><row A='' C='&lt;3&gt;'>ignored</row></S></T>");
     ASSERT_EQ(rows.size(), 3u);
     using Attributes = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(rows[0].attributes, (Attributes{{"B", "2"}, {"A", "1"}}));

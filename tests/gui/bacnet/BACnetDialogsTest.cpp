@@ -1,16 +1,16 @@
-#include "GuiTestSupport.h"
 #include "bacnet/DistributionTable.h"
 #include "bacnet/ObjectTable.h"
 #include "gui/table/RuleTableModel.h"
 #include "gui/table/RuleTableView.h"
+#include "GuiTestSupport.h"
 
+#include <fstream>
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
-#include <fstream>
 
 namespace kestrion::gui {
 namespace fs = std::filesystem;
@@ -26,7 +26,8 @@ struct BACnetDialogs : MainWindowFixture {
     fs::path project() const { return workspace.path() / "PROJECTS" / "Plant1"; }
     void startWith(const std::vector<std::pair<std::string, std::string>>& files) {
         fs::create_directories(project() / "bin");
-        for (const auto& [name, bytes] : files) workspace.write(fs::path("PROJECTS/Plant1") / name, bytes);
+        for (const auto& [name, bytes] : files)
+            workspace.write(fs::path("PROJECTS/Plant1") / name, bytes);
         workspace.write("Kestrion.xml", "<Conf_Settings><lastproj><projectname>Plant1</projectname>"
                                         "</lastproj></Conf_Settings>");
         start();
@@ -38,7 +39,9 @@ struct BACnetDialogs : MainWindowFixture {
     }
 };
 
-RuleTableView* table(QDialog& d, const char* name) { return child<RuleTableView>(&d, name); }
+RuleTableView* table(QDialog& d, const char* name) {
+    return child<RuleTableView>(&d, name);
+}
 
 void setCell(RuleTableView* view, int row, int column, const QString& text) {
     RuleTableModel* model = view->ruleModel();
@@ -53,8 +56,9 @@ const std::string kObjects =
 } // namespace
 
 TEST_F(BACnetDialogs, ObjectTablesLoadEditCheckAndSave) {
-    startWith({{"ParGen.xml", "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>"},
-               {"BACnet_Slave_SetAccess.xml", kObjects}});
+    startWith(
+        {{"ParGen.xml", "<Par_Gen><BACnet_Desc_Chars_Limit>1</BACnet_Desc_Chars_Limit></Par_Gen>"},
+         {"BACnet_Slave_SetAccess.xml", kObjects}});
     bool checked = false;
     onDialog = [&](QDialog& d) {
         if (d.objectName() == "FBACnet_Eng_Unit") {
@@ -166,7 +170,7 @@ TEST_F(BACnetDialogs, PasteNeedsACopyInTheSameTableDuringTheSameShowing) {
     click(window.get(), "Btn_Set_BACnet_Access");
     click(window.get(), "Btn_Set_BACnet_Access");
     EXPECT_EQ(prompter.errors(), (QStringList{"Error!!! Copy a valid row before Paste it",
-                                             "Error!!! Copy a valid row before Paste it"}));
+                                              "Error!!! Copy a valid row before Paste it"}));
     EXPECT_EQ(prompter.texts("yesNo"), QStringList{"Are you sure to delete the Row number 1"});
     EXPECT_EQ(file("BACnet_Slave_SetAccess.xml"), kObjects); // Cancel wrote nothing
 }
@@ -179,8 +183,9 @@ TEST_F(BACnetDialogs, DistributionTableInsertsEnabledRowsAndChecksBeforeSaving) 
         EXPECT_EQ(grid->model()->rowCount(), BDT_Rows);
         grid->focusCell(0, Col_IP_Address);
         click(&d, "Btn_Insert_Row");
-        EXPECT_EQ(grid->model()->index(0, Col_Enable).data(Qt::CheckStateRole).value<Qt::CheckState>(),
-                  Qt::Checked);
+        EXPECT_EQ(
+            grid->model()->index(0, Col_Enable).data(Qt::CheckStateRole).value<Qt::CheckState>(),
+            Qt::Checked);
         setCell(grid, 0, Col_IP_Address, "192.168.1.256");
         click(&d, "Btn_OK");
         EXPECT_EQ(prompter.errors().back(),
@@ -192,10 +197,11 @@ TEST_F(BACnetDialogs, DistributionTableInsertsEnabledRowsAndChecksBeforeSaving) 
         EXPECT_FALSE(d.isVisible());
     };
     click(window.get(), "Btn_Set_BDT_Access");
-    EXPECT_EQ(file("BACnet_BDT.xml"),
-              "<BACnet_BDT><row Enable=\"Y\" IP_Address=\"192.168.1.25\" SubNet_Mask=\"255.255.255.0\" "
-              "Port=\"47808\" Mnemonic=\"\"/><row Enable=\"N\" IP_Address=\"abc\" SubNet_Mask=\"\" "
-              "Port=\"\" Mnemonic=\"off\"/></BACnet_BDT><!--SW_VERSION = 1.100-->");
+    EXPECT_EQ(
+        file("BACnet_BDT.xml"),
+        "<BACnet_BDT><row Enable=\"Y\" IP_Address=\"192.168.1.25\" SubNet_Mask=\"255.255.255.0\" "
+        "Port=\"47808\" Mnemonic=\"\"/><row Enable=\"N\" IP_Address=\"abc\" SubNet_Mask=\"\" "
+        "Port=\"\" Mnemonic=\"off\"/></BACnet_BDT><!--SW_VERSION = 1.100-->");
 }
 
 // A file that was read and is not XML opens as empty tables with an error, and is replaced
@@ -219,7 +225,8 @@ TEST_F(BACnetDialogs, BrokenFilesAreReplacedOnlyAfterYes) {
         {"Btn_Set_BDT_Access", "BACnet_BDT.xml",
          "Error BDT!! The file BACnet_BDT.xml could not be read (it is not a valid XML file): the "
          "table is shown empty",
-         "The file BACnet_BDT.xml could not be read. Do you want to replace it with the table shown?",
+         "The file BACnet_BDT.xml could not be read. Do you want to replace it with the table "
+         "shown?",
          "Error BDT!! The file BACnet_BDT.xml could not be read: Is a directory"},
     };
     const std::string broken = "<root><row Mnemonic=\"kept\"/></root><second/>";
@@ -254,7 +261,8 @@ TEST_F(BACnetDialogs, BrokenFilesAreReplacedOnlyAfterYes) {
         click(window.get(), c.step);
         ASSERT_EQ(prompter.errors().size(), 2);
         EXPECT_EQ(prompter.errors()[0], c.blocked);
-        EXPECT_TRUE(prompter.errors()[1].endsWith(": Is a directory")) << prompter.errors()[1].toStdString();
+        EXPECT_TRUE(prompter.errors()[1].endsWith(": Is a directory"))
+            << prompter.errors()[1].toStdString();
         EXPECT_TRUE(fs::is_directory(project() / c.file / "inside"));
     }
 }
@@ -271,7 +279,8 @@ TEST_F(BACnetDialogs, EdeStepAddsCsvAndAsksBeforeReplacing) {
     fs::resize_file(project() / "points.csv", 3);
     prompter.yesNoCancelAnswers = {Prompter::Answer::No};
     click(window.get(), "Btn_BACnet_EDE_File");
-    EXPECT_EQ(prompter.texts("yesNoCancel"), QStringList{"File already exists. Do you want to overwrite?"});
+    EXPECT_EQ(prompter.texts("yesNoCancel"),
+              QStringList{"File already exists. Do you want to overwrite?"});
     EXPECT_EQ(fs::file_size(project() / "points.csv"), 3u);
 
     click(window.get(), "Btn_BACnet_EDE_File"); // the save dialog cancelled: nothing happens

@@ -1,11 +1,11 @@
 #include "gui/common/ProgramStarter.h"
 #include "platform/Process.h"
 
+#include <csignal>
+#include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
-#include <gtest/gtest.h>
 
 namespace kestrion::gui {
 
@@ -28,7 +28,8 @@ TEST(StartProgram, LeavesALongerProgramRunningAfterTheWait) {
     const QString pidFile = dir.filePath("pid");
     QElapsedTimer t;
     t.start();
-    Start_Program("/bin/sh", QStringLiteral("-c \"echo $$ > '%1'; exec sleep 30\"").arg(pidFile), false, 300);
+    Start_Program("/bin/sh", QStringLiteral("-c \"echo $$ > '%1'; exec sleep 30\"").arg(pidFile),
+                  false, 300);
     EXPECT_GE(t.elapsed(), 300);
     EXPECT_LT(t.elapsed(), 5000);
     QFile f(pidFile);

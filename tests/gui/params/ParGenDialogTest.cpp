@@ -1,8 +1,8 @@
 #include "gui/common/CategoryPanelStack.h"
-#include "platform/FileRead.h"
 #include "gui/params/TFParGen.h"
 #include "GuiTestSupport.h"
 #include "params/ParGenFile.h"
+#include "platform/FileRead.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +24,9 @@ namespace {
 
 constexpr int kHeader = CategoryPanel::HeaderHeight;
 
-template <typename T> T* ctl(const QWidget& dialog, const char* name) { return child<T>(&dialog, name); }
+template <typename T> T* ctl(const QWidget& dialog, const char* name) {
+    return child<T>(&dialog, name);
+}
 
 // Octet field `index` (1 to 4) of an address row such as "BACnet_IP_Slave_IP".
 QLineEdit* octet(const QWidget& dialog, const std::string& row, int index) {
@@ -40,9 +42,10 @@ QStringList titles(const TFParGen& d) {
 
 // Every widget of the row, fields and gateway check box, that the DHCP box governs.
 std::vector<QWidget*> addressWidgets(const TFParGen& d) {
-    std::vector<QWidget*> out{ctl<QCheckBox>(d, "CB_BACnet_IP_Slave_GAT"), ctl<QCheckBox>(d, "CB_Ethernet_En_GAT")};
-    for (const char* row : {"BACnet_IP_Slave_IP", "BACnet_IP_Slave_SM", "BACnet_IP_Slave_GAT", "Ethernet_IP",
-                            "Ethernet_SM", "Ethernet_GAT"})
+    std::vector<QWidget*> out{ctl<QCheckBox>(d, "CB_BACnet_IP_Slave_GAT"),
+                              ctl<QCheckBox>(d, "CB_Ethernet_En_GAT")};
+    for (const char* row : {"BACnet_IP_Slave_IP", "BACnet_IP_Slave_SM", "BACnet_IP_Slave_GAT",
+                            "Ethernet_IP", "Ethernet_SM", "Ethernet_GAT"})
         for (int i = 1; i <= 4; ++i)
             out.push_back(octet(d, row, i));
     return out;
@@ -166,11 +169,12 @@ TEST_F(ParGenDialog, MstpLayoutAndBack) {
     EXPECT_EQ(ctl<QCheckBox>(d, "CB_BACnet_Slave_Desc_32_Chars")->y(), 264);
     EXPECT_FALSE(ctl<QCheckBox>(d, "CB_BACnet_Slave_Enable_BBMD")->isVisible());
     EXPECT_FALSE(ctl<QCheckBox>(d, "CB_BACnet_Slave_Enable_Accept_FDR")->isVisible());
-    for (QWidget* w : {static_cast<QWidget*>(octet(d, "BACnet_IP_Slave_IP", 1)),
-                       static_cast<QWidget*>(ctl<QCheckBox>(d, "CB_BACnet_IP_Slave_GAT")),
-                       static_cast<QWidget*>(ctl<QLabel>(d, "L_BACnet_IP_Slave_GAT_Dot3")),
-                       static_cast<QWidget*>(ctl<QLineEdit>(d, "E_BACnet_IP_Slave_Port")),
-                       static_cast<QWidget*>(ctl<QLabel>(d, "L_BACnet_IP_Slave_Device_Identifier"))})
+    for (QWidget* w :
+         {static_cast<QWidget*>(octet(d, "BACnet_IP_Slave_IP", 1)),
+          static_cast<QWidget*>(ctl<QCheckBox>(d, "CB_BACnet_IP_Slave_GAT")),
+          static_cast<QWidget*>(ctl<QLabel>(d, "L_BACnet_IP_Slave_GAT_Dot3")),
+          static_cast<QWidget*>(ctl<QLineEdit>(d, "E_BACnet_IP_Slave_Port")),
+          static_cast<QWidget*>(ctl<QLabel>(d, "L_BACnet_IP_Slave_Device_Identifier"))})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
     EXPECT_EQ(ctl<CategoryPanel>(d, "CP_BACnet_Slave")->height(), 264 + 17 + kHeader + 12);
     EXPECT_EQ(ctl<QCheckBox>(d, "CB_Ethernet_En_GAT")->y(), 68);
@@ -282,7 +286,8 @@ TEST_F(ParGenDialog, OkWritesExactlyTheValuesShown) {
     const ParGen values = every_value_changed();
     writeFile(ParGen_xml(values));
     open();
-    EXPECT_EQ(ctl<QLineEdit>(*dialog, "E_BACnet_MSTP_Slave_Device_Name")->text(), "MSTPname"); // no lower-casing
+    EXPECT_EQ(ctl<QLineEdit>(*dialog, "E_BACnet_MSTP_Slave_Device_Name")->text(),
+              "MSTPname"); // no lower-casing
     EXPECT_EQ(ctl<QComboBox>(*dialog, "CB_IOLink_SelectDevice")->currentText(), "GX30412-A1-2A-4B");
     EXPECT_EQ(ctl<QComboBox>(*dialog, "CB_BACnet_MSTP_Slave_Baudrate")->currentText(), "115200");
     QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
@@ -341,9 +346,10 @@ TEST_F(ParGenDialog, UnreadableFileIsReportedAndReplacedOnlyAfterYes) {
     writeFile("");
     fs::resize_file(state.File_ParGen, Max_File_Size + 1);
     open();
-    EXPECT_EQ(prompter.texts("warning"),
-              QStringList{"Error ParGen!! The file ParGen.xml could not be read: larger than 16 MB\n"
-                          "The file is replaced only when you confirm with OK."});
+    EXPECT_EQ(
+        prompter.texts("warning"),
+        QStringList{"Error ParGen!! The file ParGen.xml could not be read: larger than 16 MB\n"
+                    "The file is replaced only when you confirm with OK."});
     EXPECT_EQ(dialog->Values(), ParGen{});
 
     const QString question = "Warning ParGen!! The file ParGen.xml could not be read. Do you "
@@ -402,7 +408,8 @@ TEST_F(ParGenDialog, ValuesTheFieldsCannotHoldAreReported) {
 TEST_F(ParGenDialog, FieldsLimitLengthAndTypeDeviceNamesInLowerCase) {
     open();
     TFParGen& d = *dialog;
-    for (QLineEdit* name : {ctl<QLineEdit>(d, "E_BACnet_IP_Slave_Device_Name"), ctl<QLineEdit>(d, "E_BACnet_MSTP_Slave_Device_Name")}) {
+    for (QLineEdit* name : {ctl<QLineEdit>(d, "E_BACnet_IP_Slave_Device_Name"),
+                            ctl<QLineEdit>(d, "E_BACnet_MSTP_Slave_Device_Name")}) {
         name->clear();
         QTest::keyClicks(name, "Plant-AB12345678901");
         EXPECT_EQ(name->text(), "plant-ab1234567");
@@ -422,7 +429,8 @@ TEST_F(ParGenDialog, FixedWidthAndCollapsingKeepsValues) {
     EXPECT_EQ(dialog->height(), 500);
 
     const ParGen before = dialog->Values();
-    auto* header = ctl<CategoryPanel>(*dialog, "CP_BACnet_Slave")->findChild<QToolButton*>("Header");
+    auto* header =
+        ctl<CategoryPanel>(*dialog, "CP_BACnet_Slave")->findChild<QToolButton*>("Header");
     QTest::mouseClick(header, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_FALSE(ctl<CategoryPanel>(*dialog, "CP_BACnet_Slave")->isExpanded());
@@ -461,12 +469,14 @@ TEST_F(ParGenDialog, TextsComeFromTheTextTable) {
     EXPECT_EQ(ctl<QLineEdit>(d, "E_BACnet_IP_Slave_Port")->toolTip(),
               "Insert the Ethernet Port for the BACnet, default port is 47808");
     EXPECT_EQ(octet(d, "EthConn_Sec_DNS_IP", 4)->toolTip(), "Insert Fourth byte of Secondary DNS");
-    EXPECT_EQ(octet(d, "BACnet_IP_Slave_GAT", 1)->toolTip(), "Insert First byte of Default Gateway");
+    EXPECT_EQ(octet(d, "BACnet_IP_Slave_GAT", 1)->toolTip(),
+              "Insert First byte of Default Gateway");
     EXPECT_EQ(ctl<QCheckBox>(d, "CB_BACnet_IP_Slave_GAT")->text(), "Gateway");
     EXPECT_EQ(ctl<QCheckBox>(d, "CB_BACnet_Slave_Enable_Accept_FDR")->text(), "Accept FDR");
     EXPECT_EQ(ctl<QLineEdit>(d, "E_WebServer_Password")->toolTip(),
               "Insert the Password to Access the WebServer (Max. 7 Chars)");
-    EXPECT_EQ(ctl<QPushButton>(d, "Btn_Cancel")->toolTip(), "Exit and Discard the current configuration");
+    EXPECT_EQ(ctl<QPushButton>(d, "Btn_Cancel")->toolTip(),
+              "Exit and Discard the current configuration");
 
     state.Lang_Text.set(1085, "Connessione Ethernet");
     state.Lang_Text.set(1092, "Abilita DNS");

@@ -1,6 +1,6 @@
-#include "GuiTestSupport.h"
 #include "gui/common/Style.h"
 #include "gui/common/WebLinks.h"
+#include "GuiTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,7 +22,9 @@ void click(QWidget* root, const char* objectName) {
     QTest::mouseClick(child<QAbstractButton>(root, objectName), Qt::LeftButton);
 }
 
-QString text(const QWidget* root, const char* label) { return child<QLabel>(root, label)->text(); }
+QString text(const QWidget* root, const char* label) {
+    return child<QLabel>(root, label)->text();
+}
 
 } // namespace
 
@@ -30,8 +32,9 @@ using MainWindow = MainWindowFixture;
 
 TEST_F(MainWindow, StepsTwoToSixAreRefusedWithoutAProject) {
     start();
-    for (const char* step : {"Btn_Set_Communication", "Btn_IOLink_Set_Access", "Btn_Set_BACnet_Access",
-                             "Btn_Set_BDT_Access", "Btn_BACnet_EDE_File", "Btn_Update_Device"}) {
+    for (const char* step :
+         {"Btn_Set_Communication", "Btn_IOLink_Set_Access", "Btn_Set_BACnet_Access",
+          "Btn_Set_BDT_Access", "Btn_BACnet_EDE_File", "Btn_Update_Device"}) {
         prompter.asked.clear();
         click(window.get(), step);
         EXPECT_EQ(prompter.errors(), QStringList{"Error! Project not Valid"}) << step;
@@ -39,9 +42,11 @@ TEST_F(MainWindow, StepsTwoToSixAreRefusedWithoutAProject) {
     EXPECT_TRUE(dialogsRun.empty());
 
     // The first step and the three picture buttons still work.
-    for (const char* button : {"Btn_New_Configuration", "Btn_Open_Configuration", "Btn_Information", "Btn_Options"})
+    for (const char* button :
+         {"Btn_New_Configuration", "Btn_Open_Configuration", "Btn_Information", "Btn_Options"})
         click(window.get(), button);
-    EXPECT_EQ(dialogsRun, (std::vector<QString>{"FNew_Project", "FOpenConf", "FAbout", "FSoftOptions"}));
+    EXPECT_EQ(dialogsRun,
+              (std::vector<QString>{"FNew_Project", "FOpenConf", "FAbout", "FSoftOptions"}));
 }
 
 TEST_F(MainWindow, LabelsShowTheActiveConfiguration) {
@@ -56,24 +61,27 @@ TEST_F(MainWindow, LabelsShowTheActiveConfiguration) {
 }
 
 TEST_F(MainWindow, ChangeLanguageRelabelsEveryWindow) {
-    workspace.write("LANGUAGE/Italiano.lng",
-                    "STR0015 = Nuova Configurazione\nSTR0100 = Nuovo\nSTR0200 = Apri\nSTR0300 = Opzioni\n"
-                    "STR0400 = Comunicazione\nSTR1300 = Catalogo\nSTR2100 = Oggetti\n"
-                    "STR2200 = Unita\nSTR3900 = Distribuzione\nSTR2117 = Tipo\n");
+    workspace.write(
+        "LANGUAGE/Italiano.lng",
+        "STR0015 = Nuova Configurazione\nSTR0100 = Nuovo\nSTR0200 = Apri\nSTR0300 = Opzioni\n"
+        "STR0400 = Comunicazione\nSTR1300 = Catalogo\nSTR2100 = Oggetti\n"
+        "STR2200 = Unita\nSTR3900 = Distribuzione\nSTR2117 = Tipo\n");
     start();
     state.Language = "Italiano";
     Load_Language(state.Lang_Text, state.Path_Language, state.Language);
     window->Change_Language();
     EXPECT_EQ(find<QAbstractButton>("Btn_New_Configuration")->text(), "Nuova Configurazione");
     QStringList titles;
-    for (const char* name : {"FNew_Project", "FOpenConf", "FSoftOptions", "FParGen", "FIOLink_IODD_Catalog",
-                             "FBACnetSlaveSetAccess", "FBACnet_Eng_Unit", "FBACnet_BDT"})
+    for (const char* name :
+         {"FNew_Project", "FOpenConf", "FSoftOptions", "FParGen", "FIOLink_IODD_Catalog",
+          "FBACnetSlaveSetAccess", "FBACnet_Eng_Unit", "FBACnet_BDT"})
         titles << find<QDialog>(name)->windowTitle();
-    EXPECT_EQ(titles, (QStringList{"Nuovo", "Apri", "Opzioni", "Comunicazione", "Catalogo", "Oggetti",
-                                   "Unita", "Distribuzione"}));
+    EXPECT_EQ(titles, (QStringList{"Nuovo", "Apri", "Opzioni", "Comunicazione", "Catalogo",
+                                   "Oggetti", "Unita", "Distribuzione"}));
     // Grid headings follow too.
-    EXPECT_EQ(find<QTableView>("ACG_BACnet_in_Read")->model()->headerData(0, Qt::Horizontal).toString(),
-              "Tipo");
+    EXPECT_EQ(
+        find<QTableView>("ACG_BACnet_in_Read")->model()->headerData(0, Qt::Horizontal).toString(),
+        "Tipo");
 }
 
 TEST_F(MainWindow, NewConfigurationCreatesAndActivatesTheProject) {
@@ -101,8 +109,9 @@ TEST_F(MainWindow, NewConfigurationCreatesAndActivatesTheProject) {
     };
     prompter.asked.clear();
     click(window.get(), "Btn_New_Configuration");
-    EXPECT_EQ(prompter.errors(), (QStringList{"Error! Name project is not valid because directory already exists",
-                                             "Error! Name Project is not valid"}));
+    EXPECT_EQ(prompter.errors(),
+              (QStringList{"Error! Name project is not valid because directory already exists",
+                           "Error! Name Project is not valid"}));
     EXPECT_EQ(stayedOpen, std::vector<bool>{true});
 }
 
@@ -135,7 +144,9 @@ TEST_F(MainWindow, OpenWithoutActiveProjectTakesTheFirstAndEmptyListLeavesNone) 
     EXPECT_EQ(text(window.get(), "L_Conf1"), "None Configuration Opened ");
 
     fs::create_directories(workspace.path() / "PROJECTS" / "Only");
-    onDialog = [](QDialog& dialog) { QTest::keyClick(child<QListWidget>(&dialog, "ListBox1"), Qt::Key_Return); };
+    onDialog = [](QDialog& dialog) {
+        QTest::keyClick(child<QListWidget>(&dialog, "ListBox1"), Qt::Key_Return);
+    };
     click(window.get(), "Btn_Open_Configuration");
     EXPECT_TRUE(state.project_active());
     EXPECT_EQ(text(window.get(), "L_Conf2"), "Only");
@@ -145,7 +156,8 @@ TEST_F(MainWindow, CloseWritesTheSettingsAndSurvivesAWriteFailure) {
     start();
     state.Last_IP_Address = "10.1.2.3";
     window->close();
-    EXPECT_EQ(read_settings(workspace.path() / "Kestrion.xml").settings.Last_IP_Address, "10.1.2.3");
+    EXPECT_EQ(read_settings(workspace.path() / "Kestrion.xml").settings.Last_IP_Address,
+              "10.1.2.3");
 
     fs::remove(workspace.path() / "Kestrion.xml");
     workspace.write("Kestrion.xml/blocker", "x");
@@ -228,7 +240,8 @@ TEST_F(FirstUse, TooLongNamesAndCaptionsAreCutAndShownWholeInTheTooltip) {
     Load_Language(state.Lang_Text, state.Path_Language, state.Language);
     window->Change_Language();
     EXPECT_TRUE(step->text().endsWith(QChar(0x2026))) << step->text().toStdString();
-    EXPECT_LE(step->fontMetrics().horizontalAdvance(step->text()), step->width() - step->iconSize().width());
+    EXPECT_LE(step->fontMetrics().horizontalAdvance(step->text()),
+              step->width() - step->iconSize().width());
     EXPECT_EQ(step->toolTip(), QString(40, 'N') + "\nCreate a new configuration for the device");
 }
 

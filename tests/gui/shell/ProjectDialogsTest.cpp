@@ -26,7 +26,8 @@ TEST_F(MainWindow, OpenListIsSortedWithoutRegardToCase) {
     QStringList shown;
     onDialog = [&](QDialog& d) {
         auto* list = child<QListWidget>(&d, "ListBox1");
-        for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
         d.accept();
     };
     clickStep(window.get(), "Btn_Open_Configuration");

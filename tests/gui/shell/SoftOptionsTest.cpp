@@ -1,14 +1,14 @@
-#include "GuiTestSupport.h"
 #include "gui/common/ClickableLabel.h"
 #include "gui/shell/TFSoftOptions.h"
+#include "GuiTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace kestrion::gui {
 namespace fs = std::filesystem;
@@ -19,14 +19,16 @@ TEST_F(SoftOptions, LanguagesArePagedSixAtATimeSortedWithoutCase) {
     for (const char* name : {"italiano", "English", "b", "C", "d", "e", "f"})
         workspace.write(fs::path("LANGUAGE") / (std::string(name) + ".lng"), "");
     workspace.write("LANGUAGE/Deutsch.lng", "");
-    fs::permissions(workspace.path() / "LANGUAGE/Deutsch.lng", fs::perms::owner_write, fs::perm_options::remove);
+    fs::permissions(workspace.path() / "LANGUAGE/Deutsch.lng", fs::perms::owner_write,
+                    fs::perm_options::remove);
     workspace.write("LANGUAGE/notes.txt", "");
     start();
     auto& options = *find<TFSoftOptions>("FSoftOptions");
     options.show();
 
     EXPECT_EQ(options.SL_Languages,
-              (std::vector<std::string>{"b.lng", "C.lng", "d.lng", "e.lng", "English.lng", "f.lng", "italiano.lng"}));
+              (std::vector<std::string>{"b.lng", "C.lng", "d.lng", "e.lng", "English.lng", "f.lng",
+                                        "italiano.lng"}));
     EXPECT_EQ(child<QLabel>(&options, "L_Page")->text(), "Page 1 / 2");
     EXPECT_TRUE(child<QPushButton>(&options, "Btn_Previous")->isHidden());
     EXPECT_FALSE(child<QPushButton>(&options, "Btn_Next")->isHidden());
@@ -39,7 +41,8 @@ TEST_F(SoftOptions, LanguagesArePagedSixAtATimeSortedWithoutCase) {
     EXPECT_TRUE(child<QToolButton>(&options, "L_Lang2")->isHidden());
     EXPECT_FALSE(child<QPushButton>(&options, "Btn_Previous")->isHidden());
     EXPECT_TRUE(child<QPushButton>(&options, "Btn_Next")->isHidden());
-    EXPECT_TRUE(child<ClickableLabel>(&options, "Img_Flag1")->isHidden()); // no flag and no default flag
+    EXPECT_TRUE(
+        child<ClickableLabel>(&options, "Img_Flag1")->isHidden()); // no flag and no default flag
     options.reject();
 }
 
@@ -74,7 +77,8 @@ TEST_F(SoftOptions, ConnectionControlsEnableInChain) {
 }
 
 TEST_F(SoftOptions, ChosenLanguageShowsAtOnceButOnlyOkKeepsIt) {
-    workspace.write("LANGUAGE/Italiano.lng", "STR0015 = Nuova Configurazione\nSTR0304 = \xB6Lingua : \xB6\n");
+    workspace.write("LANGUAGE/Italiano.lng",
+                    "STR0015 = Nuova Configurazione\nSTR0304 = \xB6Lingua : \xB6\n");
     start();
     onDialog = [this](QDialog& dialog) {
         prompter.yesNoAnswers = {true};
@@ -83,7 +87,8 @@ TEST_F(SoftOptions, ChosenLanguageShowsAtOnceButOnlyOkKeepsIt) {
         dialog.reject();
     };
     QTest::mouseClick(find<QAbstractButton>("Btn_Options"), Qt::LeftButton);
-    EXPECT_EQ(prompter.texts("yesNo"), QStringList{"Do you want to change the Language from English to Italiano?"});
+    EXPECT_EQ(prompter.texts("yesNo"),
+              QStringList{"Do you want to change the Language from English to Italiano?"});
     // Cancelled: the new texts stay on screen, the setting does not change.
     EXPECT_EQ(find<QAbstractButton>("Btn_New_Configuration")->text(), "Nuova Configurazione");
     EXPECT_EQ(state.Language, "English");

@@ -1,6 +1,6 @@
-#include "GuiTestSupport.h"
-#include "gui/shell/TFSoftOptions.h"
 #include "gui/common/VersionChecker.h"
+#include "gui/shell/TFSoftOptions.h"
+#include "GuiTestSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -23,7 +23,8 @@ public:
             QTcpSocket* socket = server_.nextPendingConnection();
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket, answer] {
                 // A request may arrive in pieces: answer once its head is complete.
-                socket->setProperty("head", socket->property("head").toByteArray() + socket->readAll());
+                socket->setProperty("head",
+                                    socket->property("head").toByteArray() + socket->readAll());
                 const QByteArray head = socket->property("head").toByteArray();
                 if (!head.contains("\r\n\r\n")) return;
                 requests << QString::fromLatin1(head.split('\r').first());
@@ -33,7 +34,9 @@ public:
             });
         });
     }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort())); }
+    QUrl url() const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()));
+    }
     QStringList requests;
 
 private:
@@ -89,7 +92,9 @@ TEST_F(UpdateNotice, TimerTickShowsTheNoticeAndWaitsTwoHours) {
     QMetaObject::invokeMethod(find<QTimer>("Timer_Update"), "timeout", Qt::DirectConnection);
     EXPECT_FALSE(find<QTimer>("Timer_Update")->isActive()); // stopped while asking
     ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLabel>("LL_Update")->isVisible(); }, 5000));
-    EXPECT_TRUE(find<QLabel>("LL_Update")->text().contains("New Version Available. Click Here for more Details"));
+    EXPECT_TRUE(find<QLabel>("LL_Update")
+                    ->text()
+                    .contains("New Version Available. Click Here for more Details"));
     EXPECT_TRUE(find<QLabel>("LL_Update")->text().contains("/Home/download/download.asp#GX30412"));
     // The whole notice fits beside the picture buttons.
     EXPECT_LE(find<QLabel>("LL_Update")->sizeHint().width(), find<QLabel>("LL_Update")->width());
@@ -107,7 +112,8 @@ TEST_F(UpdateNotice, CheckOnRequestInTheOptionsDialog) {
     child<QCheckBox>(&options, "CB_Update")->setChecked(true);
     QTest::mouseClick(child<QPushButton>(&options, "Btn_Check_Update"), Qt::LeftButton);
     // The label is on a page that is not showing: wait for it to be shown on its page.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !child<QLabel>(&options, "LL_Check_Update")->isHidden(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !child<QLabel>(&options, "LL_Check_Update")->isHidden(); }, 5000));
     EXPECT_EQ(child<QLabel>(&options, "LL_Check_Update")->text(), "No Update Available");
     // The dialog's own check never moves the main window's notice.
     EXPECT_TRUE(find<QLabel>("LL_Update")->isHidden());

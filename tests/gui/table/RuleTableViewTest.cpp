@@ -1,5 +1,5 @@
-#include "gui/table/RuleTableModel.h"
 #include "gui/table/RuleTableView.h"
+#include "gui/table/RuleTableModel.h"
 #include "GuiTestSupport.h"
 
 #include <QAbstractItemModelTester>
@@ -16,16 +16,21 @@ namespace {
 struct Grid : ::testing::Test {
     TextTable texts;
     Options options;
-    RuleTableModel model{RuleTable{{{.attribute = "Enable", .kind = ColumnKind::CheckBox,
-                                     .caption_text = 3915, .hint_text = 3920},
-                                    {.attribute = "Type", .kind = ColumnKind::Choice,
-                                     .caption_text = 2117, .choices = {"Analog Input", "Binary Input"}},
-                                    {.attribute = "Secret", .hidden = true},
-                                    {.attribute = "Mnemonic", .caption_text = 3919},
-                                    {.attribute = "Fixed", .kind = ColumnKind::ReadOnly,
-                                     .fixed_caption = "Swap Word"}},
-                                   4},
-                         texts};
+    RuleTableModel model{
+        RuleTable{
+            {{.attribute = "Enable",
+              .kind = ColumnKind::CheckBox,
+              .caption_text = 3915,
+              .hint_text = 3920},
+             {.attribute = "Type",
+              .kind = ColumnKind::Choice,
+              .caption_text = 2117,
+              .choices = {"Analog Input", "Binary Input"}},
+             {.attribute = "Secret", .hidden = true},
+             {.attribute = "Mnemonic", .caption_text = 3919},
+             {.attribute = "Fixed", .kind = ColumnKind::ReadOnly, .fixed_caption = "Swap Word"}},
+            4},
+        texts};
     RuleTable& table = model.table();
     RuleTableView view{options};
 
@@ -36,17 +41,19 @@ struct Grid : ::testing::Test {
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     }
-    QModelIndex at(int row, int tableColumn) { return model.index(row, model.viewColumn(tableColumn)); }
+    QModelIndex at(int row, int tableColumn) {
+        return model.index(row, model.viewColumn(tableColumn));
+    }
 };
 
 } // namespace
 
 TEST_F(Grid, ModelShowsTheCoreRowsAndPassesTheModelTester) {
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(&model,
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
     EXPECT_EQ(model.columnCount(), 4); // the hidden column stays out of the view
     EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Enable");
-    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(),
-              qText(texts[3920]));
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), qText(texts[3920]));
     EXPECT_EQ(model.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Swap Word");
     EXPECT_EQ(model.headerData(2, Qt::Vertical, Qt::DisplayRole).toInt(), 3);
     EXPECT_EQ(at(0, 3).data().toString(), "first");
