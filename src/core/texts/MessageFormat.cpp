@@ -26,20 +26,20 @@ size_t read_count(std::string_view s, size_t& at) {
 
 // Parses a placeholder after its '%'; nullopt when the text there is not one.
 std::optional<Placeholder> read_placeholder(std::string_view s, size_t& at) {
-    Placeholder spec;
+    Placeholder placeholder;
     for (; at < s.size() && (s[at] == '-' || s[at] == '0'); ++at)
-        (s[at] == '-' ? spec.left : spec.zero) = true;
-    spec.width = read_count(s, at);
+        (s[at] == '-' ? placeholder.left : placeholder.zero) = true;
+    placeholder.width = read_count(s, at);
     if (at < s.size() && s[at] == '.') {
         ++at;
-        spec.precision = read_count(s, at);
+        placeholder.precision = read_count(s, at);
     }
     if (at >= s.size()) return std::nullopt;
     const char c = s[at];
     if (c != 's' && c != 'd' && c != 'i' && c != 'u') return std::nullopt;
-    spec.conversion = c;
+    placeholder.conversion = c;
     ++at;
-    return spec;
+    return placeholder;
 }
 
 // Characters of UTF-8 text: every byte that does not continue a sequence.
@@ -62,20 +62,22 @@ void keep_characters(std::string& text, size_t limit) {
     }
 }
 
-std::string render(const Placeholder& spec, const MessageArg& arg) {
+std::string render(const Placeholder& placeholder, const MessageArg& arg) {
     std::string body;
     bool negative = false;
-    if (const auto* number = std::get_if<long long>(&arg); number && spec.conversion != 's') {
+    if (const auto* number = std::get_if<long long>(&arg);
+        number && placeholder.conversion != 's') {
         negative = *number < 0;
         // Magnitude through unsigned arithmetic, so the most negative value has one too.
         unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(*number)
                                                 : static_cast<unsigned long long>(*number);
         body = std::to_string(magnitude);
-        if (spec.precision && body.size() < *spec.precision)
-            body.insert(0, *spec.precision - body.size(), '0');
-        if (spec.zero && !spec.left && !spec.precision) {
-            const size_t room =
-                spec.width > (negative ? 1U : 0U) ? spec.width - (negative ? 1U : 0U) : 0;
+        if (placeholder.precision && body.size() < *placeholder.precision)
+            body.insert(0, *placeholder.precision - body.size(), '0');
+        if (placeholder.zero && !placeholder.left && !placeholder.precision) {
+            const size_t room = placeholder.width > (negative ? 1U : 0U)
+                                    ? placeholder.width - (negative ? 1U : 0U)
+                                    : 0;
             if (body.size() < room) body.insert(0, room - body.size(), '0');
         }
         if (negative) body.insert(0, 1, '-');
@@ -84,11 +86,12 @@ std::string render(const Placeholder& spec, const MessageArg& arg) {
     } else {
         body = std::get<std::string>(arg);
         // Precision and width count characters, as the user sees them.
-        if (spec.conversion == 's' && spec.precision) keep_characters(body, *spec.precision);
+        if (placeholder.conversion == 's' && placeholder.precision)
+            keep_characters(body, *placeholder.precision);
     }
-    if (const size_t shown = characters(body); shown < spec.width) {
-        const std::string pad(spec.width - shown, ' ');
-        body = spec.left ? body + pad : pad + body;
+    if (const size_t shown = characters(body); shown < placeholder.width) {
+        const std::string pad(placeholder.width - shown, ' ');
+        body = placeholder.left ? body + pad : pad + body;
     }
     return body;
 }
@@ -110,14 +113,14 @@ std::string format_message(std::string_view pattern, const std::vector<MessageAr
             continue;
         }
         size_t end = at + 1;
-        const auto spec = read_placeholder(pattern, end);
-        if (!spec || next >= args.size()) {
+        const auto placeholder = read_placeholder(pattern, end);
+        if (!placeholder || next >= args.size()) {
             // Not a placeholder, or no value left for it: the text stays as written.
             out.append(pattern.substr(at, end - at));
             at = end;
             continue;
         }
-        out += render(*spec, args[next++]);
+        out += render(*placeholder, args[next++]);
         at = end;
     }
     return out;
