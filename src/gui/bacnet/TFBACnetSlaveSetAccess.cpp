@@ -77,7 +77,7 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(GlobalState& state, Prompter& pro
     connect(buttons_->Insert_Row, &QPushButton::clicked, this,
             [this] { rows_->insertRow(visibleTable(), false); });
     connect(buttons_->Copy_Row, &QPushButton::clicked, this, [this] {
-        rows_->copyRow(visibleTable());
+        if (!rows_->copyRow(visibleTable())) return;
         // One copied flag per table: copying in one clears the other's.
         const bool read = &visibleTable() == ACG_BACnet_in_Read_;
         Do_Copy_Read_ = read;

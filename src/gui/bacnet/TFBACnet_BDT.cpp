@@ -46,8 +46,7 @@ TFBACnet_BDT::TFBACnet_BDT(GlobalState& state, Prompter& prompter, QWidget* pare
     connect(buttons_->Insert_Row, &QPushButton::clicked, this,
             [this] { rows_->insertRow(*ACG_, true); });
     connect(buttons_->Copy_Row, &QPushButton::clicked, this, [this] {
-        rows_->copyRow(*ACG_);
-        Do_Copy_ = true;
+        if (rows_->copyRow(*ACG_)) Do_Copy_ = true;
     });
     connect(buttons_->Paste_Row, &QPushButton::clicked, this,
             [this] { rows_->pasteRow(*ACG_, Do_Copy_); });

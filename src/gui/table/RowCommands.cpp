@@ -26,10 +26,11 @@ void RowCommands::insertRow(RuleTableView& view, bool enable) {
     view.ruleModel()->rowsChanged(row, view.ruleModel()->rowCount() - 1);
 }
 
-void RowCommands::copyRow(RuleTableView& view) {
+bool RowCommands::copyRow(RuleTableView& view) {
     const int row = view.currentCell().row;
-    if (row < 0) return;
+    if (row < 0) return false;
     Copy_Grid_Row(view.ruleModel()->table(), row, state_.Copy_Row);
+    return true;
 }
 
 void RowCommands::pasteRow(RuleTableView& view, bool copied) {

@@ -18,8 +18,9 @@ public:
     // Asks `questionText` followed by the row number; deletes on Yes.
     void deleteRow(RuleTableView& view, int questionText);
     void insertRow(RuleTableView& view, bool enable);
-    // Fills the shared row clipboard; the caller sets its table's copied flag.
-    void copyRow(RuleTableView& view);
+    // Fills the shared row clipboard from the focused row. False when no row has the focus:
+    // nothing was copied, and the table's copied flag stays as it is.
+    bool copyRow(RuleTableView& view);
     // Refuses without a copy in this table during this showing (1502) or with another
     // number of columns (1501); asks before overwriting a row in use (1500).
     void pasteRow(RuleTableView& view, bool copied);

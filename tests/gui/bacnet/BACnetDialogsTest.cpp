@@ -181,6 +181,12 @@ TEST_F(BACnetDialogs, DistributionTableInsertsEnabledRowsAndChecksBeforeSaving) 
     onDialog = [&](QDialog& d) {
         RuleTableView* grid = table(d, "ACG");
         EXPECT_EQ(grid->model()->rowCount(), BDT_Rows);
+        // Copy with no row in focus copies nothing, so a paste still has nothing to paste.
+        ASSERT_EQ(grid->currentCell().row, -1);
+        click(&d, "Btn_Copy_Row");
+        grid->focusCell(1, Col_IP_Address);
+        click(&d, "Btn_Paste_Row");
+        EXPECT_EQ(prompter.errors(), QStringList{"Error!!! Copy a valid row before Paste it"});
         grid->focusCell(0, Col_IP_Address);
         click(&d, "Btn_Insert_Row");
         EXPECT_EQ(
