@@ -7,6 +7,7 @@
 #include "xml/ProjectDocument.h"
 #include "xml/XmlText.h"
 
+#include <climits>
 #include <initializer_list>
 #include <span>
 
@@ -221,6 +222,16 @@ Finding describe(const ParGenNotice& notice, const TextTable& texts) {
     }
     }
     return make_finding(texts, 1130, Severity::Error);
+}
+
+int Get_Type_BACnet(const std::filesystem::path& file) {
+    ProjectDocument document;
+    read_project_document(file, document);
+    if (document.missing || !document.problem.ok()) return 0;
+    const auto text = child_text(document.root(), "BACnet_Type");
+    const auto type = text ? parse_integer(*text) : std::nullopt;
+    if (!type || *type < INT_MIN || *type > INT_MAX) return 0;
+    return static_cast<int>(*type);
 }
 
 } // namespace kestrion

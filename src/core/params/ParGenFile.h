@@ -57,6 +57,11 @@ std::string ParGen_xml(const ParGen& values);
 // Replaces the file atomically; reports the system's reason when it cannot.
 Result save_ParGen(const std::filesystem::path& file, const ParGen& values);
 
+// The BACnet type the update dialog works with: the integer text of BACnet_Type under the
+// root of ParGen.xml (0 BACnet/IP, 1 MS/TP). Anything that keeps it from being read (no file,
+// an unreadable or malformed file, no such element, not an integer) gives 0.
+int Get_Type_BACnet(const std::filesystem::path& file);
+
 // Texts of the loader's notices (1135 file cannot be read, 1130 file not XML, 1131 value
 // outside its list, 1132 name too long). Unreadable and NotXml are errors: the project's
 // parameters are not what the file meant them to be; the others are warnings.

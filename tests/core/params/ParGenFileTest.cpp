@@ -461,4 +461,26 @@ TEST(ParGenFile, NoticesAreWordedFromTheTextTable) {
     EXPECT_EQ(tooLong.message, "WebServer_Username zu lang");
 }
 
+TEST(ParGenFile, BacnetTypeForTheUpdateFallsBackToIp) {
+    struct Case {
+        const char* content; // nullptr: no file
+        int type;
+    };
+    const Case cases[] = {
+        {nullptr, 0},
+        {"<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen><!--SW_VERSION = 1-->", 1},
+        {"<Other><BACnet_Type>1</BACnet_Type></Other>", 1},
+        {"<Par_Gen><BACnet_Type>x</BACnet_Type></Par_Gen>", 0},
+        {"<Par_Gen><BACnet_Type>99999999999</BACnet_Type></Par_Gen>", 0},
+        {"<Par_Gen/>", 0},
+        {"<Par_Gen><BACnet_Type>1</BACnet_Type>", 0},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        if (c.content) dir.write("ParGen.xml", c.content);
+        EXPECT_EQ(Get_Type_BACnet(dir.path() / "ParGen.xml"), c.type)
+            << (c.content ? c.content : "no file");
+    }
+}
+
 } // namespace kestrion
