@@ -14,12 +14,18 @@ long long number_or_zero(std::string_view text) {
     return parse_integer(text).value_or(0);
 }
 
+// A place as stored in the file, held within a range far beyond the internal array: every
+// place that can be real counts exactly, and the sums below cannot run past the numbers.
+long long stored_place(std::string_view text) {
+    constexpr long long Far = 1LL << 40;
+    return std::clamp(number_or_zero(text), -Far, Far);
+}
+
 // The byte after the last item of the list.
 long long end_of(const std::optional<ProcDataList>& list, long long from) {
     if (!list) return from;
     for (const TProcDataObjValue& item : *list)
-        from = std::max(from,
-                        number_or_zero(item.position) + (number_or_zero(item.BitLength) + 7) / 8);
+        from = std::max(from, stored_place(item.position) + (stored_place(item.BitLength) + 7) / 8);
     return from;
 }
 

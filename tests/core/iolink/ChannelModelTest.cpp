@@ -175,6 +175,13 @@ TEST(ChannelModel, FirstFreeBytesCountTheChannelsBefore) {
     first.ProcDataIn_List->back().BitLength = "y";
     EXPECT_EQ(Find_First_Address_Data_Free(set, 1), (FirstFreeBytes{14, 1}));
     EXPECT_EQ(Find_First_Address_Data_Free(set, 99), Find_First_Address_Data_Free(set, 4));
+    // A stored place at the top of the number range still lies beyond the area, without
+    // the sum wrapping around to a place the channel after would take.
+    first.ProcDataIn_List->back().position = "9223372036854775807";
+    first.ProcDataOut_List->back().position = "9223372036854775806";
+    const FirstFreeBytes huge = Find_First_Address_Data_Free(set, 2);
+    EXPECT_GT(huge.Num_In, 1438);
+    EXPECT_GT(huge.Num_Out, 1438);
 }
 
 TEST(ChannelModel, PlacedDeviceStartsAfterTheChannelsBefore) {
