@@ -6,7 +6,7 @@ std::vector<Column> event_columns() {
     std::vector<Column> columns;
     columns.reserve(Event_Columns);
     for (int c = 0; c < Event_Columns; ++c) {
-        ColumnKind kind = c == Ev_Enable ? ColumnKind::CheckBox
+        ColumnKind kind = c == Ev_Enable   ? ColumnKind::CheckBox
                           : c < Ev_TimeOut ? ColumnKind::ReadOnly
                                            : ColumnKind::Text;
         columns.push_back(item_column(kind, 1717 + c));
@@ -33,12 +33,23 @@ ItemEdit apply_event_edit(TChannel_IOLink& channel, int row, int column, const s
         return ItemEdit::Ignored;
     TEventObjValue& e = channel.Event_List[static_cast<std::size_t>(row)];
     switch (column) {
-    case Ev_Enable: e.Enable = checked(text); break;
-    case Ev_TimeOut: e.TimeOut = text; break;
-    case Ev_Position: e.Position = text; break;
-    case Ev_Bit: e.Bit = text; break;
-    case Ev_Mnemonic: e.Mnemonic = text; break;
-    default: return ItemEdit::Ignored;
+    case Ev_Enable:
+        e.Enable = checked(text);
+        break;
+    case Ev_TimeOut:
+        e.TimeOut = text;
+        break;
+    case Ev_Position:
+        e.Position = text;
+        break;
+    case Ev_Bit:
+        e.Bit = text;
+        break;
+    case Ev_Mnemonic:
+        e.Mnemonic = text;
+        break;
+    default:
+        return ItemEdit::Ignored;
     }
     return ItemEdit::Stored;
 }

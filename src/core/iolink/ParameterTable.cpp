@@ -140,10 +140,9 @@ private:
 } // namespace
 
 std::vector<Column> parameter_columns() {
-    constexpr int captions[Parameter_Columns] = {1247, 1218, 1219, 1220, 1221, 1222,
-                                                 1223, 1224, 1294, 1295, 1296, 1225,
-                                                 1226, 1271, 1272, 1273, 1274, 1275,
-                                                 1276, 1734, 1737, 1729, 1227};
+    constexpr int captions[Parameter_Columns] = {1247, 1218, 1219, 1220, 1221, 1222, 1223, 1224,
+                                                 1294, 1295, 1296, 1225, 1226, 1271, 1272, 1273,
+                                                 1274, 1275, 1276, 1734, 1737, 1729, 1227};
     std::vector<Column> columns;
     columns.reserve(Parameter_Columns);
     for (int c = 0; c < Parameter_Columns; ++c) {
@@ -197,17 +196,38 @@ ItemEdit apply_parameter_edit(TChannel_IOLink& channel, std::string_view index,
         }
         r.Enable = checked(text);
         break;
-    case Par_Value: r.Value = text; break;
-    case Par_Position: r.Position = text; break;
-    case Par_Bit: r.Bit = text; break;
-    case Par_On_CMD: r.On_CMD = checked(text); break;
-    case Par_On_Change: r.On_Change = checked(text); break;
-    case Par_On_Timer: r.On_Timer = checked(text); break;
-    case Par_Time: r.Time = text; break;
-    case Par_ReadPos: r.ReadPos = text; break;
-    case Par_ReadBit: r.ReadBit = text; break;
-    case Par_ReadTime: r.ReadTime = text; break;
-    default: return ItemEdit::Ignored;
+    case Par_Value:
+        r.Value = text;
+        break;
+    case Par_Position:
+        r.Position = text;
+        break;
+    case Par_Bit:
+        r.Bit = text;
+        break;
+    case Par_On_CMD:
+        r.On_CMD = checked(text);
+        break;
+    case Par_On_Change:
+        r.On_Change = checked(text);
+        break;
+    case Par_On_Timer:
+        r.On_Timer = checked(text);
+        break;
+    case Par_Time:
+        r.Time = text;
+        break;
+    case Par_ReadPos:
+        r.ReadPos = text;
+        break;
+    case Par_ReadBit:
+        r.ReadBit = text;
+        break;
+    case Par_ReadTime:
+        r.ReadTime = text;
+        break;
+    default:
+        return ItemEdit::Ignored;
     }
     return ItemEdit::Stored;
 }

@@ -7,8 +7,9 @@ namespace kestrion {
 std::vector<Column> process_data_columns(bool input) {
     // Input headings 1251..1260 and output headings 1261..1270, 1258 and 1268 unused.
     const int first = input ? 1251 : 1261;
-    const int captions[ProcessData_Columns] = {first,     first + 1, first + 2, first + 3, first + 4,
-                                               first + 5, first + 6, first + 8, first + 9};
+    const int captions[ProcessData_Columns] = {first,     first + 1, first + 2,
+                                               first + 3, first + 4, first + 5,
+                                               first + 6, first + 8, first + 9};
     std::vector<Column> columns;
     columns.reserve(ProcessData_Columns);
     for (int c = 0; c < ProcessData_Columns; ++c)
@@ -33,7 +34,8 @@ ProcessDataTable process_data_table(const TChannel_IOLink* channel, const TIODD*
         cells[PD_Gradient] = "1";
         cells[PD_Offset] = "0";
         if (item >= 0) {
-            const TProcDataObjValue& held = (*channel->PD_List(input))[static_cast<std::size_t>(item)];
+            const TProcDataObjValue& held =
+                (*channel->PD_List(input))[static_cast<std::size_t>(item)];
             cells[PD_Gradient] = held.gradient;
             cells[PD_Offset] = held.offset;
             cells[PD_Position] = held.position;
@@ -56,11 +58,20 @@ ItemEdit apply_process_data_edit(TChannel_IOLink& channel, bool input, std::stri
     auto& list = input ? channel.ProcDataIn_List : channel.ProcDataOut_List;
     TProcDataObjValue& item = (*list)[static_cast<std::size_t>(at)];
     switch (column) {
-    case PD_Gradient: item.gradient = text; break;
-    case PD_Offset: item.offset = text; break;
-    case PD_Position: item.position = text; break;
-    case PD_Bit: item.bit = text; break;
-    default: return ItemEdit::Ignored;
+    case PD_Gradient:
+        item.gradient = text;
+        break;
+    case PD_Offset:
+        item.offset = text;
+        break;
+    case PD_Position:
+        item.position = text;
+        break;
+    case PD_Bit:
+        item.bit = text;
+        break;
+    default:
+        return ItemEdit::Ignored;
     }
     return ItemEdit::Stored;
 }

@@ -48,7 +48,8 @@ const std::string ProcessData = R"(
 const std::string Events = R"(
 <EventCollection><StdEventRef code="16912"/><Event code="7" type="Error"><Name textId="TN_E"/></Event></EventCollection>)";
 
-const std::string Texts = R"(<Text id="TN_Arr" value="Levels"/><Text id="TD_Arr" value="Fill levels"/>
+const std::string Texts =
+    R"(<Text id="TN_Arr" value="Levels"/><Text id="TD_Arr" value="Fill levels"/>
 <Text id="TN_On" value="On"/><Text id="TN_Hi" value="High"/><Text id="TN_Rec" value="Limits"/>
 <Text id="TN_In" value="Inputs"/><Text id="TN_E" value="Broken"/>)";
 
@@ -79,14 +80,20 @@ TEST(ItemTables, ParameterRowsDescribeStandardThenOwnVariablesWithTheirSubRows) 
         int pair;
     };
     const Row expected[] = {
-        {"12", "", "V_DeviceAccessLocks", "", "RecordT", "Read Write", "16", "True", "16", "0", "", "", 0},
+        {"12", "", "V_DeviceAccessLocks", "", "RecordT", "Read Write", "16", "True", "16", "0", "",
+         "", 0},
         {"12", "1", "", "", "BooleanT", "Read Write", "1", "True", "16", "0", "", "", 0},
         // The device's reference gives the standard variable another default.
-        {"16", "", "V_VendorName", "Vendor Name", "StringT", "Read Only", "512", "False", "512", "0", "Acme", "", 1},
-        {"64", "", "V_Arr", "Levels", "ArrayT", "Read Only", "", "True", "", "0", "", "Fill levels", 0},
-        {"64", "0", "", "Levels", "UIntegerT", "Read Only", "8", "True", "", "0", "", "Fill levels", 0},
-        {"64", "1", "", "Levels", "UIntegerT", "Read Only", "8", "True", "", "0", "", "Fill levels", 0},
-        {"64", "2", "", "Levels", "UIntegerT", "Read Only", "8", "True", "", "0", "", "Fill levels", 0},
+        {"16", "", "V_VendorName", "Vendor Name", "StringT", "Read Only", "512", "False", "512",
+         "0", "Acme", "", 1},
+        {"64", "", "V_Arr", "Levels", "ArrayT", "Read Only", "", "True", "", "0", "", "Fill levels",
+         0},
+        {"64", "0", "", "Levels", "UIntegerT", "Read Only", "8", "True", "", "0", "", "Fill levels",
+         0},
+        {"64", "1", "", "Levels", "UIntegerT", "Read Only", "8", "True", "", "0", "", "Fill levels",
+         0},
+        {"64", "2", "", "Levels", "UIntegerT", "Read Only", "8", "True", "", "0", "", "Fill levels",
+         0},
         {"65", "", "V_Rec", "Limits", "RecordT", "Read Write", "24", "False", "24", "0", "", "", 1},
         {"65", "1", "", "On", "BooleanT", "Read Write", "1", "False", "24", "16", "", "", 1},
         {"65", "2", "", "High", "UIntegerT", "Read Write", "16", "False", "24", "0", "300", "", 1},
@@ -96,10 +103,11 @@ TEST(ItemTables, ParameterRowsDescribeStandardThenOwnVariablesWithTheirSubRows) 
     for (int r = 0; r < t.row_count(); ++r) {
         SCOPED_TRACE(r);
         const Row& e = expected[r];
-        const std::vector<std::string> want = {"N", e.index, e.sub, e.id, e.name, e.type,
-                                               e.access, e.length, e.sind, e.total, e.offset,
-                                               e.defaultValue, "", "", "", "N", "N", "N", "", "",
-                                               "", "", e.description};
+        const std::vector<std::string> want = {
+            "N",      e.index,  e.sub,  e.id,    e.name,       e.type,
+            e.access, e.length, e.sind, e.total, e.offset,     e.defaultValue,
+            "",       "",       "",     "N",     "N",          "N",
+            "",       "",       "",     "",      e.description};
         EXPECT_EQ(t.table.row(r), want);
         EXPECT_EQ(t.shade[static_cast<std::size_t>(r)], e.pair);
         // Built from the same device, grid row r shows the channel's row r.
@@ -133,8 +141,8 @@ TEST(ItemTables, ParameterRowsShowTheChannelsSettings) {
     EXPECT_EQ(t.table.cell(row, Par_SubIndex), "1");
     const std::vector<std::string> settings(t.table.row(row).begin() + Par_Value,
                                             t.table.row(row).begin() + Par_Description);
-    EXPECT_EQ(settings, (std::vector<std::string>{"12", "600", "3", "N", "N", "Y", "10", "700",
-                                                  "1", "50"}));
+    EXPECT_EQ(settings,
+              (std::vector<std::string>{"12", "600", "3", "N", "N", "Y", "10", "700", "1", "50"}));
     EXPECT_EQ(column(t, Par_Enable),
               (std::vector<std::string>{"N", "N", "N", "N", "N", "Y", "N", "N", "N", "N", "Y"}));
     EXPECT_EQ(t.items[0], -1);
@@ -154,9 +162,8 @@ TEST(ItemTables, ParameterGridWithoutVariablesHasOneEmptyRow) {
     EXPECT_EQ(standard.table.cell(0, Par_Index), "16");
     EXPECT_EQ(standard.items[0], 0);
 
-    for (const ItemTable& empty :
-         {parameter_table(&c, none.get()), parameter_table(&c, nullptr),
-          parameter_table(nullptr, standardOnly.get())}) {
+    for (const ItemTable& empty : {parameter_table(&c, none.get()), parameter_table(&c, nullptr),
+                                   parameter_table(nullptr, standardOnly.get())}) {
         ASSERT_EQ(empty.row_count(), 1);
         EXPECT_EQ(empty.table.row(0), std::vector<std::string>(Parameter_Columns));
         EXPECT_EQ(empty.items[0], -1);
@@ -230,7 +237,8 @@ TEST(ItemTables, ProcessDataRowsFollowTheLayoutAndShowTheChannelsItems) {
     ASSERT_EQ(in.row_count(), 3);
     using Cells = std::vector<std::string>;
     EXPECT_EQ(in.table.row(0), (Cells{"PI", "1", "Inputs", "UIntegerT", "8", "1", "0", "0", "0"}));
-    EXPECT_EQ(in.table.row(1), (Cells{"PI", "2", "Inputs", "UIntegerT", "8", "0,5", "0", "40", "0"}));
+    EXPECT_EQ(in.table.row(1),
+              (Cells{"PI", "2", "Inputs", "UIntegerT", "8", "0,5", "0", "40", "0"}));
     // No item: the scaling it would have by default, no place.
     EXPECT_EQ(in.table.row(2), (Cells{"PI", "3", "Inputs", "UIntegerT", "8", "1", "0", "", ""}));
     EXPECT_EQ(in.items, (std::vector<int>{0, 1, -1}));
@@ -240,8 +248,8 @@ TEST(ItemTables, ProcessDataRowsFollowTheLayoutAndShowTheChannelsItems) {
     EXPECT_EQ(out.table.row(0), (Cells{"PO", "", "", "UIntegerT", "8", "1", "0", "3", "0"}));
     EXPECT_EQ(out.table.column(PD_Bit).choices.size(), 8u);
 
-    const auto inputOnly = decode_device(device_xml(test::input_layout(
-        R"(<Datatype xsi:type="UIntegerT" bitLength="8"/>)")));
+    const auto inputOnly = decode_device(
+        device_xml(test::input_layout(R"(<Datatype xsi:type="UIntegerT" bitLength="8"/>)")));
     TChannel_IOLink one = channel_of(*inputOnly);
     EXPECT_FALSE(process_data_table(&one, inputOnly.get(), false).hasPart);
     EXPECT_EQ(process_data_table(&one, inputOnly.get(), false).row_count(), 0);
@@ -289,7 +297,8 @@ TEST(ItemTables, EventRowsAndTheirEdits) {
     const ItemTable t = event_table(&c);
     ASSERT_EQ(t.row_count(), 2);
     using Cells = std::vector<std::string>;
-    EXPECT_EQ(t.table.row(0), (Cells{"N", "16912", "Temperature fault", "Warning", "0", "10", "0", ""}));
+    EXPECT_EQ(t.table.row(0),
+              (Cells{"N", "16912", "Temperature fault", "Warning", "0", "10", "0", ""}));
     EXPECT_EQ(t.table.row(1), (Cells{"N", "7", "Broken", "Error", "0", "10", "1", "FAULT"}));
 
     EXPECT_EQ(apply_event_edit(c, 1, Ev_Enable, "Y"), ItemEdit::Stored);
