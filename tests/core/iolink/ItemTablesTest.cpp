@@ -1,11 +1,13 @@
 // The grids of the channel editor built from a channel and its device, and edits applied
 // back to the channel.
 #include "iolink/ChannelItems.h"
+#include "iolink/ChannelNames.h"
 #include "iolink/EventTable.h"
 #include "iolink/ParameterTable.h"
 #include "iolink/ProcessDataItems.h"
 #include "iolink/ProcessDataTable.h"
 #include "IolinkFixtures.h"
+#include "SharedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -323,6 +325,67 @@ TEST(ItemTables, EventRowsAndTheirEdits) {
         EXPECT_EQ(empty.items[0], -1);
     }
     EXPECT_EQ(apply_event_edit(none, 0, Ev_Enable, "Y"), ItemEdit::Ignored);
+}
+
+// Over every sample device and each of its layouts: the grids show exactly the channel's
+// items, in their order, with the names and types the saved file gives them.
+TEST(ItemTables, RealDevicesShowEveryItemOfTheirChannel) {
+    const auto shared = std::filesystem::path(KESTRION_SHARED_DIR) / "iodd";
+    SKIP_WITHOUT_SHARED_FILES(!std::filesystem::is_directory(shared), "no " << shared);
+    int devices = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(shared)) {
+        if (entry.path().extension() != ".xml") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        IOLinkChannels set = make_channels({1, 0});
+        auto device = std::make_unique<TIODD>();
+        device->StandardDef_Path = shared / "stddef";
+        // A language file beside a device is no device description.
+        if (!device->Decode_IODD(entry.path(), false)) continue;
+        const TIODD& iodd = *(set.IODD_List[0] = std::move(device));
+        TChannel_IOLink& c = set.channels[0];
+        c = channel_of(iodd);
+        c.IODD_File = "device.xml";
+        const auto layouts = static_cast<int>(
+            iodd.ProfileBody.DeviceFunction.ProcessDataCollection.ProcessData_List.size());
+        for (int layout = 0; layout < std::max(layouts, 1); ++layout) {
+            SCOPED_TRACE(layout);
+            c.ProcDataCondition = layout;
+            c.ProcessData_Erase();
+            Create_List_ProcessDataOut(c, iodd, Create_List_ProcessDataIn(c, iodd, 0));
+            Add_Name_to_Configuration(set);
+
+            const ItemTable parameters = parameter_table(&c, &iodd);
+            if (c.Var_List.empty()) {
+                EXPECT_EQ(parameters.items, std::vector<int>{-1});
+            } else {
+                ASSERT_EQ(parameters.row_count(), static_cast<int>(c.Var_List.size()));
+                for (int r = 0; r < parameters.row_count(); ++r) {
+                    const int item = parameters.items[static_cast<std::size_t>(r)];
+                    ASSERT_GE(item, 0) << r;
+                    const TVarObjValue& row = c.Var_List[static_cast<std::size_t>(item)];
+                    EXPECT_EQ(parameters.table.cell(r, Par_Index), row.Index) << r;
+                    EXPECT_EQ(parameters.table.cell(r, Par_SubIndex), row.SubIndex) << r;
+                    EXPECT_EQ(parameters.table.cell(r, Par_Type), row.VarType) << r;
+                    EXPECT_EQ(parameters.table.cell(r, Par_Name), row.Name) << r;
+                }
+            }
+            for (const bool input : {true, false}) {
+                const ProcessDataTable pd = process_data_table(&c, &iodd, input);
+                const ProcDataList* items = c.PD_List(input);
+                EXPECT_EQ(pd.hasPart, items != nullptr);
+                ASSERT_EQ(pd.row_count(), items ? static_cast<int>(items->size()) : 0);
+                for (int r = 0; r < pd.row_count(); ++r) {
+                    EXPECT_EQ(pd.items[static_cast<std::size_t>(r)], r);
+                    EXPECT_EQ(pd.table.cell(r, PD_Name),
+                              (*items)[static_cast<std::size_t>(r)].Name);
+                }
+            }
+            EXPECT_EQ(event_table(&c).row_count(),
+                      std::max<int>(1, static_cast<int>(c.Event_List.size())));
+        }
+        ++devices;
+    }
+    EXPECT_GE(devices, 10);
 }
 
 } // namespace
