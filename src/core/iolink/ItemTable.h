@@ -20,7 +20,7 @@ inline Column item_column(ColumnKind kind, int caption) {
 
 // The cells a channel editor grid shows for one of the channel's item lists, with what
 // each grid row stands for. The cells are texts as the grid shows them ("Y"/"N" for check
-// boxes); edits never go through these rows but into the channel's items.
+// boxes); the channel's items stay what counts, and every edit of a cell goes into them.
 struct ItemTable {
     RuleTable table;
     // Per grid row: the place of its item in the channel's list, -1 when the row has none
@@ -47,6 +47,7 @@ enum class ItemEdit {
     Refused, // the item keeps its value; the cell must show it again
 };
 
+// A check-box cell's text and back.
 inline const char* check_text(bool on) {
     return on ? "Y" : "N";
 }
