@@ -28,6 +28,11 @@ void RuleTable::set_row(int r, std::vector<std::string> cells) {
     rows_[static_cast<size_t>(r)] = std::move(cells);
 }
 
+void RuleTable::append_row(std::vector<std::string> cells) {
+    cells.resize(columns_.size());
+    rows_.push_back(std::move(cells));
+}
+
 void RuleTable::clear() {
     for (auto& row : rows_)
         row.assign(columns_.size(), std::string());

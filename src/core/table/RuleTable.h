@@ -45,6 +45,9 @@ public:
     void set_cell(int row, int column, std::string text);
     const std::vector<std::string>& row(int r) const { return rows_[static_cast<size_t>(r)]; }
     void set_row(int r, std::vector<std::string> cells);
+    // Adds a row at the end, its cells moved in (filled up to the column count): tables
+    // built row by row from a model cost one allocation per row, not two.
+    void append_row(std::vector<std::string> cells);
     void clear();
 
     bool contains(int row, int column) const {

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 namespace kestrion {
 struct TChannel_IOLink;
 } // namespace kestrion
@@ -32,9 +34,15 @@ public:
     RuleTableView* view() const { return view_; }
 
 private:
+    void cellEdited(int row, int column);
+
     const GlobalState& state_;
     RuleTableModel* model_ = nullptr;
     RuleTableView* view_ = nullptr;
+    TChannel_IOLink* channel_ = nullptr;
+    // Per grid row: its event's place in Event_List, -1 for the row of a channel without
+    // events.
+    std::vector<int> items_;
 };
 
 } // namespace kestrion::gui

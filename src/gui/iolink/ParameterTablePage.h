@@ -4,6 +4,9 @@
 
 #include <QWidget>
 
+#include <cstdint>
+#include <vector>
+
 namespace kestrion {
 class TIODD;
 struct TChannel_IOLink;
@@ -35,9 +38,16 @@ public:
     RuleTableView* view() const { return view_; }
 
 private:
+    void cellEdited(int row, int column);
+
     const GlobalState& state_;
     RuleTableModel* model_ = nullptr;
     RuleTableView* view_ = nullptr;
+    TChannel_IOLink* channel_ = nullptr;
+    // Per grid row: the place of its row in the channel's Var_List (-1: none), and its
+    // colour pair.
+    std::vector<int> items_;
+    std::vector<std::uint8_t> shade_;
 };
 
 } // namespace kestrion::gui

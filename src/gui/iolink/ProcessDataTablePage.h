@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 namespace kestrion {
 class TIODD;
 struct TChannel_IOLink;
@@ -37,11 +39,16 @@ public:
     RuleTableView* view() const { return view_; }
 
 private:
+    void cellEdited(int row, int column);
+
     const GlobalState& state_;
     bool input_;
     bool hasPart_ = false;
     RuleTableModel* model_ = nullptr;
     RuleTableView* view_ = nullptr;
+    TChannel_IOLink* channel_ = nullptr;
+    // Per grid row: the place of its item in the channel's list, -1 when it has none.
+    std::vector<int> items_;
 };
 
 } // namespace kestrion::gui
