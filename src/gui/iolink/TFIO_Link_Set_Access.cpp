@@ -89,8 +89,10 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(GlobalState& state, Prompter& prompte
     for (QWidget* page : std::initializer_list<QWidget*>{processData_, variables_, ioOptions_,
                                                          events_, identity_, transport_})
         PageControl1_->addTab(page, {});
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 3);
+    // All eight channel rows in view at first; the pages take the rest and any growth.
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({ACG_IODD_->verticalHeader()->defaultSectionSize() * 9 + 40, 400});
     frame.addRow(splitter);
 
     Btn_OK_ = frame.addButton("Btn_OK");

@@ -144,6 +144,7 @@ TEST_F(ChannelEditor, InsertThroughTheCatalogAndDeleteWithTheQuestion) {
         EXPECT_EQ(cell(table, 0, 5), "");
 
         table.setCurrentIndex(table.model()->index(1, 0));
+        EXPECT_TRUE(setCell(table, 1, 6, "5"));
         onCatalog = [&](QDialog& d) {
             EXPECT_EQ(d.objectName(), "FIOLink_IODD_Catalog");
             click(&d, "Btn_OK");
@@ -152,6 +153,7 @@ TEST_F(ChannelEditor, InsertThroughTheCatalogAndDeleteWithTheQuestion) {
         EXPECT_EQ(cell(table, 1, 3), "Maker");
         EXPECT_EQ(cell(table, 1, 4), "Level Sensor");
         EXPECT_EQ(cell(table, 1, 5), "level.xml");
+        EXPECT_EQ(cell(table, 1, 6), "5"); // the time-out shown is the one the channel keeps
         EXPECT_EQ(file("IODD/level.xml"), device("Level Sensor", 16, 8, 3));
         const TChannel_IOLink& c = ch(editor, 1);
         EXPECT_EQ(c.IODD_File, "level.xml");
@@ -168,6 +170,9 @@ TEST_F(ChannelEditor, InsertThroughTheCatalogAndDeleteWithTheQuestion) {
         // The device data show for the selected channel.
         EXPECT_EQ(child<QLabel>(&editor, "L_Device_Name")->text(), "Level Sensor");
         EXPECT_EQ(child<QLabel>(&editor, "L_BitRate")->text(), "COM2");
+        auto* variants = child<RuleTableView>(&editor, "SG_Device_Variants");
+        EXPECT_FALSE(variants->isHidden()); // its page is not the one in front
+        EXPECT_EQ(cell(*variants, 0, 1), "Level Sensor");
 
         // Delete asks; No and Cancel keep the device, Yes removes it but keeps the copy.
         prompter.yesNoCancelAnswers = {Prompter::Answer::No, Prompter::Answer::Cancel,
@@ -182,6 +187,7 @@ TEST_F(ChannelEditor, InsertThroughTheCatalogAndDeleteWithTheQuestion) {
         EXPECT_TRUE(c.Var_List.empty() && c.Event_List.empty() && !c.ProcDataIn_List);
         EXPECT_EQ(c.Pin2_Pos, "3");
         EXPECT_EQ(child<QLabel>(&editor, "L_Device_Name")->text(), "");
+        EXPECT_TRUE(variants->isHidden());
         EXPECT_TRUE(fs::exists(project() / "IODD" / "level.xml"));
         // A row without a device asks nothing.
         click(&editor, "Btn_Delete_IODD");
