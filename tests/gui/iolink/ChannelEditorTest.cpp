@@ -1,11 +1,13 @@
 #include "base/ModelIdentity.h"
 #include "gui/iolink/IOOptionsPage.h"
+#include "gui/iolink/ProcessDataLayouts.h"
 #include "gui/iolink/ProcessDataPage.h"
 #include "gui/iolink/ProcessDataTablePage.h"
 #include "gui/iolink/TFIO_Link_Set_Access.h"
 #include "gui/table/RuleTableModel.h"
 #include "gui/table/RuleTableView.h"
 #include "GuiTestSupport.h"
+#include "iodd/TIODD.h"
 #include "SharedFiles.h"
 
 #include <fstream>
@@ -465,6 +467,32 @@ TEST_F(ChannelEditor, AnUnreadableFileIsReplacedOnlyWhenConfirmedAndAFailedWrite
             "Error IO-Link!! The file IOLink_SetAccess.xml could not be written: "));
         EXPECT_TRUE(editor.isVisible());
     });
+}
+
+TEST(ProcessDataLayoutNames, NameTheConditionOrWhatIdentifiesIt) {
+    // Three layouts: one on a known variable, one on a variable the device does not have,
+    // one without a condition.
+    const std::string xml =
+        "<IODevice xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+        "<ProfileHeader><ProfileRevision>1.1</ProfileRevision></ProfileHeader><ProfileBody>"
+        "<DeviceIdentity vendorName=\"V\"/><DeviceFunction><VariableCollection>"
+        "<Variable id=\"V_Mode\" index=\"70\" accessRights=\"rw\"><Datatype "
+        "xsi:type=\"UIntegerT\" bitLength=\"8\"/><Name textId=\"TN_Mode\"/></Variable>"
+        "</VariableCollection><ProcessDataCollection>"
+        "<ProcessData id=\"P0\"><Condition variableId=\"V_Mode\" subindex=\"2\" "
+        "value=\"5\"/></ProcessData>"
+        "<ProcessData id=\"P1\"><Condition variableId=\"V_Gone\" value=\"1\"/></ProcessData>"
+        "<ProcessData id=\"P2\"/></ProcessDataCollection></DeviceFunction></ProfileBody>"
+        "<CommNetworkProfile><TransportLayers><PhysicalLayer bitrate=\"COM2\"/>"
+        "</TransportLayers></CommNetworkProfile><ExternalTextCollection>"
+        "<PrimaryLanguage xml:lang=\"en\"><Text id=\"TN_Mode\" value=\"Mode\"/>"
+        "</PrimaryLanguage></ExternalTextCollection></IODevice>";
+    TIODD device;
+    device.StandardDef_Path = kStdDef;
+    ASSERT_TRUE(device.Decode_IODD_Bytes(xml, false).ok());
+    EXPECT_EQ(
+        process_data_layout_names(device),
+        (std::vector<std::string>{"Var Name : Mode, SubIndex : 2, Value : 5", "V_Gone 0 1", "P2"}));
 }
 
 } // namespace kestrion::gui
