@@ -435,6 +435,10 @@ const std::vector<DefaultText>& default_texts() {
                "are not checked: %s"},
         {1740, "Warning IO-Link!! %d Channel element(s) beyond the ports of the device variant are "
                "ignored"},
+        {1741, "Error IO-Link!! The IODD file could not be inserted: %s"},
+        {1742, "Error IO-Link!! The file IOLink_SetAccess.xml could not be written: %s"},
+        {1743, "Warning IO-Link!! The file IOLink_SetAccess.xml could not be read. Do you want to "
+               "replace it with the configuration shown?"},
         {2100, "BACnet Set Access"},
         {2101, "BACnet Set Access"},
         {2102, "OK"},

@@ -13,6 +13,7 @@
 #include "gui/common/VersionChecker.h"
 #include "gui/common/WebLinks.h"
 #include "gui/iodd/TFIOLink_IODD_Catalog.h"
+#include "gui/iolink/TFIO_Link_Set_Access.h"
 #include "gui/params/TFParGen.h"
 #include "gui/shell/TFAbout.h"
 #include "gui/shell/TFNew_Project.h"
@@ -84,6 +85,14 @@ void TFKestrionFirmWare::createWindows() {
     FSoftOptions_ = new TFSoftOptions(state_, prompter_, *versionChecker_, this);
     FParGen_ = new TFParGen(state_, prompter_, this);
     stepDialogs_.emplace_back(Step::SetCommunication, FParGen_);
+    FIO_Link_Set_Access_ = new TFIO_Link_Set_Access(state_, prompter_, this);
+    stepDialogs_.emplace_back(Step::IOLinkSetAccess, FIO_Link_Set_Access_);
+    // The channel editor picks its devices from the catalog, opened from there only.
+    FIOLink_IODD_Catalog_ = new TFIOLink_IODD_Catalog(state_, prompter_, this);
+    FIO_Link_Set_Access_->pickCatalogFile = [this]() -> std::optional<std::string> {
+        if (runDialog(*FIOLink_IODD_Catalog_) != QDialog::Accepted) return std::nullopt;
+        return FIOLink_IODD_Catalog_->Selected_File();
+    };
     FBACnet_Eng_Unit_ = new TFBACnet_Eng_Unit(state_, this);
     FBACnetSlaveSetAccess_ =
         new TFBACnetSlaveSetAccess(state_, prompter_, *FBACnet_Eng_Unit_, this);
@@ -91,8 +100,6 @@ void TFKestrionFirmWare::createWindows() {
     stepDialogs_.emplace_back(Step::SetBACnetAccess, FBACnetSlaveSetAccess_);
     FBACnet_BDT_ = new TFBACnet_BDT(state_, prompter_, this);
     stepDialogs_.emplace_back(Step::SetBDTAccess, FBACnet_BDT_);
-    // Opened from the IO-Link channel editor, not from a step of its own.
-    FIOLink_IODD_Catalog_ = new TFIOLink_IODD_Catalog(state_, prompter_, this);
 }
 
 void TFKestrionFirmWare::buildLayout() {

@@ -19,6 +19,7 @@ class TFAbout;
 class TFBACnetSlaveSetAccess;
 class TFBACnet_BDT;
 class TFBACnet_Eng_Unit;
+class TFIO_Link_Set_Access;
 class TFIOLink_IODD_Catalog;
 class TFNew_Project;
 class TFOpenConf;
@@ -98,6 +99,7 @@ private:
     TFAbout* FAbout_ = nullptr;
     TFSoftOptions* FSoftOptions_ = nullptr;
     TFParGen* FParGen_ = nullptr;
+    TFIO_Link_Set_Access* FIO_Link_Set_Access_ = nullptr;
     TFIOLink_IODD_Catalog* FIOLink_IODD_Catalog_ = nullptr;
     TFBACnet_Eng_Unit* FBACnet_Eng_Unit_ = nullptr;
     TFBACnetSlaveSetAccess* FBACnetSlaveSetAccess_ = nullptr;

@@ -64,7 +64,7 @@ TEST_F(MainWindow, ChangeLanguageRelabelsEveryWindow) {
     workspace.write(
         "LANGUAGE/Italiano.lng",
         "STR0015 = Nuova Configurazione\nSTR0100 = Nuovo\nSTR0200 = Apri\nSTR0300 = Opzioni\n"
-        "STR0400 = Comunicazione\nSTR1300 = Catalogo\nSTR2100 = Oggetti\n"
+        "STR0400 = Comunicazione\nSTR1200 = Canali\nSTR1300 = Catalogo\nSTR2100 = Oggetti\n"
         "STR2200 = Unita\nSTR3900 = Distribuzione\nSTR2117 = Tipo\n");
     start();
     state.Language = "Italiano";
@@ -73,11 +73,11 @@ TEST_F(MainWindow, ChangeLanguageRelabelsEveryWindow) {
     EXPECT_EQ(find<QAbstractButton>("Btn_New_Configuration")->text(), "Nuova Configurazione");
     QStringList titles;
     for (const char* name :
-         {"FNew_Project", "FOpenConf", "FSoftOptions", "FParGen", "FIOLink_IODD_Catalog",
-          "FBACnetSlaveSetAccess", "FBACnet_Eng_Unit", "FBACnet_BDT"})
+         {"FNew_Project", "FOpenConf", "FSoftOptions", "FParGen", "FIO_Link_Set_Access",
+          "FIOLink_IODD_Catalog", "FBACnetSlaveSetAccess", "FBACnet_Eng_Unit", "FBACnet_BDT"})
         titles << find<QDialog>(name)->windowTitle();
-    EXPECT_EQ(titles, (QStringList{"Nuovo", "Apri", "Opzioni", "Comunicazione", "Catalogo",
-                                   "Oggetti", "Unita", "Distribuzione"}));
+    EXPECT_EQ(titles, (QStringList{"Nuovo", "Apri", "Opzioni", "Comunicazione", "Canali",
+                                   "Catalogo", "Oggetti", "Unita", "Distribuzione"}));
     // Grid headings follow too.
     EXPECT_EQ(
         find<QTableView>("ACG_BACnet_in_Read")->model()->headerData(0, Qt::Horizontal).toString(),

@@ -1,0 +1,371 @@
+#include "gui/iolink/TFIO_Link_Set_Access.h"
+
+#include "gui/common/DialogFrame.h"
+#include "gui/common/Prompter.h"
+#include "gui/common/TitlePanel.h"
+#include "gui/iolink/ChannelTable.h"
+#include "gui/iolink/DeviceIdentityPage.h"
+#include "gui/iolink/DeviceInstall.h"
+#include "gui/iolink/EventTablePage.h"
+#include "gui/iolink/IOOptionsPage.h"
+#include "gui/iolink/ParameterTablePage.h"
+#include "gui/iolink/ProcessDataPage.h"
+#include "gui/iolink/ProcessDataTablePage.h"
+#include "gui/iolink/TransportLayerPage.h"
+#include "gui/table/RuleTableModel.h"
+#include "gui/table/RuleTableView.h"
+#include "iolink/ChannelNames.h"
+#include "iolink/ChannelPlacement.h"
+#include "iolink/ProcessDataItems.h"
+#include "platform/DecimalSeparator.h"
+#include "texts/MessageFormat.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kestrion::gui {
+namespace {
+
+constexpr int kTextRemoveQuestion = 1243;
+constexpr int kTextNotRead = 1738;
+constexpr int kTextDeviceSkipped = 1739;
+constexpr int kTextChannelsIgnored = 1740;
+constexpr int kTextNotInserted = 1741;
+constexpr int kTextNotWritten = 1742;
+constexpr int kTextReplaceUnreadable = 1743;
+constexpr int kChannelWidths[Channel_Columns] = {90, 90, 80, 220, 260, 330, 80};
+
+// Channel-table cells that take no edit: a double click there inserts a device.
+bool insertsOnDoubleClick(int column) {
+    return column == Channel_Col_Name || column == Channel_Col_Vendor ||
+           column == Channel_Col_Device || column == Channel_Col_FileName;
+}
+
+} // namespace
+
+TFIO_Link_Set_Access::TFIO_Link_Set_Access(GlobalState& state, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), state_(state), prompter_(prompter) {
+    setObjectName("FIO_Link_Set_Access");
+    DialogFrame frame(this, QSize(1270, 700));
+    title_ = frame.title();
+
+    auto* splitter = new QSplitter(Qt::Vertical, frame.body());
+    splitter->setObjectName("Splitter1");
+    auto* top = new QWidget(splitter);
+    auto* topLayout = new QVBoxLayout(top);
+    topLayout->setContentsMargins(0, 0, 0, 0);
+    L_Channels_ = new QLabel(top);
+    L_Channels_->setObjectName("L_Channels");
+    topLayout->addWidget(L_Channels_);
+    channelModel_ = new RuleTableModel(channel_table(0), state_.Lang_Text, this);
+    // A class-B port cannot read pin 2.
+    channelModel_->setCellStyle([this](int row, int column) {
+        CellStyle style;
+        style.readOnly = column == Channel_Col_ReadPin2 && row < Channels_.Num_Channels() &&
+                         !Channels_.channels[static_cast<std::size_t>(row)].TypeA;
+        return style;
+    });
+    ACG_IODD_ = new RuleTableView(state_, top);
+    ACG_IODD_->setObjectName("ACG_IODD");
+    ACG_IODD_->setRuleModel(channelModel_);
+    ACG_IODD_->verticalHeader()->hide();
+    for (int c = 0; c < Channel_Columns; ++c)
+        ACG_IODD_->setColumnWidth(c, kChannelWidths[c]);
+    topLayout->addWidget(ACG_IODD_);
+
+    PageControl1_ = new QTabWidget(splitter);
+    PageControl1_->setObjectName("PageControl1");
+    processData_ = new ProcessDataPage(state_);
+    variables_ = new ParameterTablePage(state_);
+    ioOptions_ = new IOOptionsPage(state_);
+    events_ = new EventTablePage(state_);
+    identity_ = new DeviceIdentityPage(state_);
+    transport_ = new TransportLayerPage(state_);
+    for (QWidget* page : std::initializer_list<QWidget*>{processData_, variables_, ioOptions_,
+                                                         events_, identity_, transport_})
+        PageControl1_->addTab(page, {});
+    // All eight channel rows in view at first; the pages take the rest and any growth.
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({ACG_IODD_->verticalHeader()->defaultSectionSize() * 9 + 40, 400});
+    frame.addRow(splitter);
+
+    Btn_OK_ = frame.addButton("Btn_OK");
+    Btn_Cancel_ = frame.addButton("Btn_Cancel");
+    Btn_Insert_IODD_ = frame.addButton("Btn_Insert_IODD");
+    Btn_Delete_IODD_ = frame.addButton("Btn_Delete_IODD");
+
+    connect(Btn_OK_, &QPushButton::clicked, this, &TFIO_Link_Set_Access::Btn_OKClick);
+    connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Btn_Insert_IODD_, &QPushButton::clicked, this, [this] {
+        if (const int channel = selectedChannel(); channel >= 0) Insert_IODD_File(channel);
+    });
+    connect(Btn_Delete_IODD_, &QPushButton::clicked, this, &TFIO_Link_Set_Access::Delete_IODD_File);
+    connect(ACG_IODD_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid()) Show_Data_IODD(current.row());
+            });
+    connect(ACG_IODD_, &RuleTableView::cellDoubleClicked, this, [this](int row, int column) {
+        if (insertsOnDoubleClick(column)) Insert_IODD_File(row);
+    });
+    connect(channelModel_, &RuleTableModel::cellEdited, this, &TFIO_Link_Set_Access::channelEdited);
+    connect(processData_, &ProcessDataPage::conditionChosen, this,
+            &TFIO_Link_Set_Access::chooseCondition);
+    Set_Lang();
+}
+
+TFIO_Link_Set_Access::~TFIO_Link_Set_Access() = default;
+
+void TFIO_Link_Set_Access::Set_Lang() {
+    setWindowTitle(T(state_, 1200));
+    title_->setDescription(T(state_, 1201));
+    const std::pair<QPushButton*, int> buttons[] = {
+        {Btn_OK_, 1202}, {Btn_Cancel_, 1203}, {Btn_Insert_IODD_, 1204}, {Btn_Delete_IODD_, 1205}};
+    for (const auto& [button, text] : buttons) {
+        button->setText(T(state_, text));
+        button->setToolTip(T(state_, text + 4));
+    }
+    L_Channels_->setText(T(state_, 1210));
+    channelModel_->textsChanged();
+    const int pages[] = {1248, 1215, 1709, 1716, 1216, 1217};
+    for (int k = 0; k < PageControl1_->count(); ++k)
+        PageControl1_->setTabText(k, T(state_, pages[k]));
+    processData_->setTexts();
+    variables_->setTexts();
+    ioOptions_->setTexts();
+    events_->setTexts();
+    identity_->setTexts();
+    transport_->setTexts();
+}
+
+void TFIO_Link_Set_Access::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void TFIO_Link_Set_Access::FormShow() {
+    // The pages hold the channels of the last showing; they let go before those go.
+    Show_Data_IODD(-1);
+    Channels_ = make_channels(stored_channel_counts(state_.File_ParGen));
+    for (TChannel_IOLink& c : Channels_.channels)
+        c.Pin4Mode = "Disable";
+    const IOLinkLoad load =
+        Load_Configuration(Channels_, state_.Path_Proj, state_.Path_IOLink_StaDef);
+    askBeforeReplacing_ = !load.missing && !load.problem.ok();
+    channelModel_->tableReset([&] {
+        RuleTable& table = channelModel_->table();
+        table = channel_table(Channels_.Num_Channels());
+        for (int k = 0; k < Channels_.Num_Channels(); ++k)
+            fill_channel_row(table, Channels_, k);
+    });
+    PageControl1_->setCurrentWidget(processData_);
+    selectChannel(0);
+    reportLoad(load);
+}
+
+void TFIO_Link_Set_Access::reportLoad(const IOLinkLoad& load) {
+    // Everything the file could not give is told at once, in one message.
+    std::vector<Finding> findings;
+    if (!load.problem.ok())
+        findings.push_back(make_finding(state_.Lang_Text, kTextNotRead, Severity::Error,
+                                        {load.problem.message()}));
+    for (const SkippedDevice& s : load.skipped)
+        findings.push_back(make_finding(state_.Lang_Text, kTextDeviceSkipped, Severity::Warning,
+                                        {s.channel + 1LL, s.file, s.why.message()}));
+    if (load.ignoredChannels > 0)
+        findings.push_back(make_finding(state_.Lang_Text, kTextChannelsIgnored, Severity::Warning,
+                                        {static_cast<long long>(load.ignoredChannels)}));
+    if (findings.empty()) return;
+    QStringList lines;
+    for (const Finding& f : findings)
+        lines << qText(f.message);
+    if (!load.problem.ok())
+        prompter_.error(this, lines.join('\n'));
+    else
+        prompter_.warning(this, lines.join('\n'));
+}
+
+int TFIO_Link_Set_Access::selectedChannel() const {
+    const QModelIndex current = ACG_IODD_->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void TFIO_Link_Set_Access::selectChannel(int channel) {
+    if (channel < 0 || channel >= Channels_.Num_Channels()) return;
+    const int column = std::max(ACG_IODD_->currentCell().column, 0);
+    if (selectedChannel() == channel)
+        Show_Data_IODD(channel);
+    else
+        ACG_IODD_->setCurrentIndex(channelModel_->index(channel, column));
+}
+
+void TFIO_Link_Set_Access::Show_Data_IODD(int channel) {
+    TChannel_IOLink* c = channel >= 0 && channel < Channels_.Num_Channels()
+                             ? &Channels_.channels[static_cast<std::size_t>(channel)]
+                             : nullptr;
+    const TIODD* device = c ? Channels_.iodd(channel) : nullptr;
+    TChannel_IOLink* shown = device ? c : nullptr;
+    processData_->showChannel(shown, device);
+    variables_->showChannel(shown, device);
+    events_->showChannel(shown);
+    identity_->showDevice(device);
+    transport_->showDevice(device);
+    // The pins are the channel's own, device or not.
+    ioOptions_->showChannel(c);
+}
+
+void TFIO_Link_Set_Access::refreshRow(int channel) {
+    fill_channel_row(channelModel_->table(), Channels_, channel);
+    channelModel_->rowsChanged(channel, channel);
+}
+
+void TFIO_Link_Set_Access::channelEdited(int row, int column) {
+    if (!apply_channel_edit(Channels_, row, column, channelModel_->table().cell(row, column))) {
+        refreshRow(row); // a refused edit shows the channel's value again
+        return;
+    }
+    // The pin rows follow the mode and Read Pin 2 at once.
+    if (row == selectedChannel() &&
+        (column == Channel_Col_Pin4Mode || column == Channel_Col_ReadPin2))
+        ioOptions_->showChannel(&Channels_.channels[static_cast<std::size_t>(row)]);
+}
+
+void TFIO_Link_Set_Access::Insert_IODD_File(int channel) {
+    if (channel < 0 || channel >= Channels_.Num_Channels() || !pickCatalogFile) return;
+    const std::optional<std::string> name = pickCatalogFile();
+    if (!name || name->empty()) return;
+    auto device = install_device_file(state_.Path_IODD_Catalog, *name, state_.Path_Proj,
+                                      state_.Path_IOLink_StaDef);
+    if (!device) {
+        prompter_.error(this, qText(format_message(state_.text(kTextNotInserted),
+                                                   {device.result().message()})));
+        return;
+    }
+    const auto k = static_cast<std::size_t>(channel);
+    Show_Data_IODD(-1); // the pages let go of the lists about to be rebuilt
+    TChannel_IOLink& c = Channels_.channels[k];
+    Channels_.IODD_List[k] = std::move(*device);
+    c.IODD_File = *name;
+    // A layout the new device does not have would leave the channel without process data.
+    if (!process_data_layout(*Channels_.IODD_List[k], c.ProcDataCondition)) c.ProcDataCondition = 0;
+    const std::string status = std::to_string(Place_Device_Items(Channels_, channel));
+    c.Pin2_Pos = status;
+    c.Pin2_Bit = "0";
+    c.Pin4_Pos = status;
+    c.Pin4_Bit = "1";
+    refreshRow(channel);
+    selectChannel(channel);
+}
+
+void TFIO_Link_Set_Access::Delete_IODD_File() {
+    const int channel = selectedChannel();
+    if (channel < 0 || channelModel_->table().cell(channel, Channel_Col_FileName).empty()) return;
+    if (prompter_.yesNoCancel(this, T(state_, kTextRemoveQuestion)) != Prompter::Answer::Yes)
+        return;
+    const auto k = static_cast<std::size_t>(channel);
+    // The pages let go of the channel's lists before they go.
+    Show_Data_IODD(-1);
+    TChannel_IOLink& c = Channels_.channels[k];
+    Channels_.IODD_List[k].reset();
+    c.IODD_File.clear();
+    c.Var_List.clear();
+    c.ProcessData_Erase();
+    c.Event_List.clear();
+    refreshRow(channel);
+    Show_Data_IODD(channel);
+}
+
+void TFIO_Link_Set_Access::chooseCondition(int condition) {
+    const int channel = selectedChannel();
+    const TIODD* device = Channels_.iodd(channel);
+    if (!device || !process_data_layout(*device, condition)) return;
+    TChannel_IOLink& c = Channels_.channels[static_cast<std::size_t>(channel)];
+    processData_->showChannel(nullptr, nullptr);
+    c.ProcDataCondition = condition;
+    Rebuild_Process_Data(Channels_, channel);
+    processData_->showChannel(&c, device);
+}
+
+void TFIO_Link_Set_Access::commitOpenEditors() {
+    for (RuleTableView* view :
+         {ACG_IODD_, ioOptions_->view(), variables_->view(), processData_->inputPage()->view(),
+          processData_->outputPage()->view(), events_->view()})
+        if (view) view->commitOpenEditor();
+}
+
+void TFIO_Link_Set_Access::Btn_OKClick() {
+    commitOpenEditors();
+    const std::vector<Finding> findings =
+        Check_Configuration(Channels_, Get_Decimal_Separator(), state_.Lang_Text);
+    for (const Finding& f : findings) {
+        if (f.is_error()) {
+            prompter_.error(this, qText(f.message));
+            showFinding(f);
+            return;
+        }
+        prompter_.warning(this, qText(f.message));
+    }
+    if (askBeforeReplacing_ && !prompter_.yesNo(this, T(state_, kTextReplaceUnreadable))) return;
+    Add_Name_to_Configuration(Channels_);
+    const Result written = Save_Configuration(Channels_, state_.Path_Proj);
+    if (!written) {
+        prompter_.error(this,
+                        qText(format_message(state_.text(kTextNotWritten), {written.message()})));
+        return;
+    }
+    askBeforeReplacing_ = false;
+    accept();
+}
+
+void TFIO_Link_Set_Access::showFinding(const Finding& error) {
+    if (!error.page || !error.column) return;
+    const int channel = *error.page;
+    const int row = error.row.value_or(0);
+    const auto field = static_cast<IOLinkCheckField>(*error.column);
+    selectChannel(channel);
+    switch (field) {
+    case IOLink_Field_IODD_File:
+    case IOLink_Field_TimeOut:
+        ACG_IODD_->focusCell(channel, field == IOLink_Field_IODD_File ? Channel_Col_FileName
+                                                                      : Channel_Col_TimeOut);
+        return;
+    case IOLink_Field_Pin2_Pos:
+    case IOLink_Field_Pin2_Bit:
+    case IOLink_Field_Pin4_Pos:
+    case IOLink_Field_Pin4_Bit:
+        PageControl1_->setCurrentWidget(ioOptions_);
+        ioOptions_->focusField(field);
+        return;
+    case IOLink_Field_Var_Enable:
+    case IOLink_Field_Var_Value:
+    case IOLink_Field_Var_Position:
+    case IOLink_Field_Var_ReadTime:
+    case IOLink_Field_Var_ReadPos:
+        PageControl1_->setCurrentWidget(variables_);
+        variables_->focusItem(row, field);
+        return;
+    case IOLink_Field_PdIn_Gradient:
+    case IOLink_Field_PdIn_Offset:
+    case IOLink_Field_PdIn_Position:
+    case IOLink_Field_PdIn_Bit:
+    case IOLink_Field_PdOut_Gradient:
+    case IOLink_Field_PdOut_Offset:
+    case IOLink_Field_PdOut_Position:
+    case IOLink_Field_PdOut_Bit:
+        PageControl1_->setCurrentWidget(processData_);
+        processData_->focusItem(field <= IOLink_Field_PdIn_Bit, row, field);
+        return;
+    case IOLink_Field_Event_TimeOut:
+    case IOLink_Field_Event_Position:
+        PageControl1_->setCurrentWidget(events_);
+        events_->focusItem(row, field);
+        return;
+    }
+}
+
+} // namespace kestrion::gui

@@ -1,0 +1,90 @@
+#pragma once
+#include "base/Finding.h"
+#include "gui/common/LangWindow.h"
+#include "iolink/ChannelFile.h"
+
+#include <functional>
+#include <optional>
+#include <QDialog>
+#include <string>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+namespace kestrion::gui {
+
+class DeviceIdentityPage;
+class EventTablePage;
+class IOOptionsPage;
+class ParameterTablePage;
+class ProcessDataPage;
+class Prompter;
+class RuleTableModel;
+class RuleTableView;
+class TitlePanel;
+class TransportLayerPage;
+
+// The IO-Link channel editor: one row per port of the IO-Link master with its pin uses and
+// its device, and pages with the selected channel's device data. Every opening builds the
+// channels afresh from the device variant and IOLink_SetAccess.xml; OK checks them and
+// writes the file, Cancel discards the edits.
+class TFIO_Link_Set_Access : public QDialog, public LangWindow {
+    Q_OBJECT
+public:
+    TFIO_Link_Set_Access(GlobalState& state, Prompter& prompter, QWidget* parent = nullptr);
+    ~TFIO_Link_Set_Access() override;
+
+    void Set_Lang() override;
+
+    // Runs the IODD catalog and gives the file name picked, nothing when the user cancelled.
+    // The main window runs its catalog window; tests answer it from a script.
+    std::function<std::optional<std::string>()> pickCatalogFile;
+
+    // The channels as edited so far (for tests and benchmarks).
+    const IOLinkChannels& channels() const { return Channels_; }
+    // The selected channel, counted from 0; -1 when none.
+    int selectedChannel() const;
+    // Selects channel `channel` and shows its device data.
+    void selectChannel(int channel);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void reportLoad(const IOLinkLoad& load);
+    void Show_Data_IODD(int channel);
+    void Insert_IODD_File(int channel);
+    void Delete_IODD_File();
+    void chooseCondition(int condition);
+    void channelEdited(int row, int column);
+    void refreshRow(int channel);
+    void Btn_OKClick();
+    void showFinding(const Finding& error);
+    void commitOpenEditors();
+
+    GlobalState& state_;
+    Prompter& prompter_;
+    IOLinkChannels Channels_;
+    // The stored file could not be read: replacing it is asked for first.
+    bool askBeforeReplacing_ = false;
+
+    TitlePanel* title_;
+    QLabel* L_Channels_;
+    RuleTableModel* channelModel_;
+    RuleTableView* ACG_IODD_;
+    QTabWidget* PageControl1_;
+    ProcessDataPage* processData_;
+    ParameterTablePage* variables_;
+    IOOptionsPage* ioOptions_;
+    EventTablePage* events_;
+    DeviceIdentityPage* identity_;
+    TransportLayerPage* transport_;
+    QPushButton* Btn_OK_;
+    QPushButton* Btn_Cancel_;
+    QPushButton* Btn_Insert_IODD_;
+    QPushButton* Btn_Delete_IODD_;
+};
+
+} // namespace kestrion::gui

@@ -1,0 +1,498 @@
+#include "base/ModelIdentity.h"
+#include "gui/iolink/IOOptionsPage.h"
+#include "gui/iolink/ProcessDataLayouts.h"
+#include "gui/iolink/ProcessDataPage.h"
+#include "gui/iolink/ProcessDataTablePage.h"
+#include "gui/iolink/TFIO_Link_Set_Access.h"
+#include "gui/table/RuleTableModel.h"
+#include "gui/table/RuleTableView.h"
+#include "GuiTestSupport.h"
+#include "iodd/TIODD.h"
+#include "SharedFiles.h"
+
+#include <fstream>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+
+namespace kestrion::gui {
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kStdDef = fs::path(KESTRION_TEST_DATA) / "iodd" / "stddef";
+
+// A small device: one parameter, `inBits` of process-data input and `outBits` of output
+// (0: no such part), and `events` events.
+std::string device(const std::string& name, int inBits, int outBits, int events) {
+    const auto part = [](const char* tag, const char* id, int bits) {
+        if (bits == 0) return std::string();
+        return std::string("<") + tag + " id=\"" + id + "\" bitLength=\"" + std::to_string(bits) +
+               "\"><Datatype xsi:type=\"UIntegerT\" bitLength=\"" + std::to_string(bits) +
+               "\"/><Name textId=\"TN_PD\"/></" + tag + ">";
+    };
+    std::string eventList;
+    for (int k = 0; k < events; ++k)
+        eventList += "<Event code=\"" + std::to_string(6000 + k) +
+                     "\" type=\"Warning\"><Name textId=\"TN_Ev\"/></Event>";
+    return "<IODevice xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+           "<ProfileHeader><ProfileRevision>1.1</ProfileRevision></ProfileHeader>"
+           "<ProfileBody><DeviceIdentity vendorId=\"26\" vendorName=\"Maker\" deviceId=\"7\">"
+           "<DeviceName textId=\"TN_Name\"/><DeviceVariantCollection>"
+           "<DeviceVariant productId=\"P-1\"><Name textId=\"TN_Name\"/></DeviceVariant>"
+           "</DeviceVariantCollection></DeviceIdentity><DeviceFunction>"
+           "<VariableCollection><Variable id=\"V_Level\" index=\"64\" accessRights=\"rw\">"
+           "<Datatype xsi:type=\"UIntegerT\" bitLength=\"8\"/><Name textId=\"TN_Level\"/>"
+           "</Variable></VariableCollection>"
+           "<ProcessDataCollection><ProcessData id=\"P\">" +
+           part("ProcessDataIn", "PI", inBits) + part("ProcessDataOut", "PO", outBits) +
+           "</ProcessData></ProcessDataCollection><EventCollection>" + eventList +
+           "</EventCollection></DeviceFunction></ProfileBody>"
+           "<CommNetworkProfile><TransportLayers><PhysicalLayer bitrate=\"COM2\" "
+           "minCycleTime=\"2300\" sioSupported=\"true\" mSequenceCapability=\"11\"/>"
+           "</TransportLayers></CommNetworkProfile><ExternalTextCollection>"
+           "<PrimaryLanguage xml:lang=\"en\"><Text id=\"TN_Name\" value=\"" +
+           name +
+           "\"/><Text id=\"TN_Level\" value=\"Level\"/><Text id=\"TN_PD\" value=\"Data\"/>"
+           "<Text id=\"TN_Ev\" value=\"Event\"/></PrimaryLanguage></ExternalTextCollection>"
+           "</IODevice>";
+}
+
+// The channel elements of IOLink_SetAccess.xml around `channels`.
+std::string channel_file(const std::string& channels) {
+    return "<IO-Link><IO-Link_Channels>" + channels + "</IO-Link_Channels></IO-Link>";
+}
+
+std::string channel(const std::string& file, const std::string& mode,
+                    const std::string& more = "") {
+    return "<Channel><IODD_File FileName=\"" + file + "\" Pin4Mode=\"" + mode + "\" " + more +
+           "/></Channel>";
+}
+
+void click(QWidget* root, const char* objectName) {
+    QTest::mouseClick(child<QAbstractButton>(root, objectName), Qt::LeftButton);
+}
+
+// The project Plant1, active, with the files given; the editor is opened with the step
+// button and `onEditor` acts on it.
+struct ChannelEditor : MainWindowFixture {
+    fs::path project() const { return workspace.path() / "PROJECTS" / "Plant1"; }
+    void startWith(const std::vector<std::pair<std::string, std::string>>& files) {
+        fs::create_directories(project());
+        for (const auto& [name, bytes] : files)
+            workspace.write(fs::path("PROJECTS/Plant1") / name, bytes);
+        workspace.write("Kestrion.xml", "<Conf_Settings><lastproj><projectname>Plant1</projectname>"
+                                        "</lastproj></Conf_Settings>");
+        start();
+        ASSERT_TRUE(state.project_active());
+        state.Path_IOLink_StaDef = kStdDef;
+    }
+    void catalogFile(const std::string& name, const std::string& bytes) {
+        workspace.write(fs::path("IODD_Catalog") / name, bytes);
+    }
+    std::string file(const fs::path& relative) const {
+        std::ifstream in(project() / relative, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // What the catalog dialog does when the editor runs it.
+    std::function<void(QDialog&)> onCatalog;
+    // Runs the editor; `act` gets it open and its channel table.
+    void openEditor(const std::function<void(TFIO_Link_Set_Access&, RuleTableView&)>& act) {
+        bool ran = false;
+        onDialog = [&](QDialog& d) {
+            if (d.objectName() != "FIO_Link_Set_Access") {
+                if (onCatalog) onCatalog(d);
+                return;
+            }
+            ran = true;
+            auto& editor = static_cast<TFIO_Link_Set_Access&>(d);
+            act(editor, *child<RuleTableView>(&d, "ACG_IODD"));
+        };
+        click(window.get(), "Btn_IOLink_Set_Access");
+        ASSERT_TRUE(ran);
+    }
+};
+
+QString cell(RuleTableView& view, int row, int column) {
+    RuleTableModel* model = view.ruleModel();
+    return model->index(row, model->viewColumn(column)).data().toString();
+}
+
+bool setCell(RuleTableView& view, int row, int column, const QVariant& value,
+             int role = Qt::EditRole) {
+    RuleTableModel* model = view.ruleModel();
+    return model->setData(model->index(row, model->viewColumn(column)), value, role);
+}
+
+const TChannel_IOLink& ch(const TFIO_Link_Set_Access& editor, int k) {
+    return editor.channels().channels[static_cast<std::size_t>(k)];
+}
+
+} // namespace
+
+TEST_F(ChannelEditor, InsertThroughTheCatalogAndDeleteWithTheQuestion) {
+    catalogFile("level.xml", device("Level Sensor", 16, 8, 3));
+    startWith({});
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
+        ASSERT_EQ(table.model()->rowCount(), 8); // no parameter file: eight class-A ports
+        EXPECT_EQ(cell(table, 7, 0), "Channel #08");
+        EXPECT_EQ(editor.selectedChannel(), 0);
+
+        // The catalog runs as the main window's dialog; Cancel there changes nothing.
+        onCatalog = [&](QDialog& d) { click(&d, "Btn_Cancel"); };
+        click(&editor, "Btn_Insert_IODD");
+        EXPECT_EQ(cell(table, 0, 5), "");
+
+        table.setCurrentIndex(table.model()->index(1, 0));
+        EXPECT_TRUE(setCell(table, 1, 6, "5"));
+        onCatalog = [&](QDialog& d) {
+            EXPECT_EQ(d.objectName(), "FIOLink_IODD_Catalog");
+            click(&d, "Btn_OK");
+        };
+        click(&editor, "Btn_Insert_IODD");
+        EXPECT_EQ(cell(table, 1, 3), "Maker");
+        EXPECT_EQ(cell(table, 1, 4), "Level Sensor");
+        EXPECT_EQ(cell(table, 1, 5), "level.xml");
+        EXPECT_EQ(cell(table, 1, 6), "5"); // the time-out shown is the one the channel keeps
+        EXPECT_EQ(file("IODD/level.xml"), device("Level Sensor", 16, 8, 3));
+        const TChannel_IOLink& c = ch(editor, 1);
+        EXPECT_EQ(c.IODD_File, "level.xml");
+        ASSERT_TRUE(c.ProcDataIn_List && c.ProcDataOut_List);
+        // Channel 1 before it takes its status byte: input from byte 1, output from 0;
+        // the pins at the status byte after the input, the events on the byte after that.
+        EXPECT_EQ(c.ProcDataIn_List->front().position, "1");
+        EXPECT_EQ(c.ProcDataOut_List->front().position, "0");
+        EXPECT_EQ((std::vector<std::string>{c.Pin2_Pos, c.Pin2_Bit, c.Pin4_Pos, c.Pin4_Bit}),
+                  (std::vector<std::string>{"3", "0", "3", "1"}));
+        ASSERT_EQ(c.Event_List.size(), 3u);
+        EXPECT_EQ(c.Event_List[0].Position + "." + c.Event_List[0].Bit, "4.0");
+        EXPECT_EQ(c.Var_List.size(), 1u);
+        // The device data show for the selected channel.
+        EXPECT_EQ(child<QLabel>(&editor, "L_Device_Name")->text(), "Level Sensor");
+        EXPECT_EQ(child<QLabel>(&editor, "L_BitRate")->text(), "COM2");
+        auto* variants = child<RuleTableView>(&editor, "SG_Device_Variants");
+        EXPECT_FALSE(variants->isHidden()); // its page is not the one in front
+        EXPECT_EQ(cell(*variants, 0, 1), "Level Sensor");
+
+        // Delete asks; No and Cancel keep the device, Yes removes it but keeps the copy.
+        prompter.yesNoCancelAnswers = {Prompter::Answer::No, Prompter::Answer::Cancel,
+                                       Prompter::Answer::Yes};
+        for (int k = 0; k < 3; ++k)
+            click(&editor, "Btn_Delete_IODD");
+        EXPECT_EQ(prompter.texts("yesNoCancel"),
+                  QStringList(3, "Do you really want to remove the IO-Link device?"));
+        EXPECT_EQ(cell(table, 1, 5), "");
+        EXPECT_EQ(cell(table, 1, 3), "");
+        EXPECT_EQ(c.IODD_File, "");
+        EXPECT_TRUE(c.Var_List.empty() && c.Event_List.empty() && !c.ProcDataIn_List);
+        EXPECT_EQ(c.Pin2_Pos, "3");
+        EXPECT_EQ(child<QLabel>(&editor, "L_Device_Name")->text(), "");
+        EXPECT_TRUE(variants->isHidden());
+        EXPECT_TRUE(fs::exists(project() / "IODD" / "level.xml"));
+        // A row without a device asks nothing.
+        click(&editor, "Btn_Delete_IODD");
+        EXPECT_EQ(prompter.texts("yesNoCancel").size(), 3);
+    });
+}
+
+TEST_F(ChannelEditor, AFileThatIsNoDeviceIsRefusedAndChangesNothing) {
+    catalogFile("broken.xml", "<IODevice><ProfileBody/>");
+    catalogFile("good.xml", device("Good", 8, 0, 0));
+    startWith({});
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
+        editor.pickCatalogFile = [] { return std::optional<std::string>("good.xml"); };
+        click(&editor, "Btn_Insert_IODD");
+        ASSERT_EQ(cell(table, 0, 5), "good.xml");
+        const std::string before = file("IODD/good.xml");
+        for (const char* name : {"broken.xml", "gone.xml", "../good.xml"}) {
+            editor.pickCatalogFile = [name] { return std::optional<std::string>(name); };
+            click(&editor, "Btn_Insert_IODD");
+            ASSERT_FALSE(prompter.errors().isEmpty()) << name;
+            EXPECT_TRUE(prompter.errors().back().startsWith(
+                "Error IO-Link!! The IODD file could not be inserted: "))
+                << name;
+            EXPECT_EQ(cell(table, 0, 5), "good.xml") << name;
+            EXPECT_EQ(ch(editor, 0).IODD_File, "good.xml") << name;
+        }
+        EXPECT_EQ(prompter.errors().size(), 3);
+        EXPECT_FALSE(fs::exists(project() / "IODD" / "broken.xml"));
+        EXPECT_EQ(file("IODD/good.xml"), before);
+    });
+}
+
+TEST_F(ChannelEditor, InsertedItemsStartAfterTheChannelsBeforeIt) {
+    // Channel 1: two input bytes, one output byte, three events; channel 2: no device,
+    // pin 4 a digital output.
+    catalogFile("b.xml", device("B", 8, 8, 1));
+    startWith({{"IODD/a.xml", device("A", 16, 8, 3)},
+               {"IOLink_SetAccess.xml",
+                channel_file(channel("a.xml", "IO-Link") + channel("", "DOut"))}});
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
+        EXPECT_EQ(cell(table, 0, 5), "a.xml");
+        EXPECT_EQ(cell(table, 1, 1), "DOut");
+        editor.pickCatalogFile = [] { return std::optional<std::string>("b.xml"); };
+        // A double click on a cell that takes no edit inserts into that row.
+        emit table.cellDoubleClicked(2, 5);
+        const TChannel_IOLink& c = ch(editor, 2);
+        ASSERT_TRUE(c.ProcDataIn_List && c.ProcDataOut_List);
+        EXPECT_EQ(c.ProcDataIn_List->front().position, "5");
+        EXPECT_EQ(c.ProcDataOut_List->front().position, "2");
+        EXPECT_EQ(c.Pin2_Pos, "6");
+        EXPECT_EQ(c.Event_List.front().Position, "7");
+        // Inserting into channel 1 starts at byte 0 of both areas and leaves the others.
+        table.setCurrentIndex(table.model()->index(0, 0));
+        click(&editor, "Btn_Insert_IODD");
+        EXPECT_EQ(ch(editor, 0).ProcDataIn_List->front().position, "0");
+        EXPECT_EQ(ch(editor, 0).ProcDataOut_List->front().position, "0");
+        EXPECT_EQ(c.ProcDataIn_List->front().position, "5");
+        // A double click on an editable cell edits it instead.
+        emit table.cellDoubleClicked(3, 6);
+        EXPECT_EQ(ch(editor, 3).IODD_File, "");
+    });
+}
+
+TEST_F(ChannelEditor, ReadPin2IsForClassAPortsOnly) {
+    startWith({{"ParGen.xml", "<Par_Gen><IOLink_SelectDevice>" + Get_HW_Code() +
+                                  "-A1-2A-2B</IOLink_SelectDevice></Par_Gen>"}});
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
+        ASSERT_EQ(table.model()->rowCount(), 4);
+        for (int row = 0; row < 4; ++row) {
+            const bool classA = row >= 2;
+            EXPECT_EQ(ch(editor, row).TypeA, classA);
+            const QModelIndex box = table.model()->index(row, 2);
+            EXPECT_EQ(bool(box.flags() & Qt::ItemIsUserCheckable), classA) << row;
+            setCell(table, row, 2, Qt::Checked, Qt::CheckStateRole);
+            EXPECT_EQ(ch(editor, row).ReadPin2, classA ? "Y" : "N") << row;
+            EXPECT_EQ(box.data(Qt::CheckStateRole).value<Qt::CheckState>(),
+                      classA ? Qt::Checked : Qt::Unchecked)
+                << row;
+        }
+        // Pin 4 mode and time-out go into the channel as chosen and typed.
+        EXPECT_TRUE(setCell(table, 0, 1, "DIn"));
+        EXPECT_TRUE(setCell(table, 0, 6, "abc"));
+        EXPECT_EQ(ch(editor, 0).Pin4Mode, "DIn");
+        EXPECT_EQ(ch(editor, 0).TimeOut, "abc");
+    });
+}
+
+TEST_F(ChannelEditor, IOOptionsRowsFollowModeReadPin2AndPortClass) {
+    startWith({{"ParGen.xml", "<Par_Gen><IOLink_SelectDevice>" + Get_HW_Code() +
+                                  "-A1-2A-2B</IOLink_SelectDevice></Par_Gen>"},
+               {"IOLink_SetAccess.xml",
+                channel_file(channel("", "DIn", "ReadPin2=\"Y\" Pin2Pos=\"9\"") +
+                             channel("", "IO-Link", "ReadPin2=\"Y\" Pin2Pos=\"8\"") +
+                             channel("", "DOut", "ReadPin2=\"Y\" Pin2Pos=\"7\" Pin4Pos=\"6\"") +
+                             channel("", "IO-Link", "ReadPin2=\"N\" Pin2Pos=\"5\""))}});
+    struct Case {
+        int channel;
+        bool pin2Shown, pin4Shown;
+        QString pin2Position, pin4Access, pin4InputType;
+        bool pin2Editable;
+    };
+    // Channels 1 and 2 are class B, 3 and 4 class A.
+    const Case cases[] = {
+        {0, false, true, "", "Read", "PNP (Pull Down)", false}, // class B: no pin 2 input
+        {1, true, false, "8", "", "", false},                   // shown, edits refused
+        {2, true, true, "7", "Write", "", true},
+        {3, true, false, "", "", "", false}, // IO-Link, pin 2 not read: empty and locked
+    };
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
+        auto& pins = *child<RuleTableView>(&editor, "ACG_IO_Options");
+        for (const Case& c : cases) {
+            editor.selectChannel(c.channel);
+            SCOPED_TRACE(c.channel);
+            EXPECT_EQ(!pins.isRowHidden(IOOptionsPage::Row_Pin2), c.pin2Shown);
+            EXPECT_EQ(!pins.isRowHidden(IOOptionsPage::Row_Pin4), c.pin4Shown);
+            EXPECT_EQ(cell(pins, 0, IOOptionsPage::Col_Position), c.pin2Position);
+            EXPECT_EQ(cell(pins, 1, IOOptionsPage::Col_Access), c.pin4Access);
+            EXPECT_EQ(cell(pins, 1, IOOptionsPage::Col_InType), c.pin4InputType);
+            const std::string before = ch(editor, c.channel).Pin2_Mne;
+            EXPECT_EQ(setCell(pins, 0, IOOptionsPage::Col_Mne, "P2"), c.pin2Editable);
+            EXPECT_EQ(ch(editor, c.channel).Pin2_Mne, c.pin2Editable ? "P2" : before);
+        }
+        // Pin 4 edits go into the channel; its input type is fixed by the mode.
+        editor.selectChannel(2);
+        EXPECT_TRUE(setCell(pins, 1, IOOptionsPage::Col_Position, "12"));
+        EXPECT_TRUE(setCell(pins, 1, IOOptionsPage::Col_Invert, Qt::Checked, Qt::CheckStateRole));
+        EXPECT_FALSE(setCell(pins, 1, IOOptionsPage::Col_InType, "None"));
+        EXPECT_EQ(ch(editor, 2).Pin4_Pos, "12");
+        EXPECT_EQ(ch(editor, 2).Pin4_Inv, "Y");
+        // A new mode shows at once.
+        EXPECT_TRUE(setCell(table, 2, 1, "DIn"));
+        EXPECT_EQ(cell(pins, 1, IOOptionsPage::Col_Access), "Read");
+        EXPECT_TRUE(setCell(table, 2, 1, "Disable"));
+        EXPECT_TRUE(pins.isRowHidden(IOOptionsPage::Row_Pin4));
+    });
+}
+
+TEST_F(ChannelEditor, LayoutChoiceRebuildsOnlyTheProcessData) {
+    const fs::path conditional = fs::path(KESTRION_SHARED_DIR) / "iodd" /
+                                 "IO-Link-22-ConditionalProcessDataDevice-20240824-IODD1.1.xml";
+    SKIP_WITHOUT_SHARED_FILES(!fs::exists(conditional), "no conditional process-data device");
+    std::ifstream in(conditional, std::ios::binary);
+    catalogFile("cond.xml", {std::istreambuf_iterator<char>(in), {}});
+    catalogFile("single.xml", device("Single", 8, 0, 2));
+    startWith({});
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView&) {
+        auto* panel = child<QWidget>(&editor, "P_PD_Condition");
+        auto* list = child<QComboBox>(&editor, "CB_PD_ConditionList");
+        auto& page = *child<ProcessDataPage>(&editor, "TS_Process_Data");
+        editor.pickCatalogFile = [] { return std::optional<std::string>("single.xml"); };
+        click(&editor, "Btn_Insert_IODD");
+        EXPECT_FALSE(panel->isVisibleTo(&editor));
+
+        editor.selectChannel(1);
+        editor.pickCatalogFile = [] { return std::optional<std::string>("cond.xml"); };
+        click(&editor, "Btn_Insert_IODD");
+        EXPECT_TRUE(panel->isVisibleTo(&editor));
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_TRUE(list->itemText(1).startsWith("Var Name : ")) << list->itemText(1).toStdString();
+        EXPECT_TRUE(list->itemText(1).endsWith(", SubIndex : 0, Value : 1"));
+        EXPECT_EQ(list->currentIndex(), 0);
+
+        const TChannel_IOLink& c = ch(editor, 1);
+        const auto events = c.Event_List;
+        const auto pins = c.Pin2_Pos;
+        list->setCurrentIndex(2);
+        emit list->activated(2);
+        EXPECT_EQ(c.ProcDataCondition, 2);
+        ASSERT_TRUE(c.ProcDataIn_List && !c.ProcDataIn_List->empty());
+        EXPECT_EQ(c.ProcDataIn_List->front().variableId, "PI_PDin2");
+        // After channel 1: its input byte, its status byte and its event byte.
+        EXPECT_EQ(c.ProcDataIn_List->front().position, "3");
+        EXPECT_EQ(c.Event_List.size(), events.size());
+        EXPECT_EQ(c.Pin2_Pos, pins);
+        // The sub-pages show as the tables say the layout has each part.
+        EXPECT_EQ(page.subPages()->isTabVisible(0), page.inputPage()->hasPart());
+        EXPECT_EQ(page.subPages()->isTabVisible(1), page.outputPage()->hasPart());
+    });
+}
+
+TEST_F(ChannelEditor, OkWithAnErrorShowsTheFailingChannelAndCell) {
+    startWith({{"IOLink_SetAccess.xml",
+                channel_file(channel("", "Disable") + channel("", "IO-Link") +
+                             channel("", "DIn", "Pin4Pos=\"2000\" Pin4Bit=\"0\""))}});
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
+        click(&editor, "Btn_OK");
+        EXPECT_EQ(prompter.errors(),
+                  QStringList{"Error in Channel #02!! Must Select an IODD file for use this "
+                              "channel"});
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.selectedChannel(), 1);
+        EXPECT_EQ(table.currentCell(), (Cell{1, 5}));
+
+        EXPECT_TRUE(setCell(table, 1, 1, "Disable"));
+        click(&editor, "Btn_OK");
+        EXPECT_EQ(prompter.errors().back(),
+                  "Error in Channel #03!! I/O Options, Pin 4, Position must be a valid value "
+                  "[0..1438]");
+        EXPECT_EQ(editor.selectedChannel(), 2);
+        auto* pages = child<QTabWidget>(&editor, "PageControl1");
+        EXPECT_EQ(pages->currentWidget()->objectName(), "TS_IO_Options");
+        EXPECT_EQ(child<RuleTableView>(&editor, "ACG_IO_Options")->currentCell(),
+                  (Cell{IOOptionsPage::Row_Pin4, IOOptionsPage::Col_Position}));
+        EXPECT_TRUE(editor.isVisible());
+    });
+    EXPECT_EQ(file("IOLink_SetAccess.xml"),
+              channel_file(channel("", "Disable") + channel("", "IO-Link") +
+                           channel("", "DIn", "Pin4Pos=\"2000\" Pin4Bit=\"0\"")));
+}
+
+TEST_F(ChannelEditor, OkWritesTheFileAndCancelWritesNothing) {
+    startWith({});
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
+        EXPECT_TRUE(setCell(table, 0, 6, "12"));
+        click(&editor, "Btn_Cancel");
+    });
+    EXPECT_FALSE(fs::exists(project() / "IOLink_SetAccess.xml"));
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
+        EXPECT_EQ(cell(table, 0, 6), ""); // the cancelled edit is gone
+        EXPECT_TRUE(setCell(table, 0, 6, "12"));
+        EXPECT_TRUE(setCell(table, 1, 1, "DOut"));
+        editor.selectChannel(1);
+        auto& pins = *child<RuleTableView>(&editor, "ACG_IO_Options");
+        EXPECT_TRUE(setCell(pins, 1, IOOptionsPage::Col_Position, "4"));
+        EXPECT_TRUE(setCell(pins, 1, IOOptionsPage::Col_Bit, "3"));
+        click(&editor, "Btn_OK");
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_TRUE(prompter.asked.empty());
+    const std::string saved = file("IOLink_SetAccess.xml");
+    EXPECT_NE(saved.find("<IODD_File FileName=\"\" Pin4Mode=\"Disable\" ReadPin2=\"N\" "
+                         "Pin2Pos=\"\" Pin2Bit=\"\" Pin2Inv=\"N\" Pin2InType=\"None\" "
+                         "Pin2Mne=\"\" Pin4Pos=\"\" Pin4Bit=\"\" Pin4Inv=\"N\" Pin4Mne=\"\" "
+                         "TimeOut=\"12\""),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("Pin4Mode=\"DOut\""), std::string::npos);
+    EXPECT_NE(saved.find("Pin4Pos=\"4\" Pin4Bit=\"3\""), std::string::npos);
+}
+
+TEST_F(ChannelEditor, WhatTheFileCouldNotGiveIsToldOnce) {
+    std::string channels;
+    for (int k = 0; k < 9; ++k)
+        channels += channel(k == 0 ? "gone.xml" : k == 1 ? "../outside.xml" : "", "IO-Link");
+    startWith({{"IOLink_SetAccess.xml", channel_file(channels)}});
+    openEditor([&](TFIO_Link_Set_Access&, RuleTableView& table) {
+        EXPECT_EQ(cell(table, 0, 5), "gone.xml"); // the name stays, without a device
+    });
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].kind, "warning");
+    const QStringList lines = prompter.asked[0].text.split('\n');
+    ASSERT_EQ(lines.size(), 3) << prompter.asked[0].text.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("Warning in Channel #01!! The IODD file \"gone.xml\""));
+    EXPECT_TRUE(lines[1].startsWith("Warning in Channel #02!! The IODD file \"../outside.xml\""));
+    EXPECT_EQ(lines[2], "Warning IO-Link!! 1 Channel element(s) beyond the ports of the device "
+                        "variant are ignored");
+}
+
+TEST_F(ChannelEditor, AnUnreadableFileIsReplacedOnlyWhenConfirmedAndAFailedWriteIsTold) {
+    // A folder where the file should be: it can be neither read nor replaced.
+    startWith({});
+    fs::create_directories(project() / "IOLink_SetAccess.xml");
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView&) {
+        ASSERT_EQ(prompter.errors().size(), 1);
+        EXPECT_TRUE(prompter.errors()[0].startsWith(
+            "Error IO-Link!! The file IOLink_SetAccess.xml could not be read: "));
+        prompter.yesNoAnswers = {false, true};
+        click(&editor, "Btn_OK");
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(prompter.errors().size(), 1);
+        click(&editor, "Btn_OK");
+        EXPECT_EQ(prompter.texts("yesNo").size(), 2);
+        ASSERT_EQ(prompter.errors().size(), 2);
+        EXPECT_TRUE(prompter.errors()[1].startsWith(
+            "Error IO-Link!! The file IOLink_SetAccess.xml could not be written: "));
+        EXPECT_TRUE(editor.isVisible());
+    });
+}
+
+TEST(ProcessDataLayoutNames, NameTheConditionOrWhatIdentifiesIt) {
+    // Three layouts: one on a known variable, one on a variable the device does not have,
+    // one without a condition.
+    const std::string xml =
+        "<IODevice xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+        "<ProfileHeader><ProfileRevision>1.1</ProfileRevision></ProfileHeader><ProfileBody>"
+        "<DeviceIdentity vendorName=\"V\"/><DeviceFunction><VariableCollection>"
+        "<Variable id=\"V_Mode\" index=\"70\" accessRights=\"rw\"><Datatype "
+        "xsi:type=\"UIntegerT\" bitLength=\"8\"/><Name textId=\"TN_Mode\"/></Variable>"
+        "</VariableCollection><ProcessDataCollection>"
+        "<ProcessData id=\"P0\"><Condition variableId=\"V_Mode\" subindex=\"2\" "
+        "value=\"5\"/></ProcessData>"
+        "<ProcessData id=\"P1\"><Condition variableId=\"V_Gone\" value=\"1\"/></ProcessData>"
+        "<ProcessData id=\"P2\"/></ProcessDataCollection></DeviceFunction></ProfileBody>"
+        "<CommNetworkProfile><TransportLayers><PhysicalLayer bitrate=\"COM2\"/>"
+        "</TransportLayers></CommNetworkProfile><ExternalTextCollection>"
+        "<PrimaryLanguage xml:lang=\"en\"><Text id=\"TN_Mode\" value=\"Mode\"/>"
+        "</PrimaryLanguage></ExternalTextCollection></IODevice>";
+    TIODD device;
+    device.StandardDef_Path = kStdDef;
+    ASSERT_TRUE(device.Decode_IODD_Bytes(xml, false).ok());
+    EXPECT_EQ(
+        process_data_layout_names(device),
+        (std::vector<std::string>{"Var Name : Mode, SubIndex : 2, Value : 5", "V_Gone 0 1", "P2"}));
+}
+
+} // namespace kestrion::gui
