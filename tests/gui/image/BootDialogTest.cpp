@@ -229,6 +229,20 @@ TEST_F(BootDialog, AnUpdaterThatCannotStartIsReported) {
                   .size());
 }
 
+TEST_F(BootDialog, AParameterFileThatCannotBeWrittenStopsTheUpdate) {
+    dialog->setUpdaterProgram(qPath(workspace.path() / "Ethernet_Update"));
+    state.Path_App = workspace.path() / "gone";
+    dialog->show();
+    clickUpdate();
+    ASSERT_EQ(prompter.asked.size(), 1U);
+    EXPECT_EQ(prompter.asked[0].kind, "error");
+    EXPECT_TRUE(prompter.asked[0].text.startsWith("Error!!! The file " +
+                                                  qPath(state.Path_App / "Ethernet_Update.xml") +
+                                                  " could not be written: "))
+        << prompter.asked[0].text.toStdString();
+    EXPECT_FALSE(exists("started.txt"));
+}
+
 TEST_F(BootDialog, WindowsKeepRunningButTakeNoInputWhileItWaits) {
     // The device answers each request after 40 ms; the updater runs for 300 ms.
     echo->looks_before_reply = 4;
