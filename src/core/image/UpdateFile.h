@@ -31,9 +31,9 @@ struct UpdateOperation {
     std::filesystem::path file; // where the file lies
     std::string file_name;      // the same, as the updater reads it
     const char* start_address;  // where it goes in the device
-    const char* bank_type;      // "1" program memory, "2" configuration banks
-    bool write_css;             // the firmware also writes the code-start signature
-    bool go_to_app_after;       // the last file of an update starts the application
+    const char* bank_type;      // "1" for the firmware and web files, "2" for the banks
+    bool write_css;             // set for the firmware only
+    bool go_to_app_after;       // set for the last file: the device starts its application
 };
 
 // The operations of `request.option`, in the order the updater runs them: firmware and web
