@@ -378,6 +378,12 @@ const std::vector<DefaultText>& default_texts() {
         {1435, "Start the update of Device"},
         {1436, "Device Not Found!"},
         {1437, "Error!!! Check the Ip Address"},
+        {1438, "Error!!! The device cannot be tested: this system does not allow the "
+               "configurator to send ICMP echo requests (ping). %s"},
+        {1439, "Error!!! The file %s is missing: the update is not started."},
+        {1440, "Error!!! The file %s could not be written: %s"},
+        {1441, "Error!!! The update program %s was not found: the update is not started."},
+        {1442, "Error!!! The update program %s could not be started: %s"},
         {1500, "Row Already used. Do you want to overwrite the values?"},
         {1501, "Error in the Copy values!!! Copy a valid row before Paste it"},
         {1502, "Error!!! Copy a valid row before Paste it"},

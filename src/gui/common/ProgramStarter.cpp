@@ -10,12 +10,15 @@
 
 namespace kestrion::gui {
 
-void Start_Program(const QString& program, const QString& parameter, bool hidden, int timeoutMs) {
+ProgramStart Start_Program(const QString& program, const QString& parameter, bool hidden,
+                           int timeoutMs) {
     Q_UNUSED(hidden); // only the Windows shell has hidden program windows
     qint64 pid = 0;
     // Detached: a program that outlives the wait must not be killed with its QProcess.
-    if (!QProcess::startDetached(program, QProcess::splitCommand(parameter), QString(), &pid))
-        return;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(QProcess::splitCommand(parameter));
+    if (!process.startDetached(&pid)) return {false, process.errorString()};
 
     QApplication::setOverrideCursor(Qt::BusyCursor);
     QElapsedTimer elapsed;
@@ -29,6 +32,7 @@ void Start_Program(const QString& program, const QString& parameter, bool hidden
     poll.start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     QApplication::restoreOverrideCursor();
+    return {true, QString()};
 }
 
 } // namespace kestrion::gui

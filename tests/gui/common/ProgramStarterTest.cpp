@@ -12,14 +12,18 @@ namespace kestrion::gui {
 TEST(StartProgram, MissingProgramReturnsAtOnce) {
     QElapsedTimer t;
     t.start();
-    Start_Program("/nonexistent/Ethernet_Update", "x", false);
+    const ProgramStart start = Start_Program("/nonexistent/Ethernet_Update", "x", false);
     EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_FALSE(start.started);
+    EXPECT_FALSE(start.reason.isEmpty());
 }
 
 TEST(StartProgram, WaitsForTheEndAndPassesTheParameterText) {
     QTemporaryDir dir;
     const QString out = dir.filePath("out.txt");
-    Start_Program("/bin/sh", QStringLiteral("-c \"sleep 0.2; echo done > '%1'\"").arg(out), true);
+    const ProgramStart start = Start_Program(
+        "/bin/sh", QStringLiteral("-c \"sleep 0.2; echo done > '%1'\"").arg(out), true);
+    EXPECT_TRUE(start.started);
     EXPECT_TRUE(QFile::exists(out));
 }
 
