@@ -8,6 +8,8 @@
 #include "gui/table/RuleTableView.h"
 #include "GuiTestSupport.h"
 #include "iodd/TIODD.h"
+#include "iolink/EventTable.h"
+#include "iolink/ParameterTable.h"
 #include "SharedFiles.h"
 
 #include <fstream>
@@ -365,7 +367,9 @@ TEST_F(ChannelEditor, LayoutChoiceRebuildsOnlyTheProcessData) {
         EXPECT_EQ(c.Event_List.size(), events.size());
         EXPECT_EQ(c.Pin2_Pos, pins);
         // The sub-pages show as the tables say the layout has each part.
-        EXPECT_EQ(page.subPages()->isTabVisible(0), page.inputPage()->hasPart());
+        EXPECT_TRUE(page.inputPage()->hasPart());
+        EXPECT_TRUE(page.subPages()->isTabVisible(0));
+        EXPECT_EQ(page.subPages()->isTabVisible(1), page.outputPage()->hasPart());
         EXPECT_EQ(page.subPages()->isTabVisible(1), page.outputPage()->hasPart());
     });
 }
@@ -398,6 +402,41 @@ TEST_F(ChannelEditor, OkWithAnErrorShowsTheFailingChannelAndCell) {
     EXPECT_EQ(file("IOLink_SetAccess.xml"),
               channel_file(channel("", "Disable") + channel("", "IO-Link") +
                            channel("", "DIn", "Pin4Pos=\"2000\" Pin4Bit=\"0\"")));
+}
+
+TEST_F(ChannelEditor, OkWithAnItemErrorOpensItsPageAndCell) {
+    catalogFile("single.xml", device("Single", 8, 0, 2));
+    startWith({});
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
+        editor.pickCatalogFile = [] { return std::optional<std::string>("single.xml"); };
+        click(&editor, "Btn_Insert_IODD");
+        EXPECT_TRUE(setCell(table, 0, 1, "IO-Link"));
+        auto& variables = *child<RuleTableView>(&editor, "ASG_Var");
+        auto& events = *child<RuleTableView>(&editor, "ACG_Events");
+        auto* pages = child<QTabWidget>(&editor, "PageControl1");
+        const auto pageHolding = [&](RuleTableView& view) {
+            return pages->currentWidget()->isAncestorOf(&view);
+        };
+        EXPECT_TRUE(setCell(variables, 0, Par_Enable, Qt::Checked, Qt::CheckStateRole));
+        EXPECT_TRUE(setCell(variables, 0, Par_Value, "300"));
+        EXPECT_TRUE(setCell(events, 1, Ev_TimeOut, "soon"));
+        click(&editor, "Btn_OK");
+        ASSERT_EQ(prompter.errors().size(), 1);
+        EXPECT_EQ(prompter.errors().back(),
+                  "Error in Channel #01!! Variable Index 64 and SubIndex  Value Error");
+        EXPECT_TRUE(pageHolding(variables));
+        EXPECT_EQ(variables.currentCell(), (Cell{0, Par_Value}));
+
+        EXPECT_TRUE(setCell(variables, 0, Par_Value, "255"));
+        click(&editor, "Btn_OK");
+        ASSERT_EQ(prompter.errors().size(), 2);
+        EXPECT_EQ(prompter.errors().back(), "Error in Channel #01!! Event Code 6001, TimeOut must "
+                                            "be beetwen 0 and 100000000");
+        EXPECT_TRUE(pageHolding(events));
+        EXPECT_EQ(events.currentCell(), (Cell{1, Ev_TimeOut}));
+        EXPECT_TRUE(editor.isVisible());
+    });
+    EXPECT_FALSE(fs::exists(project() / "IOLink_SetAccess.xml"));
 }
 
 TEST_F(ChannelEditor, OkWritesTheFileAndCancelWritesNothing) {
