@@ -10,6 +10,8 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -214,6 +216,12 @@ KESTRION_BENCH(BM_Compile_AndWrite);
 } // namespace
 
 int main(int argc, char** argv) {
+    // Blocks of up to 32 MB come from and go back to the heap, never fresh pages from the
+    // system: the compile holds the 5 MB channel file two or three times over while parsing
+    // it, and whether those blocks cost page faults on every pass otherwise depends on what
+    // ran before, which moved the ratio by a third from run to run.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     benchmark::Initialize(&argc, argv);
     std::uintmax_t bytes = 0;
     for (const fs::path& file : project().inputs())

@@ -39,7 +39,7 @@ Expected<CompiledImage> Compile_Configuration(const ProjectFiles& files,
 
 Expected<CompiledImage> Compile_Configuration(const ProjectFiles& files,
                                               const std::filesystem::path& projectDir,
-                                              const std::filesystem::path& standardDefDir,
+                                              const std::filesystem::path& /*standardDefDir*/,
                                               const TextTable& texts, char decimalSeparator) {
     // Every file is read before anything is laid out: the first that stops the compile is
     // reported and no bank is made.
@@ -47,9 +47,10 @@ Expected<CompiledImage> Compile_Configuration(const ProjectFiles& files,
     if (!parGen) return parGen.result();
     auto bank2 = compile_bank2_bacnet(files, *parGen);
     if (!bank2) return bank2.result();
-    auto iolink =
-        read_iolink_area(files.File_IOLink_SetAccess,
-                         project_iodd_opener(projectDir, standardDefDir), decimalSeparator);
+    // The device copies give their timing only: their header and physical layer, which refer
+    // to no standard definition.
+    auto iolink = read_iolink_area(files.File_IOLink_SetAccess,
+                                   project_iodd_timing_opener(projectDir), decimalSeparator);
     if (!iolink) return iolink.result();
 
     CompiledImage image{parGen->block, std::move(*bank2), {}};

@@ -22,10 +22,12 @@ struct CompiledImage {
 // Compiles the project: bank 1 from ParGen.xml, bank 2 from the object, distribution and
 // IO-Link files. An error stops it before anything is written.
 //
-// The IODD copies are read from the project's IODD folder only, with the standard definitions
-// of `standardDefDir`. Notices take their wording from `texts` (the built-in English table in
-// the first form); process-data gradients are read with `decimalSeparator` (the system's in
-// the first form), either mark being accepted as the IO-Link check accepts it.
+// The IODD copies are read from the project's IODD folder only, and of each only the header
+// and the physical layer (bit rate, minimum cycle time): they refer to no standard definition,
+// so `standardDefDir` is not read today; it stays for callers that pass the workspace's.
+// Notices take their wording from `texts` (the built-in English table in the first form);
+// process-data gradients are read with `decimalSeparator` (the system's in the first form),
+// either mark being accepted as the IO-Link check accepts it.
 Expected<CompiledImage> Compile_Configuration(const ProjectFiles& files,
                                               const std::filesystem::path& projectDir,
                                               const std::filesystem::path& standardDefDir);

@@ -271,7 +271,8 @@ TEST(IoLinkArea, MissingFileConfiguresNoPortAndBrokenFileIsNamed) {
 class IoLinkAreaCopies : public ::testing::Test {
 protected:
     static std::string device(const char* physicalLayer) {
-        return std::string(R"(<IODevice><ProfileHeader><ProfileRevision>1.1</ProfileRevision>)"
+        return std::string(R"(<IODevice xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)"
+                           R"(<ProfileHeader><ProfileRevision>1.1</ProfileRevision>)"
                            R"(</ProfileHeader><ProfileBody><DeviceIdentity vendorName="V"/>)"
                            R"(</ProfileBody><CommNetworkProfile><TransportLayers>)") +
                physicalLayer + "</TransportLayers></CommNetworkProfile></IODevice>";
@@ -284,7 +285,7 @@ protected:
         auto area = parse_iolink_area(
             file_xml({channel(R"(FileName=")" + fileName + R"(" Pin4Mode="IO-Link" TimeOut="9")",
                               lists)}),
-            project_iodd_opener(project.path(), project.path() / "stddef"), '.');
+            project_iodd_timing_opener(project.path()), '.');
         EXPECT_TRUE(area.ok());
         if (!area.ok() || area->ports.size() != 1) return {};
         notices = area->notices;
@@ -297,12 +298,28 @@ protected:
 };
 
 TEST_F(IoLinkAreaCopies, UsableCopyGivesTimingAndLists) {
+    // Only the header and the physical layer are read: a device function that a full read
+    // refuses (a record of more items than a subindex can address) does not change the
+    // device's timing.
+    std::string items;
+    for (int i = 1; i <= 256; ++i)
+        items += "<RecordItem subindex=\"" + std::to_string(i) +
+                 "\" bitOffset=\"0\">"
+                 "<SimpleDatatype xsi:type=\"BooleanT\"/></RecordItem>";
+    std::string big = device(R"(<PhysicalLayer bitrate="COM3" minCycleTime="800"/>)");
+    big.replace(big.find("</ProfileBody>"), 0,
+                R"(<DeviceFunction><VariableCollection><Variable id="V" index="64">)"
+                R"(<Datatype xsi:type="RecordT" bitLength="256">)" +
+                    items + "</Datatype></Variable></VariableCollection></DeviceFunction>");
     project.write("IODD/dev.xml", device(R"(<PhysicalLayer bitrate="COM3" minCycleTime="800"/>)"));
-    const IoLinkPort p = compiled_port("dev.xml");
-    EXPECT_EQ(slice(Bytes(p.record.begin(), p.record.end()), 0, 3), (Bytes{3, 1, 1}));
-    EXPECT_EQ(p.record[16], 0x20); // 800
-    EXPECT_EQ(p.record[17], 0x03);
-    EXPECT_TRUE(notices.empty());
+    project.write("IODD/big.xml", big);
+    for (const char* name : {"dev.xml", "big.xml"}) {
+        const IoLinkPort p = compiled_port(name);
+        EXPECT_EQ(slice(Bytes(p.record.begin(), p.record.end()), 0, 3), (Bytes{3, 1, 1})) << name;
+        EXPECT_EQ(p.record[16], 0x20) << name; // 800
+        EXPECT_EQ(p.record[17], 0x03) << name;
+        EXPECT_TRUE(notices.empty()) << name;
+    }
 }
 
 TEST_F(IoLinkAreaCopies, CopyNotInTheProjectFolderIsNeverReadAndTheUserIsTold) {
