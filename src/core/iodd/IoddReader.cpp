@@ -336,10 +336,6 @@ Result refused_read(const Result& read) {
     return Result::failure(read.kind(), "cannot be read: " + read.reason(), read.where());
 }
 
-} // namespace
-
-namespace {
-
 Result decode_file(TIODD& target, const std::filesystem::path& file, Depth depth) {
     // Refuses folders, FIFOs and devices before opening them, and files past the limit
     // unread.

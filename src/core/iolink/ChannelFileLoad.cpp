@@ -169,10 +169,6 @@ bool is_plain_file_name(std::string_view name) {
            name.find_first_of("/\\:") == std::string_view::npos;
 }
 
-} // namespace
-
-namespace {
-
 // The copy named `name` in `folder`, or nothing with `why` set: a name with a folder part,
 // "." or "..", or a link leading out of the folder, is refused before anything is read.
 std::optional<std::filesystem::path> confined_copy(const std::filesystem::path& folder,
