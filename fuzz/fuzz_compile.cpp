@@ -6,13 +6,16 @@
 //
 // Whatever the files hold: no crash; a compile that works gives a 2048-byte bank 1 with its
 // checksum and a bank 2 that starts with the whole object area; the device outside is never
-// read; and writing the banks creates nothing but bin/bank1.bin and bin/bank2.bin.
+// read; and writing the banks creates nothing but bin/bank1.bin and bin/bank2.bin and changes
+// no file it read.
 #include "image/ByteWriter.h"
 #include "image/Compile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <span>
 #include <string>
@@ -81,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     std::set<fs::path> expected{"outside/dev.xml", "project/IODD/link.xml"};
+    std::map<fs::path, std::string> inputs{{"outside/dev.xml", kOutsideDevice}};
     bool outsideNamed = false;
     for (const char* name : kParts) {
         if (rest.empty()) break;
@@ -88,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view part = rest.substr(0, end);
         std::ofstream(project / name, std::ios::binary).write(part.data(), part.size());
         expected.insert(fs::path("project") / name);
+        inputs.emplace(fs::path("project") / name, std::string(part));
         if (part.find(std::to_string(kOutsideCycleTime)) != std::string_view::npos)
             outsideNamed = true; // the fuzzed files may carry the timing themselves
         rest.remove_prefix(std::min(end + 1, rest.size()));
@@ -115,5 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
     }
     if (files_under(scratch().root) != expected) __builtin_trap();
+    // Nothing read is written over either.
+    for (const auto& [file, bytes] : inputs) {
+        std::ifstream in(scratch().root / file, std::ios::binary);
+        if (std::string(std::istreambuf_iterator<char>(in), {}) != bytes) __builtin_trap();
+    }
     return 0;
 }
