@@ -19,5 +19,6 @@ inline constexpr int Exit_Usage = 2;    // bad arguments or an unreadable projec
 int run_check(const CliContext& ctx);
 int run_iodd(const CliContext& ctx);
 int run_ede(const CliContext& ctx);
+int run_compile(const CliContext& ctx);
 
 } // namespace kestrion::cli

@@ -13,6 +13,10 @@ Commands:
   check PROJECT_DIR                  check a project's files; prints "error NNNN: ...",
                                      "warning NNNN: ..." or "ok"; exit 1 when an error was found
   ede PROJECT_DIR OUTFILE            write the project's EDE file to exactly OUTFILE
+  compile PROJECT_DIR [--stddef DIR] compile the device image into PROJECT_DIR/bin/bank1.bin
+                                     and bank2.bin; prints each file with its size, notices
+                                     on stderr; exit 1 when the project cannot be compiled
+                                     (nothing is written then) or a bank cannot be written
   iodd FILE [--stddef DIR] [--simple | --items]
                                      print an IODD file as decoded, as one JSON object;
                                      --items adds the lists a channel builds for it
@@ -78,6 +82,7 @@ int main(int argc, char** argv) {
     if (command == "check") return run_check(ctx);
     if (command == "iodd") return run_iodd(ctx);
     if (command == "ede") return run_ede(ctx);
+    if (command == "compile") return run_compile(ctx);
     std::cerr << "kestrion-cli: unknown command '" << command << "' (see --help)\n";
     return Exit_Usage;
 }

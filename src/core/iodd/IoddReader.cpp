@@ -88,6 +88,11 @@ void IoddReader::read_device(pugi::xml_node root, bool simple) {
     if (!simple && !failed()) physical_layer(root);
 }
 
+void IoddReader::read_timing(pugi::xml_node root) {
+    profile_header(root);
+    physical_layer(root);
+}
+
 void IoddReader::document_info(pugi::xml_node root) {
     const pugi::xml_node info = root.child("DocumentInfo");
     read_text(info, "version", m_.DocumentInfo.FVersion);
@@ -290,9 +295,12 @@ void clear_model(TIODD& model) {
     model.StandardDef_Path = std::move(keep);
 }
 
+// How much of a device file is read.
+enum class Depth { Full, Simple, Timing };
+
 // Reads into a fresh model and hands it over only when the whole read worked, so that a
 // failed read never leaves half a device in use.
-Result decode(TIODD& target, std::string& bytes, bool simple, const std::filesystem::path& file) {
+Result decode(TIODD& target, std::string& bytes, Depth depth, const std::filesystem::path& file) {
     TIODD fresh;
     fresh.StandardDef_Path = target.StandardDef_Path;
     const Where where{path_text(file), {}, {}};
@@ -312,7 +320,10 @@ Result decode(TIODD& target, std::string& bytes, bool simple, const std::filesys
                 where));
         fresh.IODD_FileName = file;
         IoddReader reader(fresh);
-        reader.read_device(root, simple);
+        if (depth == Depth::Timing)
+            reader.read_timing(root);
+        else
+            reader.read_device(root, depth == Depth::Simple);
         if (reader.failed()) return failed(Result::unusable(reader.failure(), where));
     } // the document goes here: the model keeps no XML
     fresh.build_indexes();
@@ -325,17 +336,25 @@ Result refused_read(const Result& read) {
     return Result::failure(read.kind(), "cannot be read: " + read.reason(), read.where());
 }
 
-} // namespace
-
-Result TIODD::Decode_IODD(const std::filesystem::path& file, bool Simple_Decode) {
+Result decode_file(TIODD& target, const std::filesystem::path& file, Depth depth) {
     // Refuses folders, FIFOs and devices before opening them, and files past the limit
     // unread.
     auto bytes = read_file(file, Max_File_Size);
     if (!bytes) {
-        clear_model(*this);
+        clear_model(target);
         return refused_read(bytes.result());
     }
-    return decode(*this, *bytes, Simple_Decode, file);
+    return decode(target, *bytes, depth, file);
+}
+
+} // namespace
+
+Result TIODD::Decode_IODD(const std::filesystem::path& file, bool Simple_Decode) {
+    return decode_file(*this, file, Simple_Decode ? Depth::Simple : Depth::Full);
+}
+
+Result TIODD::Decode_IODD_Timing(const std::filesystem::path& file) {
+    return decode_file(*this, file, Depth::Timing);
 }
 
 Result TIODD::Decode_IODD_Bytes(std::string_view bytes, bool Simple_Decode,
@@ -346,7 +365,7 @@ Result TIODD::Decode_IODD_Bytes(std::string_view bytes, bool Simple_Decode,
                                   {path_text(file), {}, {}});
     }
     std::string copy(bytes);
-    return decode(*this, copy, Simple_Decode, file);
+    return decode(*this, copy, Simple_Decode ? Depth::Simple : Depth::Full, file);
 }
 
 Result TIODD::Read_StandardDef_Bytes(std::string_view bytes) {

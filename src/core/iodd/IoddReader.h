@@ -44,6 +44,8 @@ public:
 
     // Device file: `root` is its IODevice element.
     void read_device(pugi::xml_node root, bool simple);
+    // Device file, header and physical layer only: the device's timing.
+    void read_timing(pugi::xml_node root);
     // Standard-definitions file: `root` is its top element, whatever its name.
     void read_standard_definitions(pugi::xml_node root);
 

@@ -246,6 +246,10 @@ public:
     // The same from bytes in memory (the file name is only recorded).
     Result Decode_IODD_Bytes(std::string_view bytes, bool Simple_Decode,
                              const std::filesystem::path& IODD_FileName = {});
+    // Reads the header and the physical layer only, all a device image takes from a device:
+    // the same failures as Decode_IODD for a file that is no device description or has no
+    // physical layer, none for the parts it does not read. No standard definitions are read.
+    Result Decode_IODD_Timing(const std::filesystem::path& IODD_FileName);
     // Reads a standard-definitions document into the SD_ collections (Decode_IODD does
     // this itself from StandardDef_Path).
     Result Read_StandardDef_Bytes(std::string_view bytes);

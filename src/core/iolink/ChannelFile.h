@@ -46,6 +46,9 @@ using IoddOpener = std::function<std::unique_ptr<TIODD>(const std::string& fileN
 // leading out of the folder, is refused unread.
 IoddOpener project_iodd_opener(const std::filesystem::path& projectDir,
                                const std::filesystem::path& standardDefDir);
+// The same copies, of which only the header and the physical layer are read
+// (TIODD::Decode_IODD_Timing): what the device image takes from a device.
+IoddOpener project_iodd_timing_opener(const std::filesystem::path& projectDir);
 
 // Fills freshly made channels from the project's IOLink_SetAccess.xml: each channel's pins,
 // its device (read from the copy), the device's item lists built again, then the stored

@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <map>
+#include <optional>
 
 namespace kestrion {
 
@@ -168,33 +169,53 @@ bool is_plain_file_name(std::string_view name) {
            name.find_first_of("/\\:") == std::string_view::npos;
 }
 
+// The copy named `name` in `folder`, or nothing with `why` set: a name with a folder part,
+// "." or "..", or a link leading out of the folder, is refused before anything is read.
+std::optional<std::filesystem::path> confined_copy(const std::filesystem::path& folder,
+                                                   const std::string& name, Result& why) {
+    if (!is_plain_file_name(name)) {
+        why = Result::refused("not a file name in the project's IODD folder", {name, {}, {}});
+        return std::nullopt;
+    }
+    const std::filesystem::path copy = folder / text_path(name);
+    std::error_code ec;
+    if (!std::filesystem::exists(copy, ec)) {
+        why = Result::missing("No such file or directory", {path_text(copy), {}, {}});
+        return std::nullopt;
+    }
+    // A link may lead anywhere; only a copy that really lies in the folder is read.
+    const auto realFolder = std::filesystem::canonical(folder, ec);
+    const auto realCopy = std::filesystem::canonical(copy, ec);
+    if (ec || realCopy.parent_path() != realFolder) {
+        why = Result::refused("leads out of the project's IODD folder", {path_text(copy), {}, {}});
+        return std::nullopt;
+    }
+    return copy;
+}
+
 } // namespace
 
 IoddOpener project_iodd_opener(const std::filesystem::path& projectDir,
                                const std::filesystem::path& standardDefDir) {
     return [folder = project_iodd_folder(projectDir),
             standardDefDir](const std::string& name, Result& why) -> std::unique_ptr<TIODD> {
-        if (!is_plain_file_name(name)) {
-            why = Result::refused("not a file name in the project's IODD folder", {name, {}, {}});
-            return nullptr;
-        }
-        const std::filesystem::path copy = folder / text_path(name);
-        std::error_code ec;
-        if (!std::filesystem::exists(copy, ec)) {
-            why = Result::missing("No such file or directory", {path_text(copy), {}, {}});
-            return nullptr;
-        }
-        // A link may lead anywhere; only a copy that really lies in the folder is read.
-        const auto realFolder = std::filesystem::canonical(folder, ec);
-        const auto realCopy = std::filesystem::canonical(copy, ec);
-        if (ec || realCopy.parent_path() != realFolder) {
-            why = Result::refused("leads out of the project's IODD folder",
-                                  {path_text(copy), {}, {}});
-            return nullptr;
-        }
+        const auto copy = confined_copy(folder, name, why);
+        if (!copy) return nullptr;
         auto iodd = std::make_unique<TIODD>();
         iodd->StandardDef_Path = standardDefDir;
-        why = iodd->Decode_IODD(copy, false);
+        why = iodd->Decode_IODD(*copy, false);
+        if (!why) return nullptr;
+        return iodd;
+    };
+}
+
+IoddOpener project_iodd_timing_opener(const std::filesystem::path& projectDir) {
+    return [folder = project_iodd_folder(projectDir)](const std::string& name,
+                                                      Result& why) -> std::unique_ptr<TIODD> {
+        const auto copy = confined_copy(folder, name, why);
+        if (!copy) return nullptr;
+        auto iodd = std::make_unique<TIODD>();
+        why = iodd->Decode_IODD_Timing(*copy);
         if (!why) return nullptr;
         return iodd;
     };

@@ -384,6 +384,11 @@ const std::vector<DefaultText>& default_texts() {
         {1440, "Error!!! The file %s could not be written: %s"},
         {1441, "Error!!! The update program %s was not found: the update is not started."},
         {1442, "Error!!! The update program %s could not be started: %s"},
+        {1480, "Warning Compile!! Channel #%.2d: the IODD file \"%s\" is not read (%s): the port "
+               "is compiled without its parameters, process data and events"},
+        {1481, "Warning Compile!! Channel #%.2d: the IODD file \"%s\" could not be used (%s): "
+               "bit rate and minimum cycle time are compiled as 0"},
+        {1482, "Warning Compile!! %d Channel element(s) after the eighth port are ignored"},
         {1500, "Row Already used. Do you want to overwrite the values?"},
         {1501, "Error in the Copy values!!! Copy a valid row before Paste it"},
         {1502, "Error!!! Copy a valid row before Paste it"},

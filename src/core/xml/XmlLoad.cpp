@@ -7,6 +7,8 @@
 #include "xml/XmlCharacters.h"
 #include "xml/XmlEncoding.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -94,20 +96,55 @@ Result check_document_level(const pugi::xml_document& doc, std::string_view text
 
 // An attribute given twice in one element: the second would be read by some readers and
 // ignored by others.
-Result check_repeated_attributes(const pugi::xml_document& doc, bool withOffsets) {
-    pugi::xml_node node = doc.first_child();
-    while (node) {
+// Project files carry up to twenty attributes per element, so comparing every pair of names
+// cost more than parsing the file. Each name is first reduced to its length and first and last
+// bytes; only names that agree on those are compared in full.
+struct AttributeNames {
+    static constexpr std::size_t Kept = 32;
+    std::array<std::uint32_t, Kept> keys{};
+    std::array<const char*, Kept> names{};
+    std::size_t count = 0;
+
+    // The first attribute that repeats an earlier name, or an empty handle.
+    pugi::xml_attribute repeated(pugi::xml_node node) {
+        count = 0;
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            if (count == Kept) return repeated_slowly(node);
+            const char* name = a.name();
+            const std::size_t length = std::strlen(name);
+            const std::uint32_t key =
+                static_cast<std::uint32_t>(length << 16) |
+                (length ? static_cast<std::uint32_t>(static_cast<unsigned char>(name[0]) << 8) |
+                              static_cast<unsigned char>(name[length - 1])
+                        : 0U);
+            for (std::size_t i = 0; i < count; ++i)
+                if (keys[i] == key && std::strcmp(names[i], name) == 0) return a;
+            keys[count] = key;
+            names[count++] = name;
+        }
+        return {};
+    }
+
+    static pugi::xml_attribute repeated_slowly(pugi::xml_node node) {
         for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
             for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
-                if (std::strcmp(a.name(), b.name()) == 0) {
-                    std::optional<std::size_t> offset;
-                    if (withOffsets && node.offset_debug() >= 0)
-                        offset = static_cast<std::size_t>(node.offset_debug());
-                    return not_well_formed("the attribute " + shown_name(b.name()) +
-                                               " appears twice in <" + shown_name(node.name()) +
-                                               ">",
-                                           offset);
-                }
+                if (std::strcmp(a.name(), b.name()) == 0) return b;
+        return {};
+    }
+};
+
+Result check_repeated_attributes(const pugi::xml_document& doc, bool withOffsets) {
+    AttributeNames names;
+    pugi::xml_node node = doc.first_child();
+    while (node) {
+        if (const pugi::xml_attribute b = names.repeated(node)) {
+            std::optional<std::size_t> offset;
+            if (withOffsets && node.offset_debug() >= 0)
+                offset = static_cast<std::size_t>(node.offset_debug());
+            return not_well_formed("the attribute " + shown_name(b.name()) + " appears twice in <" +
+                                       shown_name(node.name()) + ">",
+                                   offset);
+        }
         if (pugi::xml_node child = node.first_child()) {
             node = child;
             continue;

@@ -155,6 +155,30 @@ TEST(XmlLoad, ProjectFilesMayNotRepeatAnAttribute) {
     EXPECT_EQ(r.kind(), Kind::Malformed);
     EXPECT_EQ(r.reason(), "not well-formed XML: the attribute x appears twice in <b>");
     EXPECT_EQ(r.where().offset, 4u);
+
+    // Names that share their length and first and last letters are still told apart; an
+    // element with more attributes than are kept at hand is checked all the same.
+    std::string many;
+    for (int i = 0; i < 40; ++i)
+        many += " a" + std::to_string(100 + i) + "='1'";
+    const struct {
+        std::string element;
+        const char* repeated; // nullptr: well-formed
+    } cases[] = {
+        {"<b axb='1' ayb='2' b='3' bb='4'/>", nullptr},
+        {"<b axb='1' ayb='2' axb='3'/>", "axb"},
+        {"<b" + many + "/>", nullptr},
+        {"<b" + many + " a120='2'/>", "a120"},
+    };
+    for (const auto& c : cases) {
+        const Result checked = load_xml(doc, c.element);
+        if (!c.repeated) {
+            EXPECT_TRUE(checked.ok()) << c.element << ": " << checked.message();
+        } else {
+            EXPECT_EQ(checked.reason(), std::string("not well-formed XML: the attribute ") +
+                                            c.repeated + " appears twice in <b>");
+        }
+    }
 }
 
 TEST(XmlLoad, DecodesTheDeclaredEncoding) {

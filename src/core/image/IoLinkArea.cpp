@@ -1,0 +1,301 @@
+#include "image/IoLinkArea.h"
+
+#include "base/PathText.h"
+#include "base/StringUtil.h"
+#include "image/ByteWriter.h"
+#include "table/NumberText.h"
+#include "xml/ProjectDocument.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace kestrion {
+namespace {
+
+namespace ch = channel_record;
+
+// An attribute as a number for a field of any width; the caller keeps the low bits. Absent
+// gives 0, like text that is no number unless the field has a fallback of its own.
+std::uint64_t number(pugi::xml_node e, const char* name, std::uint64_t notANumber = 0) {
+    const pugi::xml_attribute a = e.attribute(name);
+    if (!a) return 0;
+    const auto value = parse_plain_integer(a.value());
+    return value ? static_cast<std::uint64_t>(*value) : notANumber;
+}
+
+std::uint8_t u8(std::uint64_t v) {
+    return static_cast<std::uint8_t>(v);
+}
+std::uint16_t u16(std::uint64_t v) {
+    return static_cast<std::uint16_t>(v);
+}
+std::uint32_t u32(std::uint64_t v) {
+    return static_cast<std::uint32_t>(v);
+}
+
+bool is_text(pugi::xml_node e, const char* name, std::string_view text) {
+    const pugi::xml_attribute a = e.attribute(name);
+    return a && text == a.value();
+}
+
+// The elements named `name` among the children of `list`, in order.
+std::vector<pugi::xml_node> children(pugi::xml_node list, const char* name,
+                                     bool enabledOnly = false) {
+    std::vector<pugi::xml_node> out;
+    for (pugi::xml_node e = list.child(name); e; e = e.next_sibling(name))
+        if (!enabledOnly || is_text(e, "Enable", "True")) out.push_back(e);
+    return out;
+}
+
+std::vector<std::uint8_t> parameter_records(const std::vector<pugi::xml_node>& variables) {
+    std::vector<std::uint8_t> bytes(variables.size() * Parameter_Record_Size, 0);
+    ByteWriter w(bytes);
+    std::size_t at = 0;
+    for (const pugi::xml_node v : variables) {
+        const std::string access = ascii_upper(trim(v.attribute("Access").value()));
+        std::uint8_t options = 0;
+        if (is_text(v, "On_Change", "True")) options |= 1U << 0;
+        if (is_text(v, "On_CMD", "True")) options |= 1U << 1;
+        if (is_text(v, "On_Timer", "True")) options |= 1U << 2;
+        if (access == "READ WRITE" || access == "WRITE ONLY") options |= 1U << 3;
+        w.u16(at + 0, u16(number(v, "Index")));
+        w.u8(at + 2, u8(number(v, "SubIndex")));
+        w.u8(at + 3, options);
+        w.u32(at + 4, u32(number(v, "Value")));
+        w.u16(at + 8, u16(number(v, "ReadPos")));
+        w.u8(at + 10, u8(number(v, "ReadBit")));
+        w.u8(at + 11, u8(number(v, "Bit")));
+        w.u16(at + 12, u16(number(v, "Position")));
+        w.u16(at + 14, u16(number(v, "Length")));
+        w.u32(at + 16, u32(number(v, "Time", 1000)));
+        // 20: the device's own counter, starting at 0
+        w.u32(at + 24, u32(number(v, "Total_bit_length")));
+        w.u8(at + 28, u8(number(v, "SubindexAccessSupported")));
+        w.u16(at + 30, u16(number(v, "ReadTime")));
+        w.u32(at + 32, u32(number(v, "Bit_offset")));
+        at += Parameter_Record_Size;
+    }
+    return bytes;
+}
+
+// The gradient as the IO-Link check reads it, so that what passed the check compiles to the
+// value the user typed whichever decimal mark the system uses.
+float gradient(pugi::xml_node e, char separator) {
+    const pugi::xml_attribute a = e.attribute("Gradient");
+    if (!a) return 0.0F;
+    return Text_To_Float(a.value(), separator).value; // 1.0 when it does not read
+}
+
+std::vector<std::uint8_t> process_data_records(const std::vector<pugi::xml_node>& records,
+                                               char separator) {
+    std::vector<std::uint8_t> bytes(records.size() * Process_Data_Record_Size, 0);
+    ByteWriter w(bytes);
+    std::size_t at = 0;
+    for (const pugi::xml_node r : records) {
+        w.f32(at + 0, gradient(r, separator));
+        w.u16(at + 4, u16(number(r, "UnitCode")));
+        // 6: options, 0
+        w.u32(at + 8, u32(number(r, "BitOffset")));
+        w.u32(at + 12, u32(number(r, "Offset"))); // a negative offset in two's complement
+        w.u32(at + 16, u32(number(r, "BitLength", 1)));
+        w.u16(at + 20, u16(number(r, "Position")));
+        w.u16(at + 22, u16(number(r, "Bit")));
+        at += Process_Data_Record_Size;
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> event_records(const std::vector<pugi::xml_node>& events) {
+    std::vector<std::uint8_t> bytes(events.size() * Event_Record_Size, 0);
+    ByteWriter w(bytes);
+    std::size_t at = 0;
+    for (const pugi::xml_node e : events) {
+        w.u32(at + 0, u32(number(e, "TimeOut")));
+        w.u16(at + 4, u16(number(e, "Code")));
+        w.u16(at + 6, u16(number(e, "Position")));
+        w.u8(at + 8, u8(number(e, "Bit")));
+        at += Event_Record_Size;
+    }
+    return bytes;
+}
+
+Result too_many(int port, std::size_t count, const char* what) {
+    return Result::unusable(std::to_string(count) + " " + what +
+                                ", more than the 255 a port of the device takes: the device "
+                                "image cannot be compiled",
+                            Where{{}, "Channel #" + std::to_string(port), {}});
+}
+
+// The port's lists from the project file; the device file itself adds only its timing.
+Result read_lists(pugi::xml_node channel, char separator, IoLinkPort& port) {
+    ByteWriter w(port.record);
+    const auto variables = children(channel.child("Variables"), "Variable", true);
+    if (variables.size() > Max_Counted_Entries)
+        return too_many(port.port, variables.size(), "enabled parameters");
+    port.parameters = parameter_records(variables);
+    w.u8(ch::Parameters, u8(variables.size()));
+
+    const pugi::xml_node processData = channel.child("ProcessData");
+    const struct {
+        const char* element;
+        std::size_t count_at;
+        std::vector<std::uint8_t>& into;
+        const char* what;
+    } sides[] = {{"ProcessDataIn", ch::Process_In, port.process_in, "process data in"},
+                 {"ProcessDataOut", ch::Process_Out, port.process_out, "process data out"}};
+    for (const auto& side : sides) {
+        const pugi::xml_node list = processData.child(side.element);
+        if (!list) continue;
+        const auto records = children(list, "PD_Record");
+        if (records.size() > Max_Counted_Entries)
+            return too_many(port.port, records.size(), side.what);
+        side.into = process_data_records(records, separator);
+        w.u8(side.count_at, u8(records.size()));
+    }
+
+    const auto events = children(channel.child("Events"), "Event", true);
+    port.events = event_records(events);
+    w.u32(ch::Events, u32(events.size()));
+    return {};
+}
+
+// Pin 4's mode code, or -1 for a port that is not configured.
+int pin4_mode_code(std::string_view mode) {
+    if (mode == "IO-Link") return 0;
+    if (mode == "DIn") return 1;
+    if (mode == "DOut") return 2;
+    return -1;
+}
+
+std::uint8_t pin2_input_type(std::string_view type) {
+    if (type == "PNP (Pull Down)") return 1;
+    if (type == "NPN (Pull UP)") return 2;
+    return 0;
+}
+
+void read_pins(pugi::xml_node file, int mode, IoLinkPort& port) {
+    ByteWriter w(port.record);
+    w.u32(ch::Port, static_cast<std::uint32_t>(port.port));
+    w.u8(ch::Pin4_Mode, static_cast<std::uint8_t>(mode));
+    w.u16(ch::Pin4_Position, u16(number(file, "Pin4Pos")));
+    w.u16(ch::Pin4_Bit, u16(number(file, "Pin4Bit")));
+    w.u8(ch::Pin4_Inverted, is_text(file, "Pin4Inv", "Y") ? 1 : 0);
+    w.u8(ch::Read_Pin2, is_text(file, "ReadPin2", "Y") ? 1 : 0);
+    w.u16(ch::Pin2_Position, u16(number(file, "Pin2Pos")));
+    w.u16(ch::Pin2_Bit, u16(number(file, "Pin2Bit")));
+    w.u8(ch::Pin2_Inverted, is_text(file, "Pin2Inv", "Y") ? 1 : 0);
+    w.u8(ch::Pin2_Input_Type, pin2_input_type(file.attribute("Pin2InType").value()));
+}
+
+// An IO-Link port: its time-out, the device's timing and the lists, as far as the copy of
+// the device file allows.
+Result read_io_link_port(pugi::xml_node channel, pugi::xml_node file, const IoddOpener& open,
+                         char separator, IoLinkPort& port, std::vector<IoLinkNotice>& notices) {
+    ByteWriter w(port.record);
+    w.u16(ch::Time_Out, u16(number(file, "TimeOut")));
+    const std::string name = file.attribute("FileName").value();
+    if (name.empty()) return {};
+
+    Result why;
+    const std::unique_ptr<TIODD> device = open(name, why);
+    if (device) {
+        w.u8(ch::Bit_Rate, u8(static_cast<unsigned>(device->PhysicalLayer.Get_BitRate())));
+        w.u32(ch::Min_Cycle_Time,
+              static_cast<std::uint32_t>(device->PhysicalLayer.Get_MinCycleTime()));
+    } else if (why.kind() == Result::Kind::Missing || why.kind() == Result::Kind::Refused ||
+               why.ok()) {
+        // No copy in the project's IODD folder: nothing says which device the lists are for.
+        notices.push_back({IoLinkNotice::Kind::DeviceNotRead, port.port, name,
+                           why.ok() ? std::string("no device") : why.reason()});
+        return {};
+    } else {
+        // A copy is there but describes no usable device: the lists the user set still stand.
+        notices.push_back({IoLinkNotice::Kind::DeviceNotUsable, port.port, name, why.reason()});
+    }
+    return read_lists(channel, separator, port);
+}
+
+Expected<IoLinkArea> area_from(const ProjectDocument& document, const IoddOpener& open,
+                               char separator) {
+    if (!document.problem) return document.problem;
+    IoLinkArea area;
+    if (document.missing) return area;
+    int k = 0;
+    int ignored = 0;
+    for (pugi::xml_node channel = document.root().child("IO-Link_Channels").child("Channel");
+         channel; channel = channel.next_sibling("Channel"), ++k) {
+        if (k >= IoLink_Ports) {
+            ++ignored;
+            continue;
+        }
+        const pugi::xml_node file = channel.child("IODD_File");
+        if (!file) continue;
+        const int mode = pin4_mode_code(file.attribute("Pin4Mode").value());
+        if (mode < 0) continue; // not configured; the next element is still the next port
+        IoLinkPort port;
+        port.port = k + 1;
+        read_pins(file, mode, port);
+        if (mode == 0)
+            if (Result r = read_io_link_port(channel, file, open, separator, port, area.notices);
+                !r)
+                return r;
+        area.ports.push_back(std::move(port));
+    }
+    if (ignored > 0) area.notices.push_back({IoLinkNotice::Kind::ChannelsIgnored, ignored, {}, {}});
+    return area;
+}
+
+} // namespace
+
+std::size_t IoLinkArea::size() const {
+    std::size_t size = 0;
+    for (const IoLinkPort& p : ports)
+        size += Channel_Record_Size + p.list_bytes();
+    return size;
+}
+
+Expected<IoLinkArea> read_iolink_area(const std::filesystem::path& file, const IoddOpener& open,
+                                      char decimalSeparator) {
+    ProjectDocument document;
+    read_project_document(file, document);
+    auto area = area_from(document, open, decimalSeparator);
+    if (!area) return Result(area.result()).in_file(path_text(file));
+    return area;
+}
+
+Expected<IoLinkArea> parse_iolink_area(std::string_view xml, const IoddOpener& open,
+                                       char decimalSeparator) {
+    ProjectDocument document;
+    parse_project_document(xml, document);
+    return area_from(document, open, decimalSeparator);
+}
+
+void append_iolink_area(BankTwoImage& bank2, const IoLinkArea& area) {
+    const std::uint32_t start = bank2_device_address(bank2.bytes.size());
+    const std::span<std::uint8_t> bytes = extend_bank2(bank2, area.size());
+    ByteWriter w(bytes);
+    std::size_t lists = Channel_Record_Size * area.ports.size(); // offset in the area
+    std::size_t at = 0;
+    for (const IoLinkPort& p : area.ports) {
+        std::copy(p.record.begin(), p.record.end(),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        const struct {
+            std::size_t address_at;
+            const std::vector<std::uint8_t>& list;
+        } order[] = {{ch::Parameters_Address, p.parameters},
+                     {ch::Process_In_Address, p.process_in},
+                     {ch::Process_Out_Address, p.process_out},
+                     {ch::Events_Address, p.events}};
+        for (const auto& l : order) {
+            w.u32(at + l.address_at, start + static_cast<std::uint32_t>(lists));
+            std::copy(l.list.begin(), l.list.end(),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(lists));
+            lists += l.list.size();
+        }
+        at += Channel_Record_Size;
+    }
+    bank2.summary.channel_count = static_cast<std::uint32_t>(area.ports.size());
+}
+
+} // namespace kestrion
