@@ -389,6 +389,8 @@ const std::vector<DefaultText>& default_texts() {
         {1481, "Warning Compile!! Channel #%.2d: the IODD file \"%s\" could not be used (%s): "
                "bit rate and minimum cycle time are compiled as 0"},
         {1482, "Warning Compile!! %d Channel element(s) after the eighth port are ignored"},
+        {1483, "Error Compile!! The device image cannot be compiled: %s"},
+        {1484, "Error Compile!! The device image cannot be written: %s"},
         {1500, "Row Already used. Do you want to overwrite the values?"},
         {1501, "Error in the Copy values!!! Copy a valid row before Paste it"},
         {1502, "Error!!! Copy a valid row before Paste it"},

@@ -12,6 +12,7 @@
 #include "gui/common/Style.h"
 #include "gui/common/VersionChecker.h"
 #include "gui/common/WebLinks.h"
+#include "gui/image/TFBoot.h"
 #include "gui/iodd/TFIOLink_IODD_Catalog.h"
 #include "gui/iolink/TFIO_Link_Set_Access.h"
 #include "gui/params/TFParGen.h"
@@ -19,6 +20,10 @@
 #include "gui/shell/TFNew_Project.h"
 #include "gui/shell/TFOpenConf.h"
 #include "gui/shell/TFSoftOptions.h"
+#include "image/Compile.h"
+#include "params/ParGenFile.h"
+#include "platform/DecimalSeparator.h"
+#include "texts/MessageFormat.h"
 #include "workspace/EdeExport.h"
 
 #include <QCloseEvent>
@@ -38,6 +43,8 @@ constexpr int kStepRowTop = 112;
 constexpr int kStepRowPitch = 44;
 // Text shown when the settings file cannot be written at close.
 constexpr int kTextSettingsNotSaved = 71;
+constexpr int kTextNotCompiled = 1483;
+constexpr int kTextBanksNotWritten = 1484;
 // Text shown at start when the settings file exists but cannot be read.
 constexpr int kTextSettingsNotRead = 72;
 
@@ -83,6 +90,7 @@ void TFKestrionFirmWare::createWindows() {
     FOpenConf_ = new TFOpenConf(state_, this);
     FAbout_ = new TFAbout(this);
     FSoftOptions_ = new TFSoftOptions(state_, prompter_, *versionChecker_, this);
+    FBoot_ = new TFBoot(state_, prompter_, this);
     FParGen_ = new TFParGen(state_, prompter_, this);
     stepDialogs_.emplace_back(Step::SetCommunication, FParGen_);
     FIO_Link_Set_Access_ = new TFIO_Link_Set_Access(state_, prompter_, this);
@@ -265,6 +273,10 @@ void TFKestrionFirmWare::Btn_Click(Step step) {
         BACnet_EDE_File();
         return;
     }
+    if (step == Step::UpdateDevice) {
+        Update_Device();
+        return;
+    }
     for (const auto& [dialogStep, dialog] : stepDialogs_)
         if (dialogStep == step) runDialog(*dialog);
 }
@@ -283,6 +295,32 @@ void TFKestrionFirmWare::BACnet_EDE_File() {
     }
     if (const auto failure = export_ede(state_.Path_Proj, state_.Name_Proj, file, state_.Lang_Text))
         prompter_.error(this, qText(failure->message));
+}
+
+void TFKestrionFirmWare::Update_Device() {
+    // The banks are compiled from the project files as they are now, and written, before the
+    // dialog opens: the updater is never handed banks that do not match the project.
+    const auto image = Compile_Configuration(state_, state_.Path_Proj, state_.Path_IOLink_StaDef,
+                                             state_.Lang_Text, Get_Decimal_Separator());
+    if (!image) {
+        prompter_.error(
+            this, qText(format_message(state_.text(kTextNotCompiled), {image.result().message()})));
+        return;
+    }
+    if (!image->notices.empty()) {
+        QStringList lines;
+        for (const Finding& notice : image->notices)
+            lines << qText(notice.message);
+        prompter_.warning(this, lines.join('\n'));
+    }
+    if (const Result written = Write_Bin_Files(project_bin_folder(state_.Path_Proj), *image);
+        !written) {
+        prompter_.error(
+            this, qText(format_message(state_.text(kTextBanksNotWritten), {written.message()})));
+        return;
+    }
+    FBoot_->setBACnetType(Get_Type_BACnet(state_.File_ParGen));
+    runDialog(*FBoot_);
 }
 
 void TFKestrionFirmWare::Create_New_Project() {

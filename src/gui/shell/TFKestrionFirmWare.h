@@ -19,6 +19,7 @@ class TFAbout;
 class TFBACnetSlaveSetAccess;
 class TFBACnet_BDT;
 class TFBACnet_Eng_Unit;
+class TFBoot;
 class TFIO_Link_Set_Access;
 class TFIOLink_IODD_Catalog;
 class TFNew_Project;
@@ -70,6 +71,7 @@ private:
     void Create_New_Project();
     void Open_Project();
     void BACnet_EDE_File();
+    void Update_Device();
     void Options();
     void showConfigurationLabels();
     void applyTimerRule();
@@ -104,6 +106,7 @@ private:
     TFBACnet_Eng_Unit* FBACnet_Eng_Unit_ = nullptr;
     TFBACnetSlaveSetAccess* FBACnetSlaveSetAccess_ = nullptr;
     TFBACnet_BDT* FBACnet_BDT_ = nullptr;
+    TFBoot* FBoot_ = nullptr;
     // The window each modal step opens, once it exists.
     std::vector<std::pair<Step, QDialog*>> stepDialogs_;
 };

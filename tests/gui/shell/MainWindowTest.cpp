@@ -1,5 +1,6 @@
 #include "gui/common/Style.h"
 #include "gui/common/WebLinks.h"
+#include "gui/image/TFBoot.h"
 #include "GuiTestSupport.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ TEST_F(MainWindow, ChangeLanguageRelabelsEveryWindow) {
         "LANGUAGE/Italiano.lng",
         "STR0015 = Nuova Configurazione\nSTR0100 = Nuovo\nSTR0200 = Apri\nSTR0300 = Opzioni\n"
         "STR0400 = Comunicazione\nSTR1200 = Canali\nSTR1300 = Catalogo\nSTR2100 = Oggetti\n"
-        "STR2200 = Unita\nSTR3900 = Distribuzione\nSTR2117 = Tipo\n");
+        "STR2200 = Unita\nSTR3900 = Distribuzione\nSTR2117 = Tipo\nSTR1402 = Aggiorna\n");
     start();
     state.Language = "Italiano";
     Load_Language(state.Lang_Text, state.Path_Language, state.Language);
@@ -73,15 +74,48 @@ TEST_F(MainWindow, ChangeLanguageRelabelsEveryWindow) {
     EXPECT_EQ(find<QAbstractButton>("Btn_New_Configuration")->text(), "Nuova Configurazione");
     QStringList titles;
     for (const char* name :
-         {"FNew_Project", "FOpenConf", "FSoftOptions", "FParGen", "FIO_Link_Set_Access",
+         {"FNew_Project", "FOpenConf", "FSoftOptions", "FBoot", "FParGen", "FIO_Link_Set_Access",
           "FIOLink_IODD_Catalog", "FBACnetSlaveSetAccess", "FBACnet_Eng_Unit", "FBACnet_BDT"})
         titles << find<QDialog>(name)->windowTitle();
-    EXPECT_EQ(titles, (QStringList{"Nuovo", "Apri", "Opzioni", "Comunicazione", "Canali",
-                                   "Catalogo", "Oggetti", "Unita", "Distribuzione"}));
+    EXPECT_EQ(titles, (QStringList{"Nuovo", "Apri", "Opzioni", "Aggiorna", "Comunicazione",
+                                   "Canali", "Catalogo", "Oggetti", "Unita", "Distribuzione"}));
     // Grid headings follow too.
     EXPECT_EQ(
         find<QTableView>("ACG_BACnet_in_Read")->model()->headerData(0, Qt::Horizontal).toString(),
         "Tipo");
+}
+
+TEST_F(MainWindow, UpdateCompilesAndWritesTheBanksBeforeTheDialogOpens) {
+    workspace.write("PROJECTS/Plant1/ParGen.xml",
+                    "<Par_Gen><BACnet_Type>1</BACnet_Type></Par_Gen>");
+    workspace.write("Kestrion.xml", "<Conf_Settings><lastproj><projectname>Plant1</projectname>"
+                                    "</lastproj></Conf_Settings>");
+    start();
+    const fs::path bin = workspace.path() / "PROJECTS" / "Plant1" / "bin";
+    int bacnetType = -1;
+    onDialog = [&](QDialog& dialog) {
+        // The banks are on disk when the dialog opens.
+        EXPECT_EQ(fs::file_size(bin / "bank1.bin"), 2048U);
+        EXPECT_TRUE(fs::exists(bin / "bank2.bin"));
+        bacnetType = static_cast<TFBoot&>(dialog).BACnetType();
+        dialog.reject();
+    };
+    click(window.get(), "Btn_Update_Device");
+    EXPECT_EQ(dialogsRun, std::vector<QString>{"FBoot"});
+    EXPECT_EQ(bacnetType, 1);
+    EXPECT_TRUE(prompter.asked.empty());
+
+    // A project that does not compile shows why; no dialog opens and no bank is written.
+    fs::remove_all(bin);
+    dialogsRun.clear();
+    workspace.write("PROJECTS/Plant1/BACnet_Slave_SetAccess.xml", "<BACnet_Slave");
+    click(window.get(), "Btn_Update_Device");
+    EXPECT_TRUE(dialogsRun.empty());
+    ASSERT_EQ(prompter.errors().size(), 1);
+    EXPECT_TRUE(prompter.errors().front().startsWith(
+        "Error Compile!! The device image cannot be compiled: "))
+        << prompter.errors().front().toStdString();
+    EXPECT_FALSE(fs::exists(bin / "bank1.bin"));
 }
 
 TEST_F(MainWindow, NewConfigurationCreatesAndActivatesTheProject) {
