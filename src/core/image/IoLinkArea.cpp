@@ -3,6 +3,7 @@
 #include "base/PathText.h"
 #include "base/StringUtil.h"
 #include "image/ByteWriter.h"
+#include "iolink/ChannelFile.h"
 #include "table/NumberText.h"
 #include "xml/ProjectDocument.h"
 
@@ -258,7 +259,7 @@ std::size_t IoLinkArea::size() const {
 Expected<IoLinkArea> read_iolink_area(const std::filesystem::path& file, const IoddOpener& open,
                                       char decimalSeparator) {
     ProjectDocument document;
-    read_project_document(file, document);
+    read_project_document(file, document, Max_Channel_File_Size);
     auto area = area_from(document, open, decimalSeparator);
     if (!area) return Result(area.result()).in_file(path_text(file));
     return area;

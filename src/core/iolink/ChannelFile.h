@@ -2,6 +2,7 @@
 #include "base/Result.h"
 #include "iolink/ChannelSet.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,9 +17,16 @@ namespace kestrion {
 // Variables, ProcessData and Events; attributes in fixed order, texts unchanged.
 std::string IOLink_SetAccess_xml(const IOLinkChannels& set);
 
+// The largest IOLink_SetAccess.xml read. It holds a row for every parameter of every device,
+// so it may grow well beyond the other project files; a configuration whose file would be
+// larger is not written, because it could never be opened again.
+inline constexpr std::uintmax_t Max_Channel_File_Size = 128U * 1024U * 1024U;
+
 // Writes the project's IOLink_SetAccess.xml atomically; the system's reason when it cannot.
-// Names are written as the rows hold them: run Add_Name_to_Configuration first.
-Result Save_Configuration(const IOLinkChannels& set, const std::filesystem::path& projectDir);
+// Names are written as the rows hold them: run Add_Name_to_Configuration first. A file that
+// would exceed Max_Channel_File_Size is Refused and the one on disk stays as it is.
+Result Save_Configuration(const IOLinkChannels& set, const std::filesystem::path& projectDir,
+                          std::uintmax_t limit = Max_Channel_File_Size);
 
 // A channel whose device could not be used: it keeps its file name and pins, but has no
 // item lists and its stored settings were not applied. `why` is Missing (no such copy),

@@ -254,7 +254,8 @@ IOLinkLoad Load_Configuration_Bytes(IOLinkChannels& set, std::string_view bytes,
 IOLinkLoad Load_Configuration(IOLinkChannels& set, const std::filesystem::path& projectDir,
                               const std::filesystem::path& standardDefDir) {
     ProjectDocument doc;
-    read_project_document(project_files(projectDir).File_IOLink_SetAccess, doc);
+    read_project_document(project_files(projectDir).File_IOLink_SetAccess, doc,
+                          Max_Channel_File_Size);
     if (doc.missing) {
         IOLinkLoad out;
         out.missing = true;

@@ -1,6 +1,8 @@
 #include "iolink/ChannelFile.h"
 
+#include "base/PathText.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "workspace/WorkspacePaths.h"
 #include "xml/ProjectDocument.h"
 #include "xml/XmlText.h"
@@ -117,9 +119,14 @@ std::string IOLink_SetAccess_xml(const IOLinkChannels& set) {
     return xml_bytes(doc);
 }
 
-Result Save_Configuration(const IOLinkChannels& set, const std::filesystem::path& projectDir) {
-    return write_file_atomically(project_files(projectDir).File_IOLink_SetAccess,
-                                 IOLink_SetAccess_xml(set));
+Result Save_Configuration(const IOLinkChannels& set, const std::filesystem::path& projectDir,
+                          std::uintmax_t limit) {
+    const std::filesystem::path file = project_files(projectDir).File_IOLink_SetAccess;
+    std::string bytes = IOLink_SetAccess_xml(set);
+    if (bytes.size() > limit)
+        return Result::refused("the configuration would take more than " + size_text(limit),
+                               {path_text(file), {}, {}});
+    return write_file_atomically(file, bytes);
 }
 
 } // namespace kestrion

@@ -27,9 +27,10 @@ void parse_project_document(std::string_view bytes, ProjectDocument& out) {
     if (!out.problem) out.doc.reset();
 }
 
-void read_project_document(const std::filesystem::path& file, ProjectDocument& out) {
+void read_project_document(const std::filesystem::path& file, ProjectDocument& out,
+                           std::uintmax_t limit) {
     out.doc.reset();
-    const auto bytes = read_file(file);
+    const auto bytes = read_file(file, limit);
     if (!bytes) {
         out.missing = bytes.result().kind() == Result::Kind::Missing;
         out.problem = out.missing ? Result() : bytes.result();

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Result.h"
+#include "platform/FileRead.h"
 
 #include <filesystem>
 
@@ -23,7 +24,9 @@ struct ProjectDocument {
     pugi::xml_node root() const;
 };
 
-void read_project_document(const std::filesystem::path& file, ProjectDocument& out);
+// `limit`: the largest file read (see read_file); larger ones are Unreadable.
+void read_project_document(const std::filesystem::path& file, ProjectDocument& out,
+                           std::uintmax_t limit = Max_File_Size);
 void parse_project_document(std::string_view bytes, ProjectDocument& out);
 
 } // namespace kestrion

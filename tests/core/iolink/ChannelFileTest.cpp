@@ -405,6 +405,14 @@ TEST(ChannelFile, SavedProjectLoadsBack) {
     const Result failed = Save_Configuration(set, project.path() / "gone");
     EXPECT_FALSE(failed.ok());
     EXPECT_FALSE(failed.reason().empty());
+
+    // A configuration too large to be read again is not written; the saved file stays.
+    const std::string saved = project.read("IOLink_SetAccess.xml");
+    set.channels[2].Event_List[0].Mnemonic = "changed";
+    const Result tooLarge = Save_Configuration(set, project.path(), saved.size() / 2);
+    EXPECT_EQ(tooLarge.kind(), Result::Kind::Refused);
+    EXPECT_NE(tooLarge.message().find("IOLink_SetAccess.xml"), std::string::npos);
+    EXPECT_EQ(project.read("IOLink_SetAccess.xml"), saved);
 }
 
 } // namespace
