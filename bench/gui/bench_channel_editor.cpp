@@ -3,9 +3,9 @@
 // file and eight device files read and decoded, the item lists built, the first channel
 // shown), checking and saving on OK, and showing one channel after another. Each against a
 // floor measured in the same run: a bare pugixml parse of what the step reads or writes.
-#include "gui/common/Prompter.h"
 #include "gui/iolink/TFIO_Link_Set_Access.h"
 #include "RatioReporter.h"
+#include "SilentPrompter.h"
 #include "SyntheticIodd.h"
 #include "workspace/GlobalState.h"
 #include "workspace/WorkspacePaths.h"
@@ -29,22 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr int kDevices = 8;
 
-// Says nothing and counts what it was asked to say: the project is complete and valid, so
-// anything said means the benchmark measures the wrong path.
-struct SilentPrompter final : gui::Prompter {
-    int said = 0;
-    void error(QWidget*, const QString&) override { ++said; }
-    void warning(QWidget*, const QString&) override { ++said; }
-    void information(QWidget*, const QString&) override { ++said; }
-    bool yesNo(QWidget*, const QString&) override { return ++said, false; }
-    Answer yesNoCancel(QWidget*, const QString&) override { return ++said, Answer::Cancel; }
-    QString openFile(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-};
+using bench::SilentPrompter;
 
 // A project whose eight channels each hold a synthetic device, removed at exit.
 struct EightDeviceProject {

@@ -5,8 +5,8 @@
 #include "bacnet/ObjectTableFile.h"
 #include "gui/bacnet/TFBACnet_Eng_Unit.h"
 #include "gui/bacnet/TFBACnetSlaveSetAccess.h"
-#include "gui/common/Prompter.h"
 #include "RatioReporter.h"
+#include "SilentPrompter.h"
 #include "workspace/GlobalState.h"
 
 #include <benchmark/benchmark.h>
@@ -26,22 +26,7 @@ namespace {
 using namespace kestrion;
 namespace fs = std::filesystem;
 
-// Says nothing and counts what it was asked to say: a full, well-formed file has nothing
-// to report, so anything said means the benchmark measures the wrong path.
-struct SilentPrompter final : gui::Prompter {
-    int said = 0;
-    void error(QWidget*, const QString&) override { ++said; }
-    void warning(QWidget*, const QString&) override { ++said; }
-    void information(QWidget*, const QString&) override { ++said; }
-    bool yesNo(QWidget*, const QString&) override { return ++said, false; }
-    Answer yesNoCancel(QWidget*, const QString&) override { return ++said, Answer::Cancel; }
-    QString openFile(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-};
+using bench::SilentPrompter;
 
 // Counts the paints of a widget, so each pass is known to have drawn the grid.
 struct PaintCounter final : QObject {
