@@ -67,9 +67,14 @@ public:
         sub[Par_SindAccSupp] = whole[Par_SindAccSupp];
         sub[Par_TotBitLen] = whole[Par_TotBitLen];
 
-        const bool structured = complex && (complex->ActualComplexDataType == acdtArrayT ||
-                                            complex->ActualComplexDataType == acdtRecordT);
-        add_row(std::move(whole), structured);
+        // A variable with element or item rows is enabled through them; one without (an
+        // array without element type, a record without items) only as a whole, so its box
+        // shows what the channel holds.
+        const bool hasSubRows =
+            complex && (complex->array_element() ||
+                        (complex->ActualComplexDataType == acdtRecordT &&
+                         !complex->Arr_RecItem.empty()));
+        add_row(std::move(whole), hasSubRows);
         if (!complex) {
             pair_ ^= 1;
             return;

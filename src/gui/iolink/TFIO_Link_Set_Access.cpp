@@ -285,6 +285,9 @@ void TFIO_Link_Set_Access::chooseCondition(int condition) {
     const TIODD* device = Channels_.iodd(channel);
     if (!device || !process_data_layout(*device, condition)) return;
     TChannel_IOLink& c = Channels_.channels[static_cast<std::size_t>(channel)];
+    // Picking the layout already in force again must not rebuild it: the items would go
+    // back to their default places and scaling, losing what the user set.
+    if (condition == c.ProcDataCondition) return;
     processData_->showChannel(nullptr, nullptr);
     c.ProcDataCondition = condition;
     Rebuild_Process_Data(Channels_, channel);

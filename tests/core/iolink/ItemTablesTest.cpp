@@ -153,6 +153,25 @@ TEST(ItemTables, ParameterRowsShowTheChannelsSettings) {
     EXPECT_EQ(t.grid_row(c.Get_Index("99", "")), -1);
 }
 
+TEST(ItemTables, AStructuredVariableWithoutSubRowsIsEnabledAsAWholeAndShowsIt) {
+    // No element type and no record items: no rows to enable it through.
+    const std::string variables = R"(
+<VariableCollection>
+  <Variable id="V_Bare" index="70"><Datatype xsi:type="ArrayT" count="2"/></Variable>
+  <Variable id="V_Empty" index="71"><Datatype xsi:type="RecordT" bitLength="8"/></Variable>
+</VariableCollection>)";
+    const auto iodd = decode_device(device_xml(variables, ""));
+    TChannel_IOLink c = channel_of(*iodd);
+    for (const char* index : {"70", "71"}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(apply_parameter_edit(c, index, "", Par_Enable, "Y"), ItemEdit::Stored);
+        const ItemTable t = parameter_table(&c, iodd.get());
+        const int row = t.grid_row(c.Get_Index(index, ""));
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(t.table.cell(row, Par_Enable), "Y");
+    }
+}
+
 TEST(ItemTables, ParameterGridWithoutVariablesHasOneEmptyRow) {
     const auto standardOnly = decode_device(device_xml(
         R"(<VariableCollection><StdVariableRef id="V_VendorName"/></VariableCollection>)"));

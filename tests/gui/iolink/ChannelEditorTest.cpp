@@ -10,6 +10,7 @@
 #include "iodd/TIODD.h"
 #include "iolink/EventTable.h"
 #include "iolink/ParameterTable.h"
+#include "iolink/ProcessDataTable.h"
 #include "SharedFiles.h"
 
 #include <fstream>
@@ -370,7 +371,12 @@ TEST_F(ChannelEditor, LayoutChoiceRebuildsOnlyTheProcessData) {
         EXPECT_TRUE(page.inputPage()->hasPart());
         EXPECT_TRUE(page.subPages()->isTabVisible(0));
         EXPECT_EQ(page.subPages()->isTabVisible(1), page.outputPage()->hasPart());
-        EXPECT_EQ(page.subPages()->isTabVisible(1), page.outputPage()->hasPart());
+
+        // Picking the layout already in force again is no change: the edits made stay.
+        ASSERT_TRUE(setCell(*page.inputPage()->view(), 0, PD_Gradient, "2.5"));
+        ASSERT_EQ(c.ProcDataIn_List->front().gradient, "2.5");
+        emit list->activated(2);
+        EXPECT_EQ(c.ProcDataIn_List->front().gradient, "2.5");
     });
 }
 
