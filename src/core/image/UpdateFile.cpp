@@ -5,6 +5,7 @@
 #include "workspace/WorkspacePaths.h"
 #include "xml/XmlText.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 #include <system_error>
 
@@ -24,6 +25,9 @@ const char* protection(int bacnetType) {
 std::string joined(const std::filesystem::path& folder, char separator,
                    std::initializer_list<const char*> names) {
     std::string text = path_text(folder);
+    // Folders reach the core with "/" from the toolkit on Windows as well; the updater there
+    // reads "\" throughout. Elsewhere "\" may be part of a name and stays.
+    if (separator == '\\') std::replace(text.begin(), text.end(), '/', '\\');
     for (const char* name : names)
         text += separator + std::string(name);
     return text;

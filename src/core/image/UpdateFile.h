@@ -38,7 +38,8 @@ struct UpdateOperation {
 
 // The operations of `request.option`, in the order the updater runs them: firmware and web
 // files for options 0 and 1, then bank 1 and bank 2 for options 0 and 2. File names are the
-// folders' texts joined to the file names with `separator`.
+// folders' texts joined to the file names with `separator`; with "\" every "/" of the
+// folders becomes "\" as well.
 std::vector<UpdateOperation> update_operations(const UpdateRequest& request,
                                                char separator = Native_Path_Separator);
 

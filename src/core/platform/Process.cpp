@@ -1,6 +1,8 @@
 #include "platform/Process.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <cerrno>
 #include <csignal>
 #include <fstream>
@@ -22,8 +24,13 @@ bool process_running(std::int64_t pid) {
     }
     return true;
 #else
-    (void)pid;
-    return false;
+    if (pid <= 0) return false;
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    // No handle: the process is gone (or never was one this user may wait for).
+    if (!process) return false;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
 #endif
 }
 

@@ -181,8 +181,13 @@ void TFBoot::FormShow() {
     Set_Lang();
     // An address that is not four numbers 0..255 leaves the fields as they were.
     if (const auto parts = Split_IP_Address(state_.Last_IP_Address))
-        for (int i = 0; i < 4; ++i)
-            E_IP_[i]->setText(qText((*parts)[static_cast<std::size_t>(i)]));
+        for (int i = 0; i < 4; ++i) {
+            QString part = qText((*parts)[static_cast<std::size_t>(i)]);
+            // A field holds three characters and would cut "0002" to "000"; such a part
+            // is shown as the number it stands for.
+            if (part.size() > E_IP_[i]->maxLength()) part = QString::number(part.toInt());
+            E_IP_[i]->setText(part);
+        }
     const int option = state_.Update_Option;
     CB_Update_Options_->setCurrentIndex(option >= 0 && option < CB_Update_Options_->count() ? option
                                                                                             : 0);

@@ -134,6 +134,17 @@ TEST(UpdateFile, PathsUseTheSeparatorGiven) {
     EXPECT_EQ(ops[1].file, "/srv/k/MASTER/web_files_io_link.bin");
     EXPECT_EQ(ops[2].file, "/srv/k/PROJECTS/Anlage é/bin/bank1.bin");
     EXPECT_EQ(ops[3].file, "/srv/k/PROJECTS/Anlage é/bin/bank2.bin");
+
+    // Folders may come with "/" from the toolkit on Windows too; the updater there is given
+    // "\" throughout.
+    const UpdateRequest mixed{
+        "10.0.0.7", 0, true, 0, "C:/Kestrion\\MASTER", "C:/Kestrion\\PROJECTS/Plant"};
+    const auto windowsOps = operations_in(Compile_XML_Parameter_New_Boot(mixed, '\\'), protection);
+    ASSERT_EQ(windowsOps.size(), 4U);
+    EXPECT_EQ(windowsOps[0].file, "C:\\Kestrion\\MASTER\\Sim30412.sim");
+    EXPECT_EQ(windowsOps[1].file, "C:\\Kestrion\\MASTER\\web_files_io_link.bin");
+    EXPECT_EQ(windowsOps[2].file, "C:\\Kestrion\\PROJECTS\\Plant\\bin\\bank1.bin");
+    EXPECT_EQ(windowsOps[3].file, "C:\\Kestrion\\PROJECTS\\Plant\\bin\\bank2.bin");
 }
 
 TEST(UpdateFile, TheAddressIsWrittenAsTyped) {

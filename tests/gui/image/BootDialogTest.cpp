@@ -99,6 +99,12 @@ TEST_F(BootDialog, OpensWithTheRememberedChoices) {
     EXPECT_EQ(field(1)->text(), "10");
     EXPECT_EQ(field(4)->text(), "3");
     EXPECT_EQ(find<QComboBox>("CB_Update_Options")->currentIndex(), 0);
+    dialog->hide();
+
+    // A part too long for its field keeps its number.
+    state.Last_IP_Address = "10.1.0002.3";
+    dialog->show();
+    EXPECT_EQ(field(3)->text(), "2");
 }
 
 TEST_F(BootDialog, DotsMoveToTheNextFieldAndAreNeverTyped) {
