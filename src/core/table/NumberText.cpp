@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 namespace kestrion {
 namespace {
@@ -124,13 +123,15 @@ FloatText Text_To_Float(std::string_view text, char separator) {
         if (c == separator) c = '.';
     std::string_view digits = s;
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-    double value = 0;
+    // Read straight into a float: going through a double first rounds twice, and a text
+    // close to halfway between two floats can then land on the wrong one.
+    float value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec == std::errc::result_out_of_range && end == digits.data() + digits.size())
         return is_too_large(digits) ? FloatText{} : FloatText{true, 0.0F}; // tiny reads as 0
     if (ec != std::errc() || end != digits.data() + digits.size()) return {};
-    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) return {};
-    return {true, static_cast<float>(value)};
+    if (!std::isfinite(value)) return {};
+    return {true, value};
 }
 
 } // namespace kestrion

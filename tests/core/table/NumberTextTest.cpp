@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cstdlib>
 
@@ -90,6 +91,9 @@ TEST(NumberText, TextToFloatTakesEitherMark) {
         {"1e400", '.', false, 1.0F},
         {"1e99999999999999999999", '.', false, 1.0F},
         {"3.4e38", '.', true, 3.4e38F},
+        {"3.4028235e38", '.', true, FLT_MAX}, // the largest float as it is printed
+        // The float nearest to the text, not the float nearest to the double nearest to it.
+        {"1.0000000596046447753906251", '.', true, std::bit_cast<float>(0x3F800001U)},
     };
     for (const auto& c : cases) {
         const FloatText got = Text_To_Float(c.text, c.separator);
