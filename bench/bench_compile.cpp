@@ -6,6 +6,7 @@
 // time of the compile with the writing of both banks.
 #include "image/Compile.h"
 #include "RatioReporter.h"
+#include "RecordVariables.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -30,31 +31,8 @@ constexpr int kEvents = 50;
 // A device with `variables` record variables of three items, a text for every name, menus,
 // events and a process-data layout of `kProcessData` items each way.
 std::string large_device(int variables) {
-    std::string v, texts, menus, events, items;
-    for (int i = 0; i < variables; ++i) {
-        const std::string id = "V_P" + std::to_string(i);
-        v += "<Variable id=\"" + id + "\" index=\"" + std::to_string(64 + i) +
-             "\" accessRights=\"rw\" defaultValue=\"0\"><Datatype xsi:type=\"RecordT\" "
-             "bitLength=\"48\" subindexAccessSupported=\"true\">";
-        for (int k = 1; k <= 3; ++k) {
-            const std::string item = "TN_" + id + "_" + std::to_string(k);
-            v += "<RecordItem subindex=\"" + std::to_string(k) + "\" bitOffset=\"" +
-                 std::to_string(48 - 16 * k) +
-                 "\"><SimpleDatatype xsi:type=\"UIntegerT\" bitLength=\"16\"><ValueRange "
-                 "lowerValue=\"0\" upperValue=\"1000\"/></SimpleDatatype><Name textId=\"" +
-                 item + "\"/></RecordItem>";
-            texts += "<Text id=\"" + item + "\" value=\"Item " + std::to_string(k) +
-                     " of parameter " + std::to_string(i) + "\"/>";
-        }
-        v += "</Datatype><Name textId=\"TN_" + id + "\"/><Description textId=\"TD_" + id +
-             "\"/></Variable>";
-        texts += "<Text id=\"TN_" + id + "\" value=\"Parameter " + std::to_string(i) +
-                 "\"/><Text id=\"TD_" + id + "\" value=\"Description of parameter " +
-                 std::to_string(i) + ", with some words of explanation for the user\"/>";
-        if (i % 50 == 0) menus += "<Menu id=\"M_" + std::to_string(i) + "\">";
-        menus += "<VariableRef variableId=\"" + id + "\" gradient=\"0.1\" offset=\"0\"/>";
-        if (i % 50 == 49 || i == variables - 1) menus += "</Menu>";
-    }
+    const bench::RecordVariables parameters = bench::record_variables(variables, "V_P");
+    std::string events, items;
     for (int e = 0; e < kEvents; ++e)
         events += "<Event code=\"" + std::to_string(0x1800 + e) +
                   "\" type=\"Warning\"><Name textId=\"TI_Name\"/></Event>";
@@ -71,15 +49,16 @@ std::string large_device(int variables) {
 <DeviceIdentity vendorId="1" vendorName="Bench Vendor" deviceId="2"><DeviceName textId="TI_Name"/></DeviceIdentity>
 <DeviceFunction><Features blockParameter="true" dataStorage="true"/>
 <VariableCollection>)" +
-           v + R"(</VariableCollection><ProcessDataCollection><ProcessData id="PD">
+           parameters.variables +
+           R"(</VariableCollection><ProcessDataCollection><ProcessData id="PD">
 <ProcessDataIn id="PDI" bitLength="256">)" +
            record + R"(</ProcessDataIn><ProcessDataOut id="PDO" bitLength="256">)" + record +
            R"(</ProcessDataOut></ProcessData></ProcessDataCollection><EventCollection>)" + events +
-           R"(</EventCollection><UserInterface><MenuCollection>)" + menus +
+           R"(</EventCollection><UserInterface><MenuCollection>)" + parameters.menus +
            R"(</MenuCollection></UserInterface></DeviceFunction></ProfileBody>
 <CommNetworkProfile><TransportLayers><PhysicalLayer bitrate="COM2" minCycleTime="2300"/></TransportLayers></CommNetworkProfile>
 <ExternalTextCollection><PrimaryLanguage xml:lang="en"><Text id="TI_Name" value="Bench device"/>)" +
-           texts + "</PrimaryLanguage></ExternalTextCollection></IODevice>";
+           parameters.texts + "</PrimaryLanguage></ExternalTextCollection></IODevice>";
 }
 
 // One channel as the channel editor saves it: every variable and subindex row, the first

@@ -5,6 +5,7 @@
 #include "iodd/IoddCatalog.h"
 #include "iodd/TIODD.h"
 #include "RatioReporter.h"
+#include "RecordVariables.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -23,47 +24,21 @@ using namespace kestrion;
 // A device with `variables` record variables (three items each, with permitted values),
 // a text for every name, menus and process data: about 1 KB per variable.
 std::string synthetic_iodd(int variables) {
-    std::string v, texts, menus;
-    v.reserve(static_cast<std::size_t>(variables) * 800);
-    texts.reserve(static_cast<std::size_t>(variables) * 400);
-    for (int i = 0; i < variables; ++i) {
-        const std::string id = "V_Param" + std::to_string(i);
-        v += "<Variable id=\"" + id + "\" index=\"" + std::to_string(64 + i % 30000) +
-             "\" accessRights=\"rw\" defaultValue=\"0\">"
-             "<Datatype xsi:type=\"RecordT\" bitLength=\"48\" subindexAccessSupported=\"true\">";
-        for (int k = 1; k <= 3; ++k) {
-            const std::string item = "TN_" + id + "_" + std::to_string(k);
-            v += "<RecordItem subindex=\"" + std::to_string(k) + "\" bitOffset=\"" +
-                 std::to_string(48 - 16 * k) +
-                 "\"><SimpleDatatype xsi:type=\"UIntegerT\" bitLength=\"16\">"
-                 "<ValueRange lowerValue=\"0\" upperValue=\"1000\"/></SimpleDatatype>"
-                 "<Name textId=\"" +
-                 item + "\"/></RecordItem>";
-            texts += "<Text id=\"" + item + "\" value=\"Item " + std::to_string(k) +
-                     " of parameter " + std::to_string(i) + "\"/>";
-        }
-        v += "</Datatype><Name textId=\"TN_" + id + "\"/><Description textId=\"TD_" + id +
-             "\"/></Variable>";
-        texts += "<Text id=\"TN_" + id + "\" value=\"Parameter " + std::to_string(i) +
-                 "\"/><Text id=\"TD_" + id + "\" value=\"Description of parameter " +
-                 std::to_string(i) + ", with some words of explanation for the user\"/>";
-        if (i % 50 == 0) menus += "<Menu id=\"M_" + std::to_string(i) + "\">";
-        menus += "<VariableRef variableId=\"" + id + "\" gradient=\"0.1\" offset=\"0\"/>";
-        if (i % 50 == 49 || i == variables - 1) menus += "</Menu>";
-    }
+    const bench::RecordVariables parameters = bench::record_variables(variables, "V_Param");
     return R"(<?xml version="1.0" encoding="utf-8"?>
 <IODevice xmlns="http://www.io-link.com/IODD/2010/10" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
 <ProfileHeader><ProfileRevision>1.1</ProfileRevision></ProfileHeader><ProfileBody>
 <DeviceIdentity vendorId="1" vendorName="Bench Vendor" deviceId="2"><DeviceName textId="TI_Name"/></DeviceIdentity>
 <DeviceFunction><Features blockParameter="true" dataStorage="true"/>
 <VariableCollection><StdVariableRef id="V_SystemCommand"/>)" +
-           v + R"(</VariableCollection><ProcessDataCollection><ProcessData id="PD">
+           parameters.variables +
+           R"(</VariableCollection><ProcessDataCollection><ProcessData id="PD">
 <ProcessDataIn id="PDI" bitLength="16"><Datatype xsi:type="UIntegerT" bitLength="16"/></ProcessDataIn>
 </ProcessData></ProcessDataCollection><UserInterface><MenuCollection>)" +
-           menus + R"(</MenuCollection></UserInterface></DeviceFunction></ProfileBody>
+           parameters.menus + R"(</MenuCollection></UserInterface></DeviceFunction></ProfileBody>
 <CommNetworkProfile><TransportLayers><PhysicalLayer bitrate="COM2" minCycleTime="2300"/></TransportLayers></CommNetworkProfile>
 <ExternalTextCollection><PrimaryLanguage xml:lang="en"><Text id="TI_Name" value="Bench device"/>)" +
-           texts + "</PrimaryLanguage></ExternalTextCollection></IODevice>";
+           parameters.texts + "</PrimaryLanguage></ExternalTextCollection></IODevice>";
 }
 
 // Lays a compact document out the way device files are written: one element per line,

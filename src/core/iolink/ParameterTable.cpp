@@ -71,9 +71,9 @@ public:
         // array without element type, a record without items) only as a whole, so its box
         // shows what the channel holds.
         const bool hasSubRows =
-            complex && (complex->array_element() ||
-                        (complex->ActualComplexDataType == acdtRecordT &&
-                         !complex->Arr_RecItem.empty()));
+            complex &&
+            (complex->array_element() ||
+             (complex->ActualComplexDataType == acdtRecordT && !complex->Arr_RecItem.empty()));
         add_row(std::move(whole), hasSubRows);
         if (!complex) {
             pair_ ^= 1;

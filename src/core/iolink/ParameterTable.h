@@ -49,9 +49,9 @@ ItemTable empty_parameter_table();
 // whole-variable row followed by one row per array element or record item. The device
 // describes each row; the channel gives the Enable box and Value to Read Time, from its row
 // of the same index and subindex. The whole row of an array or record with element or item
-// rows shows its Enable box cleared: such a variable is enabled element by element. A device with standard variables
-// only still shows them, so they can be enabled. Without a channel or device, or without a
-// variable at all, the empty grid.
+// rows shows its Enable box cleared: such a variable is enabled element by element. A device with
+// standard variables only still shows them, so they can be enabled. Without a channel or device, or
+// without a variable at all, the empty grid.
 ItemTable parameter_table(const TChannel_IOLink* channel, const TIODD* device);
 
 // Applies the text of an edited cell of the grid row with `index` and `subindex` to the
