@@ -97,7 +97,9 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(GlobalState& state, Prompter& pro
     Set_Lang();
 }
 
-TFBACnetSlaveSetAccess::~TFBACnetSlaveSetAccess() = default;
+TFBACnetSlaveSetAccess::~TFBACnetSlaveSetAccess() {
+    finishEditingBelow(this);
+}
 
 void TFBACnetSlaveSetAccess::Set_Lang() {
     setWindowTitle(T(state_, 2100));

@@ -53,7 +53,9 @@ TFBACnet_BDT::TFBACnet_BDT(GlobalState& state, Prompter& prompter, QWidget* pare
     Set_Lang();
 }
 
-TFBACnet_BDT::~TFBACnet_BDT() = default;
+TFBACnet_BDT::~TFBACnet_BDT() {
+    finishEditingBelow(this);
+}
 
 void TFBACnet_BDT::Set_Lang() {
     setWindowTitle(T(state_, 3900));

@@ -29,7 +29,9 @@ EventTablePage::EventTablePage(const GlobalState& state, QWidget* parent)
     connect(model_, &RuleTableModel::cellEdited, this, &EventTablePage::cellEdited);
 }
 
-EventTablePage::~EventTablePage() = default;
+EventTablePage::~EventTablePage() {
+    finishEditingBelow(this);
+}
 
 void EventTablePage::showChannel(TChannel_IOLink* channel) {
     ItemTable shown = event_table(channel);

@@ -59,6 +59,10 @@ IOOptionsPage::IOOptionsPage(const GlobalState& state, QWidget* parent) : QWidge
     fill();
 }
 
+IOOptionsPage::~IOOptionsPage() {
+    finishEditingBelow(this);
+}
+
 void IOOptionsPage::setTexts() {
     model_->textsChanged();
 }

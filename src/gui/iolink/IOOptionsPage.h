@@ -20,6 +20,7 @@ class IOOptionsPage : public QWidget {
     Q_OBJECT
 public:
     explicit IOOptionsPage(const GlobalState& state, QWidget* parent = nullptr);
+    ~IOOptionsPage() override;
 
     // Shows the pins of `channel` (null: an empty pin 2 row); edits go into `channel`,
     // which must outlive the showing.

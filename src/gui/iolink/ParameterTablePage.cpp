@@ -55,7 +55,9 @@ ParameterTablePage::ParameterTablePage(const GlobalState& state, QWidget* parent
     connect(model_, &RuleTableModel::cellEdited, this, &ParameterTablePage::cellEdited);
 }
 
-ParameterTablePage::~ParameterTablePage() = default;
+ParameterTablePage::~ParameterTablePage() {
+    finishEditingBelow(this);
+}
 
 void ParameterTablePage::showChannel(TChannel_IOLink* channel, const TIODD* device) {
     ItemTable shown = parameter_table(channel, device);

@@ -43,7 +43,9 @@ ProcessDataTablePage::ProcessDataTablePage(const GlobalState& state, bool input,
     connect(model_, &RuleTableModel::cellEdited, this, &ProcessDataTablePage::cellEdited);
 }
 
-ProcessDataTablePage::~ProcessDataTablePage() = default;
+ProcessDataTablePage::~ProcessDataTablePage() {
+    finishEditingBelow(this);
+}
 
 void ProcessDataTablePage::showChannel(TChannel_IOLink* channel, const TIODD* device) {
     ProcessDataTable shown = process_data_table(channel, device, input_);

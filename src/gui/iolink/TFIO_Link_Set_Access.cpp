@@ -119,7 +119,9 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(GlobalState& state, Prompter& prompte
     Set_Lang();
 }
 
-TFIO_Link_Set_Access::~TFIO_Link_Set_Access() = default;
+TFIO_Link_Set_Access::~TFIO_Link_Set_Access() {
+    finishEditingBelow(this);
+}
 
 void TFIO_Link_Set_Access::Set_Lang() {
     setWindowTitle(T(state_, 1200));

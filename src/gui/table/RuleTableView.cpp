@@ -136,6 +136,18 @@ void RuleTableView::commitOpenEditor() {
     if (QWidget* editor = indexWidget(currentIndex())) commitData(editor);
 }
 
+void RuleTableView::finishEditing() {
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void finishEditingBelow(QWidget* root) {
+    for (RuleTableView* view : root->findChildren<RuleTableView*>())
+        view->finishEditing();
+}
+
 void RuleTableView::jumpFromCurrent() {
     const QModelIndex index = currentIndex();
     if (!index.isValid()) return;

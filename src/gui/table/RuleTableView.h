@@ -10,6 +10,11 @@ namespace kestrion::gui {
 
 class RuleTableModel;
 
+// Finishes the editing in every grid below `root`. A window whose grids edit its own members
+// calls it first in its destructor: a cell editor still open would otherwise hand its text
+// over while the window closes, after those members are gone.
+void finishEditingBelow(QWidget* root);
+
 // The one grid of the program: a fixed heading row and a fixed column of row numbers over
 // a RuleTableModel, an editor per column kind, hints over the headings, and the two table
 // options of the workspace: Enter moves to the next cell, a double click on a heading
@@ -40,6 +45,8 @@ public:
 
     // Stores what an open editor holds, as if the user had left the cell.
     void commitOpenEditor();
+    // Stores what an open editor holds and closes the editor.
+    void finishEditing();
     // A column whose double click its owner answers with a window of its own (the unit
     // picker): the double click then opens no cell editor over what the window wrote.
     void setDoubleClickOpensWindow(int tableColumn);
