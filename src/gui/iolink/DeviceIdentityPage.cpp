@@ -13,17 +13,6 @@
 namespace kestrion::gui {
 namespace {
 
-// Caption text and object name of each identity field, in the order shown.
-struct IdentityField {
-    int caption;
-    const char* name;
-};
-constexpr IdentityField kFields[] = {
-    {1228, "L_Vendor_ID"},     {1229, "L_Vendor_Name"}, {1230, "L_Device_ID"},
-    {1231, "L_Vendor_Text"},   {1232, "L_Vendor_URL"},  {1233, "L_Device_Name"},
-    {1234, "L_Device_Family"},
-};
-
 RuleTable variant_table(int rows) {
     return RuleTable(
         {{.attribute = "ProductID", .kind = ColumnKind::ReadOnly, .caption_text = 1236},
@@ -35,19 +24,17 @@ RuleTable variant_table(int rows) {
 } // namespace
 
 DeviceIdentityPage::DeviceIdentityPage(const GlobalState& state, QWidget* parent)
-    : QWidget(parent), state_(state) {
+    : QWidget(parent), state_(state), fields_({{1228, "L_Vendor_ID"},
+                                               {1229, "L_Vendor_Name"},
+                                               {1230, "L_Device_ID"},
+                                               {1231, "L_Vendor_Text"},
+                                               {1232, "L_Vendor_URL"},
+                                               {1233, "L_Device_Name"},
+                                               {1234, "L_Device_Family"}}) {
     setObjectName("TS_Device_Identity");
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    for (const IdentityField& f : kFields) {
-        auto* caption = new QLabel(this);
-        auto* value = new QLabel(this);
-        value->setObjectName(f.name);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        captions_.push_back(caption);
-        values_.push_back(value);
-        form->addRow(caption, value);
-    }
+    fields_.addTo(this, form);
     layout->addLayout(form);
     variantsTitle_ = new QLabel(this);
     variantsTitle_->setObjectName("L_Device_Variants");
@@ -65,8 +52,7 @@ DeviceIdentityPage::DeviceIdentityPage(const GlobalState& state, QWidget* parent
 }
 
 void DeviceIdentityPage::setTexts() {
-    for (std::size_t k = 0; k < captions_.size(); ++k)
-        captions_[k]->setText(T(state_, kFields[k].caption));
+    fields_.setTexts(state_);
     variantsTitle_->setText(T(state_, 1235));
     variantsModel_->textsChanged();
 }
@@ -77,11 +63,9 @@ void DeviceIdentityPage::showDevice(const TIODD* device) {
     };
     const TDeviceIdentity empty;
     const TDeviceIdentity& id = device ? device->ProfileBody.DeviceIdentity : empty;
-    const std::string* fields[] = {&id.FVendorId,    &id.FVendorName, &id.FDeviceId,
-                                   &id.FVendorText,  &id.FVendorUrl,  &id.FDeviceName,
-                                   &id.FDeviceFamily};
-    for (std::size_t k = 0; k < values_.size(); ++k)
-        values_[k]->setText(text(*fields[k]));
+    fields_.setValues({text(id.FVendorId), text(id.FVendorName), text(id.FDeviceId),
+                       text(id.FVendorText), text(id.FVendorUrl), text(id.FDeviceName),
+                       text(id.FDeviceFamily)});
     const auto& list = id.DeviceVariant_List;
     variantsModel_->tableReset([&] {
         RuleTable& t = variantsModel_->table();

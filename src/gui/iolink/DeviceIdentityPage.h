@@ -1,4 +1,5 @@
 #pragma once
+#include "gui/common/CaptionedValues.h"
 #include "workspace/GlobalState.h"
 
 #include <QWidget>
@@ -29,8 +30,7 @@ public:
 
 private:
     const GlobalState& state_;
-    std::vector<QLabel*> captions_;
-    std::vector<QLabel*> values_;
+    CaptionedValues fields_;
     QLabel* variantsTitle_;
     RuleTableModel* variantsModel_;
     RuleTableView* variants_;

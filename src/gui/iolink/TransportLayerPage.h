@@ -1,4 +1,5 @@
 #pragma once
+#include "gui/common/CaptionedValues.h"
 #include "workspace/GlobalState.h"
 
 #include <QWidget>
@@ -26,8 +27,7 @@ public:
 
 private:
     const GlobalState& state_;
-    std::vector<QLabel*> captions_;
-    std::vector<QLabel*> values_;
+    CaptionedValues fields_;
 };
 
 } // namespace kestrion::gui
