@@ -42,7 +42,7 @@ constexpr int kTextClassA = 2233;
 constexpr int kTextClassB = 2234;
 // The background of a Read Pin 2 cell that its port's class locks.
 const QColor kLockedCell(0xE0, 0xE0, 0xE0);
-constexpr int kChannelWidths[Channel_Columns] = {90, 90, 80, 220, 260, 330, 80};
+constexpr int kChannelWidths[Channel_Columns] = {120, 90, 80, 220, 260, 300, 80};
 
 // Channel-table cells that take no edit: a double click there inserts a device.
 bool insertsOnDoubleClick(int column) {
