@@ -1,8 +1,10 @@
 // BACnet_BDT.xml reader: any bytes load without a crash; what was loaded saves as a file
 // that loads strictly and gives back the same cells down to the first empty IP Address,
-// with new, enabled rows below them and nothing dropped. Any text typed into a cell is
-// saved so that it reads back as the writer made it safe.
+// with new, enabled rows below them and nothing dropped. A table that passes the check holds
+// no data after that row, so saving it loses nothing. Any text typed into a cell is saved so
+// that it reads back as the writer made it safe.
 #include "bacnet/DistributionTable.h"
+#include "table/RowOperations.h"
 #include "WrittenText.h"
 
 #include <cstddef>
@@ -15,13 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto load = kestrion::parse_distribution_table(bytes);
     (void)kestrion::describe(load, texts);
-    (void)kestrion::Controllo_dati(load.table, texts);
+    const auto failure = kestrion::Controllo_dati(load.table, texts);
 
     const std::string written = kestrion::distribution_xml(load.table);
     if (!loads_strictly(written)) __builtin_trap();
     const auto again = kestrion::parse_distribution_table(written);
     if (!again.problem || again.dropped != 0) __builtin_trap();
     const int count = kestrion::distribution_count(load.table);
+    for (int r = count; r < load.table.row_count() && !failure; ++r)
+        if (kestrion::Row_In_Use(load.table, r)) __builtin_trap();
     if (kestrion::distribution_count(again.table) != count) __builtin_trap();
     const kestrion::RuleTable fresh = kestrion::make_distribution_table();
     for (int r = 0; r < again.table.row_count(); ++r)

@@ -1,9 +1,11 @@
 // BACnet_Slave_SetAccess.xml reader: any bytes load without a crash into tables of either
 // size; what was loaded saves as a file that loads strictly and gives back the same cells
 // down to each table's first empty Data Type, with nothing after it and nothing dropped.
+// Tables that pass the check hold no data after that row, so saving them loses nothing.
 // Any text typed into a cell is saved so that it reads back as the writer made it safe.
 #include "bacnet/ObjectTableCheck.h"
 #include "bacnet/ObjectTableFile.h"
+#include "table/RowOperations.h"
 #include "WrittenText.h"
 
 #include <cstddef>
@@ -25,10 +27,20 @@ bool same_objects(const kestrion::RuleTable& saved, const kestrion::RuleTable& a
     return true;
 }
 
+// Whether a row the save leaves out still holds data.
+bool drops_data(const kestrion::RuleTable& table) {
+    for (int r = kestrion::object_count(table); r < table.row_count(); ++r)
+        if (kestrion::Row_In_Use(table, r)) return true;
+    return false;
+}
+
 void round_trip(std::string_view bytes, bool descLength, const kestrion::TextTable& texts) {
     const auto load = kestrion::parse_object_tables(bytes, descLength);
     (void)kestrion::describe(load, texts);
-    (void)kestrion::Controllo_dati(load.tables.read, load.tables.write, descLength, texts);
+    const auto failure =
+        kestrion::Controllo_dati(load.tables.read, load.tables.write, descLength, texts);
+    if (!failure && (drops_data(load.tables.read) || drops_data(load.tables.write)))
+        __builtin_trap();
 
     const std::string written = kestrion::object_tables_xml(load.tables.read, load.tables.write);
     if (!loads_strictly(written)) __builtin_trap();

@@ -66,6 +66,20 @@ expect "an object that runs past the array" 1 \
     "error 2146: Error row 2!! [BACnet in Read] Too many bytes to save starting from the Position indicate" -- \
     "$cli" "${ws[@]}" check "$tmp/objects"
 
+# A hand-edited file with an empty Data Type before objects: the rows after it would go
+# unchecked and be dropped by the next save from the window, so the check names the gap.
+mkdir -p "$tmp/gap"
+cat >"$tmp/gap/BACnet_Slave_SetAccess.xml" <<'XML'
+<BACnet_to_Modbus><BACnet_in_Read><row Data_Type="" Eng_Unit="" Position="" Bit="" Length="" Swap="N" SwapWord="N" Mnemonic=""/><row Data_Type="Analog Input" Eng_Unit="x" Position="0" Bit="" Length="4" Swap="N" SwapWord="N" Mnemonic=""/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>
+XML
+cat >"$tmp/gap/BACnet_BDT.xml" <<'XML'
+<BACnet_BDT><row Enable="Y"/><row Enable="Y" IP_Address="10.0.0.1" SubNet_Mask="255.0.0.0" Port="47808" Mnemonic=""/></BACnet_BDT>
+XML
+expect "an empty row before data, in the object and the distribution file" 1 \
+"error 2230: Error row 1!! [BACnet in Read] Data Type is empty, but this row or a row below it holds data: an empty Data Type ends the table and nothing after it would be saved. Choose a Data Type or delete the row
+error 2232: Error row 1!! IP Address is empty, but this row or a row below it holds data: an empty IP Address ends the table and nothing after it would be saved. Fill in the IP Address or delete the row" -- \
+    "$cli" "${ws[@]}" check "$tmp/gap"
+
 # The IO-Link channels are checked after the parameters and before the object table.
 mkdir -p "$tmp/iolink"
 cp "$tmp/objects/BACnet_Slave_SetAccess.xml" "$tmp/iolink/"

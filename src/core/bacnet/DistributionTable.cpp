@@ -4,6 +4,7 @@
 #include "base/StringUtil.h"
 #include "platform/AtomicFile.h"
 #include "table/NumberText.h"
+#include "table/RowOperations.h"
 #include "texts/MessageFormat.h"
 #include "xml/ProjectDocument.h"
 #include "xml/XmlRows.h"
@@ -100,6 +101,9 @@ Result save_distribution_table(const std::filesystem::path& file, const RuleTabl
 }
 
 std::optional<Finding> Controllo_dati(const RuleTable& table, const TextTable& texts) {
+    // The file ends at the first empty IP Address: a gap before data is refused first.
+    if (const auto gap = first_gap(table, Col_IP_Address))
+        return row_finding(texts, *gap, 2232, Col_IP_Address);
     for (int r = 0; r < table.row_count(); ++r) {
         if (trim(table.cell(r, Col_IP_Address)).empty()) continue;
         if (ascii_upper(table.cell(r, Col_Enable)) != "Y") continue;

@@ -45,7 +45,8 @@ struct DistributionLoad {
 DistributionLoad load_distribution_table(const std::filesystem::path& file);
 DistributionLoad parse_distribution_table(std::string_view bytes);
 
-// Rows from the top down to the first empty (trimmed) IP Address: what is saved.
+// Rows from the top down to the first empty (trimmed) IP Address: what is saved. The
+// check refuses a table with data after that row (first_gap), so a save never drops them.
 int distribution_count(const RuleTable& table);
 
 // The file's exact bytes: root BACnet_BDT, the version comment after it, one `row` per
@@ -53,8 +54,10 @@ int distribution_count(const RuleTable& table);
 std::string distribution_xml(const RuleTable& table);
 Result save_distribution_table(const std::filesystem::path& file, const RuleTable& table);
 
-// The check before saving: every enabled row with an address needs a valid address, mask
-// and port; the first failure, with its row and column.
+// The check before saving: first, an empty IP Address with data in its row or below it
+// (2232), since the file ends at that row and saving would drop the rest; then every
+// enabled row with an address needs a valid address, mask and port. The first failure,
+// with its row and column.
 std::optional<Finding> Controllo_dati(const RuleTable& table, const TextTable& texts);
 
 // What loading has to tell the user: 3930 not XML, 3931 not readable (with the reason),

@@ -46,7 +46,8 @@ RuleTable make_object_table(ObjectSection section, int rows);
 std::string write_length_for(std::string_view dataType);
 
 // Rows from the top down to the first empty (trimmed) Data Type: the objects the table
-// holds. Rows after a gap are neither checked nor saved.
+// holds and saves. The check refuses a table with data after that row (first_gap), so a
+// save never drops them.
 int object_count(const RuleTable& table);
 
 } // namespace kestrion

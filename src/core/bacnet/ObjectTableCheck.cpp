@@ -3,6 +3,7 @@
 #include "bacnet/ObjectTable.h"
 #include "bacnet/ObjectTableFile.h"
 #include "base/StringUtil.h"
+#include "table/RowOperations.h"
 
 #include <span>
 #include <string_view>
@@ -43,8 +44,9 @@ constexpr LengthRule kWriteLengths[] = {
     {"Access Door", 1, 1, 2156},
 };
 
-// Texts of one table: unit, position, start bit, last byte.
+// Texts of one table: an empty Data Type before data, unit, position, start bit, last byte.
 struct SectionTexts {
+    int gap;
     int unit;
     int position;
     int bit;
@@ -110,16 +112,22 @@ std::optional<Finding> Controllo_dati(const RuleTable& read, const RuleTable& wr
         {read,
          0,
          NByte_IN,
-         {2133, 2134, 2145, 2146},
+         {2230, 2133, 2134, 2145, 2146},
          kReadLengths,
          {"Binary Input", "Binary Value"}},
         {write,
          1,
          NByte_OUT,
-         {2147, 2148, 2157, 2158},
+         {2231, 2147, 2148, 2157, 2158},
          kWriteLengths,
          {"Binary Out", "Binary Value"}},
     };
+    // A table ends at its first empty Data Type when it is saved: a gap before rows that
+    // hold data is refused first, as the row tests below would stop at it and the save
+    // would drop what follows.
+    for (const Section& s : sections)
+        if (const auto gap = first_gap(s.table, Col_Data_Type))
+            return row_finding(texts, s, *gap, s.texts.gap, Col_Data_Type);
     long long objects = 0;
     for (const Section& s : sections) {
         const int rows = object_count(s.table);

@@ -33,6 +33,15 @@ bool Row_In_Use(const RuleTable& table, int row) {
     return false;
 }
 
+std::optional<int> first_gap(const RuleTable& table, int keyColumn) {
+    int end = 0;
+    while (end < table.row_count() && !trim(table.cell(end, keyColumn)).empty())
+        ++end;
+    for (int r = end; r < table.row_count(); ++r)
+        if (Row_In_Use(table, r)) return end;
+    return std::nullopt;
+}
+
 PasteCheck Check_Paste(const RuleTable& table, int row, const RowClipboard& copy, bool copied) {
     if (!copied) return PasteCheck::NothingCopied;
     if (static_cast<int>(copy.size()) != table.column_count()) return PasteCheck::ColumnsDiffer;

@@ -1,6 +1,8 @@
 #pragma once
 #include "table/RuleTable.h"
 
+#include <optional>
+
 namespace kestrion {
 
 // The editing operations every rule table shares. All act on one row and keep the number
@@ -20,6 +22,12 @@ void Copy_Grid_Row(const RuleTable& table, int row, RowClipboard& copy);
 // Whether any cell of `row`, outside the check-box columns, holds more than blanks: a
 // paste there overwrites a rule and asks first.
 bool Row_In_Use(const RuleTable& table, int row);
+
+// Tables saved from the top down to their first row whose `keyColumn` is blank lose every
+// row from there on when they are saved. Returns that first row when it, or any row below
+// it, is still in use (Row_In_Use): saving would drop what they hold. Nothing when the table
+// ends cleanly, with only unused rows after its last rule.
+std::optional<int> first_gap(const RuleTable& table, int keyColumn);
 
 // What a paste onto `row` would do, decided before anything changes.
 enum class PasteCheck {

@@ -546,6 +546,17 @@ const std::vector<DefaultText>& default_texts() {
         {2206, "Select the Type"},
         {2207, "Select Unit"},
         {2208, "Select Engineering Unit"},
+        {2230, "!! [BACnet in Read] Data Type is empty, but this row or a row below it holds data: "
+               "an empty Data Type ends the table and nothing after it would be saved. Choose a "
+               "Data Type or delete the row"},
+        {2231, "!! [BACnet in Write] Data Type is empty, but this row or a row below it holds "
+               "data: an empty Data Type ends the table and nothing after it would be saved. "
+               "Choose a Data Type or delete the row"},
+        {2232, "!! IP Address is empty, but this row or a row below it holds data: an empty IP "
+               "Address ends the table and nothing after it would be saved. Fill in the IP "
+               "Address or delete the row"},
+        {2233, "Class A port: pin 2 can be read as a digital input"},
+        {2234, "Class B port: pin 2 carries the additional power supply and cannot be read"},
         {3900, "Broadcast Distribution Table Access"},
         {3901, "Broadcast Distribution Table Access"},
         {3902, "OK"},

@@ -12,6 +12,8 @@
 #include "params/ParGenFile.h"
 #include "texts/MessageFormat.h"
 
+#include <QChildEvent>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QShowEvent>
@@ -94,6 +96,9 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(GlobalState& state, Prompter& pro
     }
     connect(writeModel_, &RuleTableModel::cellEdited, this,
             &TFBACnetSlaveSetAccess::applyWriteLength);
+    // The model reports changed cells only; choosing the Data Type a row already has sets
+    // its Length again too, so the write grid's list editors are watched as they appear.
+    ACG_BACnet_in_Write_->viewport()->installEventFilter(this);
     Set_Lang();
 }
 
@@ -147,6 +152,20 @@ void TFBACnetSlaveSetAccess::editUnit(RuleTableView& view, int row, int column) 
     if (runDialog(unitPicker_) != QDialog::Accepted) return;
     table.set_cell(row, Col_Eng_Unit, utf8Text(unitPicker_.Selected()));
     view.ruleModel()->rowsChanged(row, row);
+}
+
+bool TFBACnetSlaveSetAccess::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ChildPolished && watched == ACG_BACnet_in_Write_->viewport())
+        if (auto* list = qobject_cast<QComboBox*>(static_cast<QChildEvent*>(event)->child()))
+            connect(list, &QComboBox::activated, this, &TFBACnetSlaveSetAccess::writeListChosen,
+                    Qt::UniqueConnection);
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFBACnetSlaveSetAccess::writeListChosen() {
+    // An entry picked in the list of the cell being edited: the grid's current cell.
+    const Cell cell = ACG_BACnet_in_Write_->currentCell();
+    if (cell.row >= 0) applyWriteLength(cell.row, cell.column);
 }
 
 void TFBACnetSlaveSetAccess::applyWriteLength(int row, int column) {

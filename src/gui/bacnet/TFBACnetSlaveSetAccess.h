@@ -35,6 +35,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
@@ -42,6 +43,7 @@ private:
     RuleTableView& visibleTable() const;
     void editUnit(RuleTableView& view, int row, int column);
     void applyWriteLength(int row, int column);
+    void writeListChosen();
     void resetModels();
 
     GlobalState& state_;

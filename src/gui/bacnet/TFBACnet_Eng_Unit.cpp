@@ -62,7 +62,15 @@ TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(const GlobalState& state, QWidget* parent)
     CB_Select_Type_->setCurrentIndex(0);
     CB_Select_Unit_->setMaxVisibleItems(20);
 
-    connect(CB_Select_Type_, &QComboBox::activated, this, &TFBACnet_Eng_Unit::CB_Select_TypeSelect);
+    // A unit the user picks in the lists becomes the selected unit at once, so OK returns
+    // what the lists show; a group picked alone selects its first unit. The button takes
+    // the lists' unit again after a code was typed into the edit.
+    connect(CB_Select_Type_, &QComboBox::activated, this, [this](int group) {
+        CB_Select_TypeSelect(group);
+        Btn_Select_Eng_UnitClick();
+    });
+    connect(CB_Select_Unit_, &QComboBox::activated, this,
+            &TFBACnet_Eng_Unit::Btn_Select_Eng_UnitClick);
     connect(Btn_Select_Eng_Unit_, &QPushButton::clicked, this,
             &TFBACnet_Eng_Unit::Btn_Select_Eng_UnitClick);
     connect(Btn_OK_, &QPushButton::clicked, this, &QDialog::accept);

@@ -14,7 +14,8 @@ class TitlePanel;
 
 // The engineering-unit picker: the user chooses a unit by group and name instead of typing
 // its code. The object table opens it with a cell's text and takes back the edit's text on
-// OK, exactly as it stands (a typed text is not checked).
+// OK, exactly as it stands (a typed text is not checked). A unit chosen in the lists goes
+// into the edit at once; opening and pressing OK leaves the cell's text as it was.
 class TFBACnet_Eng_Unit : public QDialog, public LangWindow {
     Q_OBJECT
 public:

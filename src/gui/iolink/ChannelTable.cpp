@@ -24,9 +24,11 @@ void fill_channel_row(RuleTable& table, const IOLinkChannels& set, int channel) 
         vendor = iodd->GetDesc_ExtTextCol(false, id.FVendorName);
         device = iodd->GetDesc_ExtTextCol(false, id.FDeviceName);
     }
-    table.set_row(channel, {"Channel #0" + std::to_string(channel + 1), c.Pin4Mode,
-                            c.ReadPin2 == "Y" ? "Y" : "N", std::move(vendor), std::move(device),
-                            c.IODD_File, c.TimeOut});
+    // The port's class beside its name: only a class-A port reads pin 2.
+    table.set_row(channel,
+                  {"Channel #0" + std::to_string(channel + 1) + (c.TypeA ? " (A)" : " (B)"),
+                   c.Pin4Mode, c.ReadPin2 == "Y" ? "Y" : "N", std::move(vendor), std::move(device),
+                   c.IODD_File, c.TimeOut});
 }
 
 bool apply_channel_edit(IOLinkChannels& set, int channel, int column, const std::string& text) {

@@ -8,7 +8,7 @@ namespace kestrion::gui {
 
 // Columns of the channel table: one row per port of the IO-Link master.
 enum ChannelColumn {
-    Channel_Col_Name,     // "Channel #01" ...
+    Channel_Col_Name,     // "Channel #01 (A)" ...: the port and its class, A or B
     Channel_Col_Pin4Mode, // choice
     Channel_Col_ReadPin2, // check box, class-A ports only
     Channel_Col_Vendor,

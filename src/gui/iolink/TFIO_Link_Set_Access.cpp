@@ -38,7 +38,11 @@ constexpr int kTextChannelsIgnored = 1740;
 constexpr int kTextNotInserted = 1741;
 constexpr int kTextNotWritten = 1742;
 constexpr int kTextReplaceUnreadable = 1743;
-constexpr int kChannelWidths[Channel_Columns] = {90, 90, 80, 220, 260, 330, 80};
+constexpr int kTextClassA = 2233;
+constexpr int kTextClassB = 2234;
+// The background of a Read Pin 2 cell that its port's class locks.
+const QColor kLockedCell(0xE0, 0xE0, 0xE0);
+constexpr int kChannelWidths[Channel_Columns] = {120, 90, 80, 220, 260, 300, 80};
 
 // Channel-table cells that take no edit: a double click there inserts a device.
 bool insertsOnDoubleClick(int column) {
@@ -63,11 +67,19 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(GlobalState& state, Prompter& prompte
     L_Channels_->setObjectName("L_Channels");
     topLayout->addWidget(L_Channels_);
     channelModel_ = new RuleTableModel(channel_table(0), state_.Lang_Text, this);
-    // A class-B port cannot read pin 2.
+    // A class-B port cannot read pin 2: its cell is locked and grey, and says why. The
+    // port's cell names its class.
     channelModel_->setCellStyle([this](int row, int column) {
         CellStyle style;
-        style.readOnly = column == Channel_Col_ReadPin2 && row < Channels_.Num_Channels() &&
-                         !Channels_.channels[static_cast<std::size_t>(row)].TypeA;
+        if (row < 0 || row >= Channels_.Num_Channels()) return style;
+        const bool classA = Channels_.channels[static_cast<std::size_t>(row)].TypeA;
+        if (column == Channel_Col_Name)
+            style.toolTip = T(state_, classA ? kTextClassA : kTextClassB);
+        if (column == Channel_Col_ReadPin2 && !classA) {
+            style.readOnly = true;
+            style.background = kLockedCell;
+            style.toolTip = T(state_, kTextClassB);
+        }
         return style;
     });
     ACG_IODD_ = new RuleTableView(state_, top);

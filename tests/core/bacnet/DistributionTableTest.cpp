@@ -1,4 +1,5 @@
 #include "bacnet/DistributionTable.h"
+#include "image/BankTwo.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,26 @@ TEST(DistributionTable, CheckTestsEnabledRowsWithAnAddress) {
         {"port 65535", {{"Y", "1.2.3.4", "0.0.0.0", "65535", ""}}, 0, 0, 0},
         {"port 65536", {{"Y", "1.2.3.4", "0.0.0.0", "65536", ""}}, 3928, 0, Col_Port},
         {"empty port", {{"Y", "1.2.3.4", "0.0.0.0", "", ""}}, 3928, 0, Col_Port},
-        {"row without address is empty", {{"Y", "  ", "x", "x", ""}}, 0, 0, 0},
+        {"an inserted row before rules",
+         {{"Y", "", "", "", ""}, {"Y", "abc", "", "", ""}},
+         2232,
+         0,
+         Col_IP_Address},
+        {"a gap is named before a later fault",
+         {{"Y", "1.2.3.4", "", "1", ""}, {"N", " ", "", "", ""}, {"N", "", "", "", "kept"}},
+         2232,
+         1,
+         Col_IP_Address},
+        {"row without address but with a mask and port",
+         {{"Y", "  ", "x", "x", ""}},
+         2232,
+         0,
+         Col_IP_Address},
+        {"switched-off empty rows after the rules",
+         {{"Y", "1.2.3.4", "0.0.0.0", "1", ""}, {"N", "", "", "", ""}},
+         0,
+         0,
+         0},
     };
     for (const auto& c : cases) {
         RuleTable t = make_distribution_table();
@@ -55,6 +75,8 @@ TEST(DistributionTable, SavedUpToTheFirstEmptyAddressAndLoadedBack) {
     RuleTable t = make_distribution_table();
     t.set_row(0, {"N", "abc", "", "", "kept though disabled"});
     t.set_row(2, {"Y", "10.0.0.3", "255.0.0.0", "47808", "after the gap"});
+    // The window's check refuses this table; saved anyway, the rule after the gap is gone.
+    EXPECT_EQ(Controllo_dati(t, TextTable())->row, 1);
     ASSERT_TRUE(save_distribution_table(file, t).ok());
     EXPECT_EQ(dir.read("BACnet_BDT.xml"),
               "<BACnet_BDT><row Enable=\"N\" IP_Address=\"abc\" SubNet_Mask=\"\" Port=\"\" "
@@ -65,6 +87,46 @@ TEST(DistributionTable, SavedUpToTheFirstEmptyAddressAndLoadedBack) {
     EXPECT_EQ(load.table.row(0), t.row(0));
     EXPECT_EQ(load.table.row(1), (std::vector<std::string>{"Y", "", "", "", ""}));
     EXPECT_EQ(load.table.row(2), (std::vector<std::string>{"Y", "", "", "", ""}));
+}
+
+// Hand-edited files: whatever stands between `row` elements, the k-th `row` fills row k, in
+// the table and in the image alike.
+TEST(DistributionTable, OnlyRowElementsTakeARowWhateverStandsBetweenThem) {
+    const std::pair<const char*, const char*> between[] = {
+        {"comment", "<!-- moved to hall 2 -->"},
+        {"unknown element", "<note IP_Address=\"9.9.9.9\">x</note>"},
+        {"element holding a row", "<old><row IP_Address=\"9.9.9.9\"/></old>"},
+        {"capitalised Row", "<Row IP_Address=\"9.9.9.9\"/>"},
+        {"processing instruction", "<?editor keep?>"},
+        {"CDATA", "<![CDATA[<row IP_Address=\"9.9.9.9\"/>]]>"},
+        {"text", "stray text"},
+        {"all of them",
+         "<!--a--><note/>text<?pi?><![CDATA[x]]><Row/><old><row IP_Address=\"9.9.9.9\"/></old>"},
+    };
+    const auto row = [](int n) {
+        return "<row Enable=\"Y\" IP_Address=\"10.0.0." + std::to_string(n) +
+               "\" SubNet_Mask=\"255.0.0.0\" Port=\"4780" + std::to_string(n) + "\" Mnemonic=\"r" +
+               std::to_string(n) + "\"/>";
+    };
+    for (const auto& [what, extra] : between) {
+        SCOPED_TRACE(what);
+        const std::string xml = std::string("<BACnet_BDT>") + extra + row(1) + extra + row(2) +
+                                extra + extra + row(3) + extra + "</BACnet_BDT>";
+        const DistributionLoad load = parse_distribution_table(xml);
+        ASSERT_TRUE(load.problem.ok()) << load.problem.message();
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(
+                load.table.row(n - 1),
+                (std::vector<std::string>{"Y", "10.0.0." + std::to_string(n), "255.0.0.0",
+                                          "4780" + std::to_string(n), "r" + std::to_string(n)}));
+        EXPECT_EQ(load.table.row(3), (std::vector<std::string>{"Y", "", "", "", ""}));
+        EXPECT_EQ(load.dropped, 0);
+
+        const auto area = parse_distribution_area(xml);
+        ASSERT_TRUE(area.ok());
+        for (std::size_t n = 0; n < 4; ++n) // the address's last byte comes first
+            EXPECT_EQ((*area)[n * Distribution_Entry_Size + 4], n < 3 ? n + 1 : 0) << n;
+    }
 }
 
 TEST(DistributionTable, HandEditedAndBrokenFiles) {

@@ -1,3 +1,4 @@
+#include "bacnet/EdeFile.h"
 #include "bacnet/ObjectTableCheck.h"
 #include "bacnet/ObjectTableFile.h"
 #include "platform/AtomicFile.h"
@@ -205,6 +206,30 @@ TEST(ObjectTableCheck, FirstFailureWithItsMessageAndPlace) {
          0,
          0,
          Col_Length},
+        {"an inserted row before objects",
+         {{R, {""}}, {R, {"Analog Input", "1", "0", "", "4"}}},
+         2230,
+         0,
+         0,
+         Col_Data_Type},
+        {"gaps come before the row tests, in either table",
+         {{R, {"Analog Input", "x", "0", "", "4"}}, {W, {"", "", "", "", "", "N", "N", "spare"}}},
+         2231,
+         1,
+         0,
+         Col_Data_Type},
+        {"a last row with a unit but no type",
+         {{W, {"Analog Out", "1", "0", "", "4"}}, {W, {" ", "98"}}},
+         2231,
+         1,
+         1,
+         Col_Data_Type},
+        {"ticked boxes alone after the last object",
+         {{R, {"Analog Input", "1", "0", "", "4"}}, {R, {"", "", "", "", "", "Y", "Y", ""}}},
+         0,
+         0,
+         0,
+         0},
     };
     for (const auto& c : cases) {
         const ObjectTables t = tables_with(c.rows);
@@ -230,9 +255,13 @@ TEST(ObjectTableCheck, MessagesAsTheUserReadsThem) {
         {{R, {"Analog Input", "1", "0", "", "4"}}, {R, {"Analog Input", "1", "2000", "", "4"}}});
     EXPECT_EQ(Controllo_dati(t.read, t.write, false, texts)->message,
               "Error row 2!! [BACnet in Read] Position must be between 0 and 1439");
-    // A gap ends the table: rows after it are neither checked nor saved.
+    // The file ends a table at its first empty Data Type, so a gap before objects would
+    // drop them: the check refuses it and names the empty row.
     t.read.set_row(0, {});
-    EXPECT_FALSE(Controllo_dati(t.read, t.write, false, texts));
+    EXPECT_EQ(Controllo_dati(t.read, t.write, false, texts)->message,
+              "Error row 1!! [BACnet in Read] Data Type is empty, but this row or a row below it "
+              "holds data: an empty Data Type ends the table and nothing after it would be saved. "
+              "Choose a Data Type or delete the row");
     EXPECT_EQ(object_tables_xml(t.read, t.write),
               "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write/></BACnet_to_Modbus>"
               "<!--SW_VERSION = 1.100-->");
@@ -316,6 +345,51 @@ TEST(ObjectTableFile, HandEditedAndBrokenFiles) {
     EXPECT_EQ(sparse.tables.write.row(0),
               (std::vector<std::string>{"Analog Out", "", "", "", "", "N", "", "m"}));
     EXPECT_EQ(object_count(sparse.tables.write), 1);
+}
+
+// Hand-edited files: whatever stands between `row` elements, the k-th `row` of a section
+// fills row k of its table, and the EDE export lists the same objects in the same order.
+TEST(ObjectTableFile, OnlyRowElementsTakeARowWhateverStandsBetweenThem) {
+    const std::pair<const char*, const char*> between[] = {
+        {"comment", "<!-- sensor removed -->"},
+        {"unknown element", "<note Data_Type=\"Analog Input\" Mnemonic=\"X\">x</note>"},
+        {"element holding a row", "<old><row Data_Type=\"Analog Input\" Mnemonic=\"X\"/></old>"},
+        {"capitalised Row", "<Row Data_Type=\"Analog Input\" Mnemonic=\"X\"/>"},
+        {"processing instruction", "<?editor keep?>"},
+        {"CDATA and text", "<![CDATA[<row Mnemonic=\"X\"/>]]>stray text"},
+    };
+    const auto row = [](const char* type, const char* mnemonic) {
+        return std::string("<row Data_Type=\"") + type +
+               "\" Eng_Unit=\"1\" Position=\"0\" Bit=\"0\" Length=\"1\" Swap=\"N\" "
+               "SwapWord=\"N\" Mnemonic=\"" +
+               mnemonic + "\"/>";
+    };
+    const TextTable texts;
+    for (const auto& [what, extra] : between) {
+        SCOPED_TRACE(what);
+        const std::string xml = std::string("<BACnet_to_Modbus>") + extra + "<BACnet_in_Read>" +
+                                extra + row("Analog Input", "T1") + extra + extra +
+                                row("Analog Value", "T2") + extra + "</BACnet_in_Read>" + extra +
+                                "<BACnet_in_Write>" + extra + row("Binary Out", "V1") + extra +
+                                "</BACnet_in_Write></BACnet_to_Modbus>";
+        const ObjectTablesLoad load = parse_object_tables(xml, false);
+        ASSERT_TRUE(load.problem.ok()) << load.problem.message();
+        EXPECT_EQ(object_count(load.tables.read), 2);
+        EXPECT_EQ(load.tables.read.cell(0, Col_Mnemonic), "T1");
+        EXPECT_EQ(load.tables.read.cell(1, Col_Data_Type), "Analog Value");
+        EXPECT_EQ(load.tables.read.cell(1, Col_Mnemonic), "T2");
+        EXPECT_EQ(object_count(load.tables.write), 1);
+        EXPECT_EQ(load.tables.write.cell(0, Col_Mnemonic), "V1");
+        EXPECT_FALSE(Controllo_dati(load.tables.read, load.tables.write, false, texts));
+
+        const EdeBuild ede = build_ede(xml, EdeSettings{}, texts);
+        ASSERT_FALSE(ede.failure);
+        const auto t1 = ede.bytes.find("\n1_T1_0;");
+        const auto t2 = ede.bytes.find("\n1_T2_0;");
+        const auto v1 = ede.bytes.find("\n1_V1_0;");
+        EXPECT_TRUE(t1 < t2 && t2 < v1 && v1 != std::string::npos) << ede.bytes;
+        EXPECT_EQ(ede.bytes.find("_X_"), std::string::npos);
+    }
 }
 
 TEST(ObjectTableFile, MissingOrUnreadableFile) {

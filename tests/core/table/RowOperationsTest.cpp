@@ -117,6 +117,33 @@ TEST(RowOperations, PasteChecksInTheirOrder) {
     EXPECT_TRUE(Row_In_Use(t, 3));
 }
 
+TEST(RowOperations, FirstGapIsAnEmptyKeyBeforeRowsInUse) {
+    struct Case {
+        const char* what;
+        Rows rows; // over the four rows of the small table; missing rows stay as they are
+        std::optional<int> gap;
+    };
+    const Case cases[] = {
+        {"three rules, then an unused row", {}, std::nullopt},
+        {"every row a rule", {{}, {}, {}, {"Y", "10.0.0.4", "", ""}}, std::nullopt},
+        {"a row inserted at the top", {{"Y", "", "", ""}}, 0},
+        {"an empty key in the middle", {{}, {"N", " ", "", ""}}, 1},
+        {"the empty row itself holds text", {{}, {}, {}, {"Y", "", "note", ""}}, 3},
+        {"a hidden column counts", {{}, {}, {"Y", "", "", "h3"}}, 2},
+        {"box states and blanks are no data", {{}, {}, {}, {"N", "", "  ", ""}}, std::nullopt},
+        {"a gap before a gap names the first",
+         {{}, {"Y", "", "", ""}, {"Y", "", "", ""}, {"Y", "10.0.0.4", "", ""}},
+         1},
+    };
+    for (const Case& c : cases) {
+        RuleTable t = small_table();
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            if (!c.rows[r].empty()) t.set_row(static_cast<int>(r), c.rows[r]);
+        EXPECT_EQ(first_gap(t, 1), c.gap) << c.what;
+    }
+    EXPECT_EQ(first_gap(RuleTable({{.attribute = "Key"}}, 0), 0), std::nullopt);
+}
+
 TEST(RowOperations, EnterJumpsRightThenToTheNextRowAndWraps) {
     EXPECT_EQ(Grid_Enter_Jump({0, 0}, 10, 5), (Cell{0, 1}));
     EXPECT_EQ(Grid_Enter_Jump({3, 4}, 10, 5), (Cell{4, 0}));

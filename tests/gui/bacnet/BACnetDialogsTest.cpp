@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,13 @@ RuleTableView* table(QDialog& d, const char* name) {
 void setCell(RuleTableView* view, int row, int column, const QString& text) {
     RuleTableModel* model = view->ruleModel();
     ASSERT_TRUE(model->setData(model->index(row, model->viewColumn(column)), text, Qt::EditRole));
+}
+
+// Picks entry `index` in a list the way a user does: open it, move there, press Return.
+void choose(QComboBox* list, int index) {
+    list->showPopup();
+    list->view()->setCurrentIndex(list->model()->index(index, 0));
+    QTest::keyClick(list->view(), Qt::Key_Return);
 }
 
 const std::string kObjects =
@@ -112,6 +120,207 @@ TEST_F(BACnetDialogs, ObjectTablesLoadEditCheckAndSave) {
               "</BACnet_in_Read><BACnet_in_Write><row Data_Type=\"Large Analog Value\" "
               "Eng_Unit=\"98\" Position=\"10\" Bit=\"\" Length=\"8\" Swap=\"\" SwapWord=\"\" "
               "Mnemonic=\"\"/></BACnet_in_Write></BACnet_to_Modbus><!--SW_VERSION = 1.100-->");
+}
+
+// An empty row ends a table in its file: OK refuses while data stand in it or below it,
+// names the row, shows it, and writes nothing; with the row deleted, everything is saved.
+TEST_F(BACnetDialogs, OkRefusesAnEmptyRowBeforeDataAndWritesNothing) {
+    const auto object = [](const char* type, int position, const char* name) {
+        return std::string("<row Data_Type=\"") + type + "\" Eng_Unit=\"62\" Position=\"" +
+               std::to_string(position) +
+               "\" Bit=\"\" Length=\"4\" Swap=\"N\" SwapWord=\"N\" Mnemonic=\"" + name + "\"/>";
+    };
+    const std::string objects =
+        "<BACnet_to_Modbus><BACnet_in_Read>" + object("Analog Input", 0, "r1") +
+        object("Analog Input", 4, "r2") + object("Analog Input", 8, "r3") +
+        "</BACnet_in_Read><BACnet_in_Write>" + object("Analog Out", 0, "w1") +
+        object("Analog Out", 4, "w2") + object("Analog Out", 8, "w3") +
+        "</BACnet_in_Write></BACnet_to_Modbus><!--SW_VERSION = 1.100-->";
+    std::string distribution = "<BACnet_BDT>";
+    for (int n = 1; n <= 3; ++n)
+        distribution += "<row Enable=\"Y\" IP_Address=\"10.0.0." + std::to_string(n) +
+                        "\" SubNet_Mask=\"255.0.0.0\" Port=\"47808\" Mnemonic=\"\"/>";
+    distribution += "</BACnet_BDT><!--SW_VERSION = 1.100-->";
+    startWith({{"BACnet_Slave_SetAccess.xml", objects}, {"BACnet_BDT.xml", distribution}});
+
+    struct Case {
+        const char* step;
+        const char* file;
+        int page; // -1: a window with one table
+        const char* grid;
+        int key;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Btn_Set_BACnet_Access", "BACnet_Slave_SetAccess.xml", 0, "ACG_BACnet_in_Read",
+         Col_Data_Type,
+         "Error row 2!! [BACnet in Read] Data Type is empty, but this row or a row below it holds "
+         "data: an empty Data Type ends the table and nothing after it would be saved. Choose a "
+         "Data Type or delete the row"},
+        {"Btn_Set_BACnet_Access", "BACnet_Slave_SetAccess.xml", 1, "ACG_BACnet_in_Write",
+         Col_Data_Type,
+         "Error row 2!! [BACnet in Write] Data Type is empty, but this row or a row below it "
+         "holds data: an empty Data Type ends the table and nothing after it would be saved. "
+         "Choose a Data Type or delete the row"},
+        {"Btn_Set_BDT_Access", "BACnet_BDT.xml", -1, "ACG", Col_IP_Address,
+         "Error row 2!! IP Address is empty, but this row or a row below it holds data: an empty "
+         "IP Address ends the table and nothing after it would be saved. Fill in the IP Address "
+         "or delete the row"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        const std::string before = file(c.file);
+        prompter.asked.clear();
+        prompter.yesNoAnswers = {true};
+        bool saved = false;
+        onDialog = [&](QDialog& d) {
+            auto* tabs = d.findChild<QTabWidget*>("PageControl1");
+            if (tabs) tabs->setCurrentIndex(c.page);
+            RuleTableView* grid = table(d, c.grid);
+            grid->focusCell(1, c.key);
+            click(&d, "Btn_Insert_Row");
+            // Elsewhere when OK is pressed: the other page, another cell.
+            grid->focusCell(3, 0);
+            if (tabs) tabs->setCurrentIndex(1 - c.page);
+            click(&d, "Btn_OK");
+            EXPECT_EQ(prompter.errors(), QStringList{c.message});
+            EXPECT_TRUE(d.isVisible());
+            if (tabs) {
+                EXPECT_EQ(tabs->currentIndex(), c.page);
+            }
+            EXPECT_EQ(grid->currentCell(), (Cell{1, c.key}));
+            EXPECT_EQ(d.focusWidget(), grid);
+            EXPECT_EQ(file(c.file), before);
+
+            click(&d, "Btn_Delete_Row");
+            click(&d, "Btn_OK");
+            saved = !d.isVisible();
+        };
+        click(window.get(), c.step);
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(prompter.texts("yesNo"), QStringList{"Are you sure to delete the Row number 2"});
+        EXPECT_EQ(file(c.file), before);
+    }
+}
+
+// OK of the unit picker returns the unit the lists show once the user picked one there; a
+// code typed afterwards wins, and the button takes the lists' unit again.
+TEST_F(BACnetDialogs, UnitPickerOkReturnsTheUnitChosenInTheLists) {
+    startWith({{"BACnet_Slave_SetAccess.xml", kObjects}});
+    struct Case {
+        const char* what;
+        const char* cell;
+        std::function<void(QDialog&)> act;
+        const char* ok; // the button that closes the picker
+        const char* result;
+        const char* label;
+    };
+    const auto groups = [](QDialog& d) { return child<QComboBox>(&d, "CB_Select_Type"); };
+    const auto units = [](QDialog& d) { return child<QComboBox>(&d, "CB_Select_Unit"); };
+    const auto type = [](QDialog& d, const char* text) {
+        auto* edit = child<QLineEdit>(&d, "E_Selected_EU");
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+    const Case cases[] = {
+        {"OK at once keeps the cell", "62", [](QDialog&) {}, "Btn_OK", "62", "-> degrees-celsius"},
+        {"a group and a unit, without the button", "62",
+         [&](QDialog& d) {
+             choose(groups(d), 1); // Area: 0, 116, 1, 115
+             choose(units(d), 1);
+         },
+         "Btn_OK", "116", "-> square-centimeters"},
+        {"a group alone gives its first unit", "62", [&](QDialog& d) { choose(groups(d), 22); },
+         "Btn_OK", "90", "-> degrees-angular"},
+        {"the same group again, as the picker opens with it", "5",
+         [&](QDialog& d) { choose(groups(d), groups(d)->currentIndex()); }, "Btn_OK", "90",
+         "-> degrees-angular"},
+        {"a code typed after the lists", "62",
+         [&](QDialog& d) {
+             choose(groups(d), 1);
+             choose(units(d), 2);
+             type(d, "77");
+         },
+         "Btn_OK", "77", "-> square-feet"},
+        {"the button after typing", "62",
+         [&](QDialog& d) {
+             choose(groups(d), 1);
+             choose(units(d), 2);
+             type(d, "77");
+             click(&d, "Btn_Select_Eng_Unit");
+         },
+         "Btn_OK", "1", "-> square-feet"},
+        {"Cancel keeps the cell", "62", [&](QDialog& d) { choose(groups(d), 1); }, "Btn_Cancel",
+         "62", "-> square-meters"},
+    };
+    const Case* current = nullptr;
+    int pickerRuns = 0;
+    onDialog = [&](QDialog& d) {
+        if (d.objectName() == "FBACnet_Eng_Unit") {
+            ++pickerRuns;
+            current->act(d);
+            EXPECT_EQ(child<QLabel>(&d, "Label5")->text(), current->label) << current->what;
+            click(&d, current->ok);
+            return;
+        }
+        RuleTableView* read = table(d, "ACG_BACnet_in_Read");
+        for (const Case& c : cases) {
+            current = &c;
+            setCell(read, 0, Col_Eng_Unit, c.cell);
+            emit read->cellDoubleClicked(0, Col_Eng_Unit);
+            EXPECT_EQ(read->model()->index(0, Col_Eng_Unit).data().toString(), c.result) << c.what;
+        }
+        d.reject();
+    };
+    click(window.get(), "Btn_Set_BACnet_Access");
+    EXPECT_EQ(pickerRuns, static_cast<int>(std::size(cases)));
+}
+
+// The Length rule of the write table follows every choice of a Data Type in its list, the
+// type the row already has included; an editor closed without a choice changes nothing.
+TEST_F(BACnetDialogs, ChoosingTheSameDataTypeAgainSetsTheLengthAgain) {
+    startWith({{"BACnet_Slave_SetAccess.xml", kObjects}});
+    bool done = false;
+    onDialog = [&](QDialog& d) {
+        child<QTabWidget>(&d, "PageControl1")->setCurrentIndex(1);
+        RuleTableView* write = table(d, "ACG_BACnet_in_Write");
+        const QModelIndex typeCell = write->model()->index(0, Col_Data_Type);
+        const QModelIndex length = write->model()->index(0, Col_Length);
+        setCell(write, 0, Col_Data_Type, "Analog Out");
+        EXPECT_EQ(length.data().toString(), "4");
+        setCell(write, 0, Col_Length, "2");
+
+        write->focusCell(0, Col_Data_Type);
+        write->edit(typeCell);
+        ASSERT_TRUE(qobject_cast<QComboBox*>(write->indexWidget(typeCell)));
+        write->finishEditing(); // left without a choice
+        EXPECT_EQ(length.data().toString(), "2");
+
+        write->edit(typeCell);
+        auto* list = qobject_cast<QComboBox*>(write->indexWidget(typeCell));
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->currentText(), "Analog Out");
+        choose(list, list->currentIndex());
+        EXPECT_EQ(typeCell.data().toString(), "Analog Out");
+        EXPECT_EQ(length.data().toString(), "4");
+
+        // Another list of the same row (Position) leaves the Length alone.
+        write->finishEditing();
+        setCell(write, 0, Col_Length, "2");
+        write->focusCell(0, Col_Position);
+        const QModelIndex position = write->model()->index(0, Col_Position);
+        write->edit(position);
+        auto* positions = qobject_cast<QComboBox*>(write->indexWidget(position));
+        ASSERT_TRUE(positions);
+        choose(positions, 7);
+        EXPECT_EQ(position.data().toString(), "7");
+        EXPECT_EQ(length.data().toString(), "2");
+        write->finishEditing();
+        d.reject();
+        done = true;
+    };
+    click(window.get(), "Btn_Set_BACnet_Access");
+    EXPECT_TRUE(done);
 }
 
 TEST_F(BACnetDialogs, DoubleClickOnAUnitCellLeavesNoEditorBehindThePicker) {

@@ -140,7 +140,7 @@ TEST_F(ChannelEditor, InsertThroughTheCatalogAndDeleteWithTheQuestion) {
     startWith({});
     openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
         ASSERT_EQ(table.model()->rowCount(), 8); // no parameter file: eight class-A ports
-        EXPECT_EQ(cell(table, 7, 0), "Channel #08");
+        EXPECT_EQ(cell(table, 7, 0), "Channel #08 (A)");
         EXPECT_EQ(editor.selectedChannel(), 0);
 
         // The catalog runs as the main window's dialog; Cancel there changes nothing.
@@ -264,8 +264,20 @@ TEST_F(ChannelEditor, ReadPin2IsForClassAPortsOnly) {
         for (int row = 0; row < 4; ++row) {
             const bool classA = row >= 2;
             EXPECT_EQ(ch(editor, row).TypeA, classA);
+            // The port's cell names its class; a class-B box is grey and says why.
+            const QModelIndex port = table.model()->index(row, 0);
+            EXPECT_EQ(port.data().toString(),
+                      QString("Channel #0%1 (%2)").arg(row + 1).arg(classA ? 'A' : 'B'));
+            EXPECT_EQ(port.data(Qt::ToolTipRole).toString(),
+                      classA ? "Class A port: pin 2 can be read as a digital input"
+                             : "Class B port: pin 2 carries the additional power supply and "
+                               "cannot be read");
             const QModelIndex box = table.model()->index(row, 2);
             EXPECT_EQ(bool(box.flags() & Qt::ItemIsUserCheckable), classA) << row;
+            EXPECT_EQ(box.data(Qt::BackgroundRole).isValid(), !classA) << row;
+            EXPECT_EQ(box.data(Qt::ToolTipRole).toString(),
+                      classA ? QString() : port.data(Qt::ToolTipRole).toString())
+                << row;
             setCell(table, row, 2, Qt::Checked, Qt::CheckStateRole);
             EXPECT_EQ(ch(editor, row).ReadPin2, classA ? "Y" : "N") << row;
             EXPECT_EQ(box.data(Qt::CheckStateRole).value<Qt::CheckState>(),
