@@ -12,6 +12,7 @@
 #include "gui/common/Style.h"
 #include "gui/common/VersionChecker.h"
 #include "gui/common/WebLinks.h"
+#include "gui/common/WindowMemory.h"
 #include "gui/image/TFBoot.h"
 #include "gui/iodd/TFIOLink_IODD_Catalog.h"
 #include "gui/iolink/TFIO_Link_Set_Access.h"
@@ -70,6 +71,9 @@ TFKestrionFirmWare::TFKestrionFirmWare(GlobalState& state, Prompter& prompter,
 
     buildLayout();
     const StartupReport startup = start_workspace(state_, workspace);
+    // The sizes and places the windows had in the last run; a damaged file gives none.
+    windowLayouts_ = read_window_layouts(window_layouts_file(state_.Path_App)).layouts;
+    WindowMemory::setLayouts(&windowLayouts_);
     applyTimerRule();
     setWindowTitle(qText(SW_Caption));
     Set_Lang();
@@ -81,7 +85,9 @@ TFKestrionFirmWare::TFKestrionFirmWare(GlobalState& state, Prompter& prompter,
                                     qText(startup.settings_problem.message()));
 }
 
-TFKestrionFirmWare::~TFKestrionFirmWare() = default;
+TFKestrionFirmWare::~TFKestrionFirmWare() {
+    if (WindowMemory::layouts() == &windowLayouts_) WindowMemory::setLayouts(nullptr);
+}
 
 void TFKestrionFirmWare::createWindows() {
     // Every other window is created once, after the texts are loaded. Each one that shows
@@ -382,6 +388,9 @@ bool TFKestrionFirmWare::Save_Setting() {
 void TFKestrionFirmWare::closeEvent(QCloseEvent* event) {
     // Closing always succeeds; a settings file that cannot be written is only reported.
     Save_Setting();
+    // Window sizes are a convenience: a layout file that cannot be written costs the user
+    // nothing but the sizes, and is not worth a message at every close.
+    (void)write_window_layouts(window_layouts_file(state_.Path_App), windowLayouts_);
     event->accept();
 }
 
