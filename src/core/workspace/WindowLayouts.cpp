@@ -65,8 +65,8 @@ bool usable_name(std::string_view name) {
 std::optional<WindowLayout> read_window(pugi::xml_node window) {
     WindowLayout layout;
     if (const auto geometry = child_text(window, "geometry")) {
-        const auto values = parse_numbers(*geometry, -Max_Layout_Coordinate,
-                                          Max_Layout_Coordinate, 4);
+        const auto values =
+            parse_numbers(*geometry, -Max_Layout_Coordinate, Max_Layout_Coordinate, 4);
         if (!values || values->size() != 4) return std::nullopt;
         const WindowRect rect{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
         if (rect.width < 1 || rect.height < 1 || rect.width > Max_Layout_Size ||

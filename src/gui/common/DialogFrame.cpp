@@ -25,7 +25,7 @@ DialogFrame::DialogFrame(QDialog* dialog, QSize clientSize) {
     dialog->setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     dialog->setSizeGripEnabled(true);
     if (clientSize.isValid()) dialog->resize(clientSize);
-    new WindowMemory(dialog, clientSize.isValid() ? clientSize : dialog->size());
+    new WindowMemory(dialog);
 
     auto* outer = new QVBoxLayout(dialog);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -33,7 +33,7 @@ QRect roomOf(const QRect& area) {
 } // namespace
 
 Placement place_window(QSize ownSize, QSize minimum, const WindowLayout* remembered,
-                       const QList<QRect>& areas) {
+                       const QList<QRect>& areas, FitPolicy policy) {
     const std::optional<WindowRect> before = remembered ? remembered->geometry : std::nullopt;
     const QRect wanted = before ? QRect(before->x, before->y, before->width, before->height)
                                 : QRect(QPoint(0, 0), ownSize);
@@ -63,18 +63,22 @@ Placement place_window(QSize ownSize, QSize minimum, const WindowLayout* remembe
         placed.moveCenter(room.center());
     }
     bool maximized = remembered && remembered->maximized;
-    if (!before && !fitsIn(ownSize, room)) maximized = true;
+    if (!before && !fitsIn(ownSize, room) && policy == FitPolicy::Maximise) maximized = true;
     if (!fitsIn(minimum, room)) maximized = true;
     return {placed, maximized};
 }
 
-WindowMemory::WindowMemory(QWidget* window, QSize ownSize)
-    : QObject(window), window_(window), ownSize_(ownSize) {
+WindowMemory::WindowMemory(QWidget* window) : QObject(window), window_(window) {
     window->installEventFilter(this);
     // A dialog is remembered as it closes (OK, Cancel, Escape or its frame), while it is
     // still whole.
     if (auto* dialog = qobject_cast<QDialog*>(window))
         connect(dialog, &QDialog::finished, this, &WindowMemory::remember);
+}
+
+void WindowMemory::setFitPolicy(QWidget* window, FitPolicy policy) {
+    if (auto* memory = window->findChild<WindowMemory*>(QString(), Qt::FindDirectChildrenOnly))
+        memory->policy_ = policy;
 }
 
 void WindowMemory::setLayouts(WindowLayouts* layouts) {
@@ -106,9 +110,10 @@ void WindowMemory::place() {
         const auto found = activeLayouts->windows.find(window_->objectName().toStdString());
         if (found != activeLayouts->windows.end()) remembered = &found->second;
     }
-    const Placement placement = place_window(ownSize_, window_->minimumSizeHint().expandedTo(
-                                                           window_->minimumSize()),
-                                             remembered, availableAreas(window_));
+    const QSize own = window_->isMaximized() ? window_->normalGeometry().size() : window_->size();
+    const QSize minimum = window_->minimumSizeHint().expandedTo(window_->minimumSize());
+    const Placement placement =
+        place_window(own, minimum, remembered, availableAreas(window_), policy_);
     window_->setWindowState(window_->windowState() & ~Qt::WindowMaximized);
     window_->setGeometry(placement.geometry);
     if (placement.maximized) window_->setWindowState(window_->windowState() | Qt::WindowMaximized);

@@ -17,6 +17,10 @@ namespace kestrion::gui {
 // client area does with this room around it.
 inline constexpr QMargins Frame_Allowance{8, 32, 8, 8};
 
+// What a window too large for the screen does at its first opening: open maximised, or
+// (a window that scrolls its content) shrink to the screen.
+enum class FitPolicy { Maximise, Shrink };
+
 // Where a window opens: its client area, and whether it opens maximised (then `geometry`
 // is the normal size it returns to).
 struct Placement {
@@ -26,17 +30,17 @@ struct Placement {
 
 // Places a window on the screens' available areas (`areas`, the screen it belongs to first):
 // - never remembered: its own size `ownSize`, centred on the first area; a window that does
-//   not fit there opens maximised, with a normal size that fits;
+//   not fit there opens maximised (FitPolicy::Maximise), with a normal size that fits;
 // - remembered: where it was, as large as it was and maximised if it was; but a window that
 //   would lie partly off every screen comes back onto the screen it overlaps most (the
 //   first when it overlaps none), shrunk to fit it when needed.
 // A window whose minimum size does not fit opens maximised.
 Placement place_window(QSize ownSize, QSize minimum, const WindowLayout* remembered,
-                       const QList<QRect>& areas);
+                       const QList<QRect>& areas, FitPolicy policy = FitPolicy::Maximise);
 
 // Remembers the size, place, splitter positions and column widths of one window between
-// its openings, in the layouts the main window keeps for the workspace. The first opening
-// takes the window's own size, fitted to the screen.
+// its openings, in the layouts the main window keeps for the workspace. A window not
+// remembered opens at the size it has (its own size, the first time), fitted to the screen.
 //
 // Splitters and tables are found by their object names when the window closes; a splitter
 // or table without a name is not remembered. Column widths and splitter positions come back
@@ -44,7 +48,10 @@ Placement place_window(QSize ownSize, QSize minimum, const WindowLayout* remembe
 class WindowMemory : public QObject {
     Q_OBJECT
 public:
-    WindowMemory(QWidget* window, QSize ownSize);
+    explicit WindowMemory(QWidget* window);
+
+    // How `window`, remembered by a WindowMemory, fits a screen too small for it.
+    static void setFitPolicy(QWidget* window, FitPolicy policy);
 
     // The layouts windows remember into while the main window lives; none before and
     // after, when windows only fit their own sizes to the screen.
@@ -63,7 +70,7 @@ private:
     void remember();
 
     QWidget* window_;
-    QSize ownSize_;
+    FitPolicy policy_ = FitPolicy::Maximise;
 };
 
 } // namespace kestrion::gui

@@ -4,16 +4,17 @@
 #include "gui/common/DialogFrame.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/TitlePanel.h"
+#include "gui/common/WindowMemory.h"
 #include "params/ParGenCheck.h"
 #include "params/ParGenFile.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
 #include <vector>
 
 namespace kestrion::gui {
@@ -107,6 +108,8 @@ TFParGen::TFParGen(const GlobalState& state, Prompter& prompter, QWidget* parent
     // The panels place their rows for this width; a language with longer captions widens
     // the label column and the window with it (fitLabelColumn).
     DialogFrame frame(this, QSize(ClientWidth, 700));
+    // The panels scroll: on a low screen the window is made lower rather than maximised.
+    WindowMemory::setFitPolicy(this, FitPolicy::Shrink);
     setMinimumSize(ClientWidth, TitlePanel::Height + 40 + CategoryPanel::HeaderHeight * 3);
     title_ = frame.title();
     CPG = new CategoryPanelStack(frame.body());

@@ -75,6 +75,7 @@ private:
     void Update_Device();
     void Options();
     void showConfigurationLabels();
+    void fitToTexts();
     void applyTimerRule();
     void Timer_UpdateTimer();
     void timerCheckDone(bool newer);

@@ -15,7 +15,9 @@ TEST(LanguageList, EnglishIsAlwaysOffered) {
     };
     const Case cases[] = {
         {"empty folder", {}, {"English.lng"}},
-        {"others only", {"italiano.lng", "Deutsch.lng"}, {"Deutsch.lng", "English.lng", "italiano.lng"}},
+        {"others only",
+         {"italiano.lng", "Deutsch.lng"},
+         {"Deutsch.lng", "English.lng", "italiano.lng"}},
         {"English file", {"English.lng", "Zulu.lng"}, {"English.lng", "Zulu.lng"}},
         {"other case", {"english.lng"}, {"english.lng"}},
     };

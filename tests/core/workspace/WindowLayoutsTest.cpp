@@ -49,24 +49,20 @@ TEST(WindowLayouts, DamagedFilesFallBackToNewWindows) {
         {"empty", "", 0, true},
         {"binary", std::string("\0\xff\xfe<", 4), 0, true},
         {"other root", "<x>" + good + "</x>", 1, false},
-        {"three numbers", "<r><window name=\"V\"><geometry>1 2 3</geometry></window>" + good +
-                              "</r>",
-         1, false},
+        {"three numbers",
+         "<r><window name=\"V\"><geometry>1 2 3</geometry></window>" + good + "</r>", 1, false},
         {"five numbers", "<r><window name=\"V\"><geometry>1 2 3 4 5</geometry></window></r>", 0,
          false},
         {"letters", "<r><window name=\"V\"><geometry>1 2 3 x</geometry></window></r>", 0, false},
-        {"zero width", "<r><window name=\"V\"><geometry>1 2 0 4</geometry></window></r>", 0,
-         false},
+        {"zero width", "<r><window name=\"V\"><geometry>1 2 0 4</geometry></window></r>", 0, false},
         {"huge", "<r><window name=\"V\"><geometry>1 2 3 99999999999</geometry></window></r>", 0,
          false},
         {"far away", "<r><window name=\"V\"><geometry>-100001 2 3 4</geometry></window></r>", 0,
          false},
-        {"plus sign", "<r><window name=\"V\"><geometry>+1 2 3 4</geometry></window></r>", 0,
-         false},
+        {"plus sign", "<r><window name=\"V\"><geometry>+1 2 3 4</geometry></window></r>", 0, false},
         {"no name", "<r><window><geometry>1 2 3 4</geometry></window></r>", 0, false},
-        {"second of a name", "<r>" + good +
-                                 "<window name=\"W\"><geometry>1 2 3 x</geometry></window></r>",
-         1, false},
+        {"second of a name",
+         "<r>" + good + "<window name=\"W\"><geometry>1 2 3 x</geometry></window></r>", 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

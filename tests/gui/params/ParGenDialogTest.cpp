@@ -421,12 +421,15 @@ TEST_F(ParGenDialog, FieldsLimitLengthAndTypeDeviceNamesInLowerCase) {
     EXPECT_EQ(ctl<QLineEdit>(d, "E_WebServer_Username")->maxLength(), 7);
 }
 
-TEST_F(ParGenDialog, FixedWidthAndCollapsingKeepsValues) {
+TEST_F(ParGenDialog, ResizingAndCollapsingKeepValues) {
     open();
+    // Not maximised on the test's 1280 x 720 screen: only as high as the screen allows.
+    EXPECT_FALSE(dialog->isMaximized());
+    EXPECT_EQ(dialog->width(), TFParGen::ClientWidth);
+    EXPECT_LE(dialog->height(), 700);
     dialog->resize(700, 500);
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->width(), TFParGen::ClientWidth);
-    EXPECT_EQ(dialog->height(), 500);
+    EXPECT_EQ(dialog->size(), QSize(700, 500));
 
     const ParGen before = dialog->Values();
     auto* header =
