@@ -291,7 +291,13 @@ void TFKestrionFirmWare::fitToTexts() {
     LL_Update_->setGeometry(208, 19, width - 178 - 8 - 208, 16);
     L_Tavrin_->move(std::max(width - 129, tavrinLeft), L_Tavrin_->y());
     findChild<QFrame*>("Line_Bottom")->resize(width - 20, 1);
+    if (width == this->width()) return;
     setFixedSize(width, height());
+    // Before the first showing the window is still centred at its new width.
+    if (const QScreen* where = screen(); where && !isVisible())
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                 where->availableGeometry())
+                 .topLeft());
 }
 
 void TFKestrionFirmWare::Change_Language() {
