@@ -213,8 +213,14 @@ TEST_F(WindowFixture, EveryWindowFitsA1280By720Screen) {
     // The IO-Link editor is larger than the screen's room: it opens maximised.
     EXPECT_TRUE(open("FIO_Link_Set_Access").isMaximized());
     find<QDialog>("FIO_Link_Set_Access")->reject();
-    EXPECT_EQ(open("FBACnet_BDT").size(), QSize(824, 337));
-    find<QDialog>("FBACnet_BDT")->reject();
+    // The table takes the room a larger window gives.
+    QDialog& bdt = open("FBACnet_BDT");
+    EXPECT_EQ(bdt.size(), QSize(824, 337));
+    const QSize table = child<QTableView>(&bdt, "ACG")->size();
+    bdt.resize(1100, 637);
+    settle();
+    EXPECT_EQ(child<QTableView>(&bdt, "ACG")->size(), table + QSize(276, 300));
+    bdt.reject();
 }
 
 // Close, open again, start again: the window is as the user left it.
