@@ -116,8 +116,9 @@ TFBoot::TFBoot(GlobalState& state, Prompter& prompter, QWidget* parent)
     optionRows->addWidget(L_Options_);
     CB_Update_Options_ = new QComboBox(optionsPanel);
     CB_Update_Options_->setObjectName("CB_Update_Options");
-    CB_Update_Options_->setFixedWidth(260);
-    optionRows->addWidget(CB_Update_Options_);
+    CB_Update_Options_->setMinimumWidth(260);
+    CB_Update_Options_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    optionRows->addWidget(CB_Update_Options_, 0, Qt::AlignLeft);
     CB_Read_Back_ = new QCheckBox(optionsPanel);
     CB_Read_Back_->setObjectName("CB_Read_Back");
     optionRows->addWidget(CB_Read_Back_);
@@ -126,7 +127,7 @@ TFBoot::TFBoot(GlobalState& state, Prompter& prompter, QWidget* parent)
 
     Btn_Update_ = frame.addButton("Btn_Update");
     // The caption is longer than the strip's usual buttons.
-    Btn_Update_->setFixedWidth(180);
+    Btn_Update_->setMinimumWidth(180);
     Btn_Cancel_ = frame.addButton("Btn_Cancel");
 
     setTabOrder(E_IP_[0], E_IP_[1]);

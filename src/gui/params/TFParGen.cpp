@@ -4,15 +4,18 @@
 #include "gui/common/DialogFrame.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/TitlePanel.h"
+#include "gui/common/WindowMemory.h"
 #include "params/ParGenCheck.h"
 #include "params/ParGenFile.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <vector>
 
 namespace kestrion::gui {
 namespace {
@@ -102,11 +105,12 @@ void lowerCaseAsTyped(QLineEdit* edit) {
 TFParGen::TFParGen(const GlobalState& state, Prompter& prompter, QWidget* parent)
     : QDialog(parent), state_(state), prompter_(prompter) {
     setObjectName("FParGen");
-    // Fixed width, free height: the panels are laid out for this width only.
-    DialogFrame frame(this, QSize());
-    setFixedWidth(ClientWidth);
-    setMinimumHeight(TitlePanel::Height + 40 + CategoryPanel::HeaderHeight * 3);
-    resize(ClientWidth, 700);
+    // The panels place their rows for this width; a language with longer captions widens
+    // the label column and the window with it (fitLabelColumn).
+    DialogFrame frame(this, QSize(ClientWidth, 700));
+    // The panels scroll: on a low screen the window is made lower rather than maximised.
+    WindowMemory::setFitPolicy(this, FitPolicy::Shrink);
+    setMinimumSize(ClientWidth, TitlePanel::Height + 40 + CategoryPanel::HeaderHeight * 3);
     title_ = frame.title();
     CPG = new CategoryPanelStack(frame.body());
     CPG->setObjectName("CPG");
@@ -294,8 +298,46 @@ void TFParGen::Set_Lang() {
     setTexts(state_, L_WebServer_Username, E_WebServer_Username, 1071);
     setTexts(state_, L_WebServer_Password, E_WebServer_Password, 1073);
 
+    fitLabelColumn();
     // The panel titles carry their numbers; renumbering also picks up the new language.
     Order_TAB_Panels_412();
+}
+
+void TFParGen::fitLabelColumn() {
+    // Labels and check boxes start at the left of the label column; fields and dots lie to
+    // the right of it and move with its edge.
+    std::vector<QWidget*> controls;
+    for (CategoryPanel* panel :
+         {CP_Ethernet_Connection, CP_IOLink, CP_BACnet_Slave, CP_Ethernet, CP_WebServer})
+        for (auto* w : panel->content()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            controls.push_back(w);
+    const auto isGateway = [this](const QWidget* w) {
+        return w == CB_BACnet_IP_Slave_GAT || w == CB_Ethernet_En_GAT;
+    };
+    int labelWidth = kLabelWidth;
+    int checkWidth = kWideWidth;
+    for (const QWidget* w : controls) {
+        if (w->x() != kLabelX) continue;
+        if (qobject_cast<const QLabel*>(w) || isGateway(w))
+            labelWidth = std::max(labelWidth, w->sizeHint().width());
+        else if (qobject_cast<const QCheckBox*>(w))
+            checkWidth = std::max(checkWidth, w->sizeHint().width());
+    }
+    const int shift = labelWidth - kLabelWidth;
+    checkWidth = std::max(checkWidth, kWideWidth + shift);
+    for (QWidget* w : controls) {
+        if (w->x() > kLabelX) {
+            w->move(w->x() + shift - labelShift_, w->y());
+        } else if (qobject_cast<QLabel*>(w) || isGateway(w)) {
+            w->resize(labelWidth, w->height());
+        } else if (qobject_cast<QCheckBox*>(w)) {
+            w->resize(checkWidth, w->height());
+        }
+    }
+    labelShift_ = shift;
+    // The room right of the fields (margin and scroll bar) stays as the panels were made for.
+    const int contentWidth = kLabelX + std::max(checkWidth, kWideWidth + shift);
+    setMinimumWidth(ClientWidth + contentWidth - (kLabelX + kWideWidth));
 }
 
 void TFParGen::showEvent(QShowEvent* event) {

@@ -58,6 +58,7 @@ private:
     void buildWebServer();
     OctetRow makeOctetRow(QWidget* parent, const QString& stem, QWidget* caption, int y);
     void chainOctets(std::initializer_list<const OctetRow*> rows);
+    void fitLabelColumn();
 
     void FormShow();
     void On_TypeChange();
@@ -70,6 +71,9 @@ private:
     TitlePanel* title_;
     QHash<QLineEdit*, QLineEdit*> nextOctet_;
     bool showingValues_ = false;
+    // How far the fields stand right of their first place, for captions wider than the
+    // label column was made for.
+    int labelShift_ = 0;
     // The file could not be read when the dialog was shown: its content is unknown, so OK
     // asks before replacing it.
     bool askBeforeReplacing_ = false;

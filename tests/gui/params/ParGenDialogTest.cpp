@@ -421,12 +421,15 @@ TEST_F(ParGenDialog, FieldsLimitLengthAndTypeDeviceNamesInLowerCase) {
     EXPECT_EQ(ctl<QLineEdit>(d, "E_WebServer_Username")->maxLength(), 7);
 }
 
-TEST_F(ParGenDialog, FixedWidthAndCollapsingKeepsValues) {
+TEST_F(ParGenDialog, ResizingAndCollapsingKeepValues) {
     open();
+    // Not maximised on the test's 1280 x 720 screen: only as high as the screen allows.
+    EXPECT_FALSE(dialog->isMaximized());
+    EXPECT_EQ(dialog->width(), TFParGen::ClientWidth);
+    EXPECT_LE(dialog->height(), 700);
     dialog->resize(700, 500);
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->width(), TFParGen::ClientWidth);
-    EXPECT_EQ(dialog->height(), 500);
+    EXPECT_EQ(dialog->size(), QSize(700, 500));
 
     const ParGen before = dialog->Values();
     auto* header =
@@ -485,6 +488,40 @@ TEST_F(ParGenDialog, TextsComeFromTheTextTable) {
     EXPECT_EQ(titles(d).front(), "1. Connessione Ethernet");
     EXPECT_EQ(ctl<QCheckBox>(d, "CB_EthConn_Enable_DNS")->text(), "Abilita DNS");
     EXPECT_EQ(ctl<QPushButton>(d, "Btn_OK")->text(), "Conferma");
+}
+
+// A caption wider than the label column moves every field and dot right by the same
+// amount, so no label runs under its field and the addresses stay in line; the window
+// widens with them, and shorter captions bring everything back.
+TEST_F(ParGenDialog, LongCaptionsWidenTheLabelColumn) {
+    const QString longCaption = "Eindeutige Ger\u00e4tekennung im BACnet-Netzwerk";
+    const auto fieldsLeft = [this] {
+        return std::pair{ctl<QLineEdit>(*dialog, "E_EthConn_Device_Name")->x(),
+                         octet(*dialog, "BACnet_IP_Slave_IP", 1)->x()};
+    };
+    const auto [nameX, octetX] = fieldsLeft();
+    state.Lang_Text.set(797, utf8Text(longCaption));
+    state.Lang_Text.set(444, utf8Text(longCaption + " (Gateway)"));
+    dialog->Set_Lang();
+    open();
+    for (const char* name : {"L_BACnet_IP_Slave_Device_Identifier", "L_EthConn_Device_Name"}) {
+        const auto* label = ctl<QLabel>(*dialog, name);
+        EXPECT_LE(label->sizeHint().width(), label->width()) << name;
+        EXPECT_LT(label->x() + label->sizeHint().width(), fieldsLeft().first) << name;
+    }
+    const auto* gateway = ctl<QCheckBox>(*dialog, "CB_Ethernet_En_GAT");
+    EXPECT_LE(gateway->sizeHint().width(), gateway->width());
+    EXPECT_LT(gateway->x() + gateway->sizeHint().width(), octet(*dialog, "Ethernet_GAT", 1)->x());
+    const int shift = fieldsLeft().first - nameX;
+    EXPECT_GT(shift, 0);
+    EXPECT_EQ(fieldsLeft().second - octetX, shift);
+    EXPECT_EQ(octet(*dialog, "Ethernet_GAT", 1)->x(), octetX + shift);
+    EXPECT_GE(dialog->minimumWidth(), TFParGen::ClientWidth + shift);
+    EXPECT_GE(dialog->width(), dialog->minimumWidth());
+
+    state.Lang_Text.Load_Default_Texts();
+    dialog->Set_Lang();
+    EXPECT_EQ(fieldsLeft(), std::pair(nameX, octetX));
 }
 
 using MainWindow = MainWindowFixture;
