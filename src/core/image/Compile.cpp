@@ -3,6 +3,7 @@
 #include "base/PathText.h"
 #include "image/IoLinkArea.h"
 #include "iolink/ChannelFile.h"
+#include "iolink/ChannelSet.h"
 #include "platform/DecimalSeparator.h"
 #include "texts/MessageFormat.h"
 
@@ -11,6 +12,8 @@
 
 namespace kestrion {
 namespace {
+
+constexpr int kTextChannelsBeyondVariant = 2254;
 
 Finding notice_finding(const IoLinkNotice& n, const TextTable& texts) {
     using K = IoLinkNotice::Kind;
@@ -21,6 +24,10 @@ Finding notice_finding(const IoLinkNotice& n, const TextTable& texts) {
     case K::DeviceNotUsable:
         return make_finding(texts, 1481, Severity::Warning,
                             {static_cast<long long>(n.port), n.file, n.reason});
+    case K::ChannelsBeyondVariant:
+        return make_finding(
+            texts, kTextChannelsBeyondVariant, Severity::Warning,
+            {static_cast<long long>(n.port), static_cast<long long>(n.variantPorts)});
     case K::ChannelsIgnored:
         break;
     }
@@ -49,8 +56,10 @@ Expected<CompiledImage> Compile_Configuration(const ProjectFiles& files,
     if (!bank2) return bank2.result();
     // The device copies give their timing only: their header and physical layer, which refer
     // to no standard definition.
-    auto iolink = read_iolink_area(files.File_IOLink_SetAccess,
-                                   project_iodd_timing_opener(projectDir), decimalSeparator);
+    // Only the ports the device variant has: the file may keep channels of a larger one.
+    auto iolink =
+        read_iolink_area(files.File_IOLink_SetAccess, project_iodd_timing_opener(projectDir),
+                         decimalSeparator, stored_channel_counts(files.File_ParGen).total());
     if (!iolink) return iolink.result();
 
     CompiledImage image{parGen->block, std::move(*bank2), {}};

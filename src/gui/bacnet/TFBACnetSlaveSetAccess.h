@@ -1,6 +1,7 @@
 #pragma once
 #include "bacnet/ObjectTableFile.h"
 #include "gui/common/LangWindow.h"
+#include "gui/common/UnsavedChanges.h"
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape, Cancel and the close button: edits are not thrown away without a question.
+    void reject() override;
 
 private:
     void FormShow();
@@ -52,6 +55,7 @@ private:
     bool Do_Copy_Read_ = false;
     bool Do_Copy_Write_ = false;
     std::unique_ptr<RowCommands> rows_;
+    UnsavedChanges unsaved_;
 
     TitlePanel* title_;
     QTabWidget* PageControl1_;

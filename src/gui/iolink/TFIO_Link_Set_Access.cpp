@@ -38,6 +38,7 @@ constexpr int kTextChannelsIgnored = 1740;
 constexpr int kTextNotInserted = 1741;
 constexpr int kTextNotWritten = 1742;
 constexpr int kTextReplaceUnreadable = 1743;
+constexpr int kTextChannelsKept = 2255;
 constexpr int kChannelWidths[Channel_Columns] = {90, 90, 80, 220, 260, 330, 80};
 
 // Channel-table cells that take no edit: a double click there inserts a device.
@@ -49,7 +50,9 @@ bool insertsOnDoubleClick(int column) {
 } // namespace
 
 TFIO_Link_Set_Access::TFIO_Link_Set_Access(GlobalState& state, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter) {
+    : QDialog(parent), state_(state), prompter_(prompter),
+      unsaved_(*this, prompter, state,
+               {[this] { return IOLink_SetAccess_xml(Channels_); }, [this] { Btn_OKClick(); }}) {
     setObjectName("FIO_Link_Set_Access");
     DialogFrame frame(this, QSize(1270, 700));
     title_ = frame.title();
@@ -167,6 +170,7 @@ void TFIO_Link_Set_Access::FormShow() {
     });
     PageControl1_->setCurrentWidget(processData_);
     selectChannel(0);
+    unsaved_.loaded();
     reportLoad(load);
 }
 
@@ -179,9 +183,12 @@ void TFIO_Link_Set_Access::reportLoad(const IOLinkLoad& load) {
     for (const SkippedDevice& s : load.skipped)
         findings.push_back(make_finding(state_.Lang_Text, kTextDeviceSkipped, Severity::Warning,
                                         {s.channel + 1LL, s.file, s.why.message()}));
-    if (load.ignoredChannels > 0)
+    if (load.ignoredChannels > 0) {
         findings.push_back(make_finding(state_.Lang_Text, kTextChannelsIgnored, Severity::Warning,
                                         {static_cast<long long>(load.ignoredChannels)}));
+        findings.push_back(make_finding(state_.Lang_Text, kTextChannelsKept, Severity::Warning,
+                                        {static_cast<long long>(Channels_.Num_Channels())}));
+    }
     if (findings.empty()) return;
     QStringList lines;
     for (const Finding& f : findings)
@@ -190,6 +197,10 @@ void TFIO_Link_Set_Access::reportLoad(const IOLinkLoad& load) {
         prompter_.error(this, lines.join('\n'));
     else
         prompter_.warning(this, lines.join('\n'));
+}
+
+void TFIO_Link_Set_Access::reject() {
+    if (unsaved_.mayClose()) QDialog::reject();
 }
 
 int TFIO_Link_Set_Access::selectedChannel() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Finding.h"
 #include "gui/common/LangWindow.h"
+#include "gui/common/UnsavedChanges.h"
 #include "iolink/ChannelFile.h"
 
 #include <functional>
@@ -50,6 +51,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape, Cancel and the close button: edits are not thrown away without a question.
+    void reject() override;
 
 private:
     void FormShow();
@@ -67,6 +70,7 @@ private:
     GlobalState& state_;
     Prompter& prompter_;
     IOLinkChannels Channels_;
+    UnsavedChanges unsaved_;
     // The stored file could not be read: replacing it is asked for first.
     bool askBeforeReplacing_ = false;
 
