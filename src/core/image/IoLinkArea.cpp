@@ -246,8 +246,7 @@ Expected<IoLinkArea> area_from(const ProjectDocument& document, const IoddOpener
         area.ports.push_back(std::move(port));
     }
     if (ignored > 0 && compiled < IoLink_Ports)
-        area.notices.push_back(
-            {IoLinkNotice::Kind::ChannelsBeyondVariant, ignored, {}, {}, compiled});
+        area.notices.push_back({IoLinkNotice::Kind::ChannelsBeyondVariant, ignored, {}, {}});
     else if (ignored > 0)
         area.notices.push_back({IoLinkNotice::Kind::ChannelsIgnored, ignored, {}, {}});
     return area;

@@ -73,10 +73,9 @@ struct IoLinkNotice {
         ChannelsBeyondVariant, // Channel elements after the last port of the device variant
     };
     Kind kind = Kind::DeviceNotRead;
-    int port = 0;         // 1 to 8; the number of elements left out for the two Channels kinds
-    int variantPorts = 0; // ChannelsBeyondVariant: the ports of the device variant
-    std::string file;     // the FileName as stored
-    std::string reason;   // why, in the system's or the reader's words
+    int port = 0;       // 1 to 8; the number of elements left out for the two Channels kinds
+    std::string file;   // the FileName as stored
+    std::string reason; // why, in the system's or the reader's words
 };
 
 struct IoLinkArea {

@@ -27,7 +27,7 @@ namespace {
 using Answer = Prompter::Answer;
 
 const std::string kObjects =
-    "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"\" "
+    "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"98\" "
     "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"N\" SwapWord=\"Y\" Mnemonic=\"T1\"/>"
     "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
 const std::string kDistribution =
