@@ -192,7 +192,8 @@ TEST_F(Windows, AskBeforeDiscardingChangesAndCloseAtOnceWithoutThem) {
 
                 EXPECT_EQ(prompter.texts("yesNoCancel").size(), c.answer ? 1U : 0U);
                 EXPECT_TRUE(prompter.yesNoCancelAnswers.empty());
-                EXPECT_TRUE(prompter.errors().empty()) << prompter.errors().join('\n');
+                EXPECT_TRUE(prompter.errors().empty())
+                    << prompter.errors().join('\n').toStdString();
                 EXPECT_EQ(d->isVisible(), c.open);
                 EXPECT_EQ(w.saved(state) != before, c.saved) << w.saved(state);
                 if (c.answer == Answer::Cancel) {

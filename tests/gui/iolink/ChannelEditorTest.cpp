@@ -520,7 +520,8 @@ TEST_F(ChannelEditor, ASmallerVariantHidesChannelsButOkKeepsThem) {
     });
     const QStringList told = prompter.texts("warning");
     ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].startsWith("Warning IO-Link!! 6 Channel element(s) beyond")) << told[0];
+    EXPECT_TRUE(told[0].startsWith("Warning IO-Link!! 6 Channel element(s) beyond"))
+        << told[0].toStdString();
     EXPECT_TRUE(prompter.texts("yesNo").isEmpty());
 
     // The two channels shown are written as edited, the six others as they were.

@@ -321,7 +321,9 @@ TEST_F(ParGenDialog, CancelWritesNothingAndTheNextOpeningReloads) {
     writeFile(ParGen_xml(ParGen{}));
     open();
     ctl<QLineEdit>(*dialog, "E_EthConn_Device_Name")->setText("typed");
+    prompter.yesNoCancelAnswers = {Prompter::Answer::No}; // discard
     QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_Cancel"), Qt::LeftButton);
+    EXPECT_EQ(prompter.texts("yesNoCancel").size(), 1);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(file(), ParGen_xml(ParGen{}));
     open();
@@ -552,9 +554,9 @@ TEST_F(ParGenDialog, ASmallerVariantNamesTheChannelsItHidesBeforeItIsApplied) {
             const QString question = prompter.texts("yesNo")[0];
             EXPECT_TRUE(question.startsWith(
                 QString::fromStdString("Warning!! The device variant " + variant + " has ")))
-                << question;
+                << question.toStdString();
             EXPECT_TRUE(question.contains(QString(":\n") + c.named + "\nThey stay in the file"))
-                << question;
+                << question.toStdString();
             EXPECT_TRUE(dialog->isVisible());
             EXPECT_EQ(file(), ParGen_xml(eight));
             prompter.yesNoAnswers = {true};
