@@ -43,10 +43,11 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(GlobalState& state, Prompter& pro
     : QDialog(parent), state_(state), prompter_(prompter), unitPicker_(unitPicker),
       rows_(std::make_unique<RowCommands>(state, prompter, this)),
       unsaved_(*this, prompter, state,
-               {[this] {
-                    return cells_state({&readModel_->table(), &writeModel_->table()});
-                },
-                [this] { bitbtn1Click(); }}) {
+               UnsavedChanges::byText(
+                   [this] {
+                       return cells_state({&readModel_->table(), &writeModel_->table()});
+                   },
+                   [this] { bitbtn1Click(); })) {
     setObjectName("FBACnetSlaveSetAccess");
     runDialog = [](QDialog& dialog) { return dialog.exec(); };
     DialogFrame frame(this, QSize(920, 337));

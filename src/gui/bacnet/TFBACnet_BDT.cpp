@@ -27,7 +27,8 @@ TFBACnet_BDT::TFBACnet_BDT(GlobalState& state, Prompter& prompter, QWidget* pare
     : QDialog(parent), state_(state), prompter_(prompter),
       rows_(std::make_unique<RowCommands>(state, prompter, this)),
       unsaved_(*this, prompter, state,
-               {[this] { return cells_state({&model_->table()}); }, [this] { Btn_OKClick(); }}) {
+               UnsavedChanges::byText([this] { return cells_state({&model_->table()}); },
+                                      [this] { Btn_OKClick(); })) {
     setObjectName("FBACnet_BDT");
     DialogFrame frame(this, QSize(824, 337));
     title_ = frame.title();

@@ -7,6 +7,7 @@
 #include "texts/MessageFormat.h"
 #include "workspace/GlobalState.h"
 
+#include <memory>
 #include <QDialog>
 
 namespace kestrion::gui {
@@ -16,8 +17,16 @@ UnsavedChanges::UnsavedChanges(QDialog& dialog, Prompter& prompter, const Global
     : dialog_(dialog), prompter_(prompter), texts_(texts), hooks_(std::move(hooks)),
       question_(question) {}
 
+UnsavedChanges::Hooks UnsavedChanges::byText(std::function<std::string()> text,
+                                             std::function<void()> save) {
+    auto kept = std::make_shared<std::string>();
+    return {[kept, text] { *kept = text(); }, [kept, text] { return text() != *kept; },
+            std::move(save)};
+}
+
 void UnsavedChanges::loaded() {
-    loaded_ = hooks_.state();
+    hooks_.remember();
+    loaded_ = true;
 }
 
 bool UnsavedChanges::changed() const {
@@ -25,7 +34,7 @@ bool UnsavedChanges::changed() const {
     // What a cell editor holds counts as typed.
     for (RuleTableView* view : dialog_.findChildren<RuleTableView*>())
         view->commitOpenEditor();
-    return hooks_.state() != *loaded_;
+    return hooks_.differ();
 }
 
 bool UnsavedChanges::mayClose() {

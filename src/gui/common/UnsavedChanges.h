@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 #include <initializer_list>
-#include <optional>
 #include <QString>
 #include <string>
 
@@ -29,11 +28,16 @@ class Prompter;
 class UnsavedChanges {
 public:
     struct Hooks {
-        // The window's data, in a form equal exactly when nothing differs.
-        std::function<std::string()> state;
+        // Takes note of the window's data as they are now.
+        std::function<void()> remember;
+        // The data differ from those last remembered.
+        std::function<bool()> differ;
         // The window's OK.
         std::function<void()> save;
     };
+    // Hooks over a text form of the data that is equal exactly when nothing differs: the
+    // text of the data as loaded is kept and compared.
+    static Hooks byText(std::function<std::string()> text, std::function<void()> save);
 
     // Asks with text `question`, which may name the window by its caption as %s.
     UnsavedChanges(QDialog& dialog, Prompter& prompter, const GlobalState& texts, Hooks hooks,
@@ -53,7 +57,7 @@ private:
     const GlobalState& texts_;
     Hooks hooks_;
     int question_;
-    std::optional<std::string> loaded_;
+    bool loaded_ = false;
     bool asking_ = false;
 };
 

@@ -71,7 +71,8 @@ PingClock event_loop_clock() {
 
 TFBoot::TFBoot(GlobalState& state, Prompter& prompter, QWidget* parent)
     : QDialog(parent), state_(state), prompter_(prompter), echo_(make_system_echo_client()),
-      unsaved_(*this, prompter, state, {[this] { return typedState(); }, [this] { keepTyped(); }},
+      unsaved_(*this, prompter, state,
+               UnsavedChanges::byText([this] { return typedState(); }, [this] { keepTyped(); }),
                kTextKeepTyped) {
     setObjectName("FBoot");
     DialogFrame frame(this, QSize(449, TitlePanel::Height + Ip_Panel_Height + Options_Panel_Height +

@@ -52,7 +52,9 @@ bool insertsOnDoubleClick(int column) {
 TFIO_Link_Set_Access::TFIO_Link_Set_Access(GlobalState& state, Prompter& prompter, QWidget* parent)
     : QDialog(parent), state_(state), prompter_(prompter),
       unsaved_(*this, prompter, state,
-               {[this] { return IOLink_SetAccess_xml(Channels_); }, [this] { Btn_OKClick(); }}) {
+               {[this] { loadedChannels_ = Channels_.channels; },
+                [this] { return Channels_.channels != loadedChannels_; },
+                [this] { Btn_OKClick(); }}) {
     setObjectName("FIO_Link_Set_Access");
     DialogFrame frame(this, QSize(1270, 700));
     title_ = frame.title();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <QDialog>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -70,6 +71,9 @@ private:
     GlobalState& state_;
     Prompter& prompter_;
     IOLinkChannels Channels_;
+    // The channels as loaded, to tell whether anything was changed. A copy costs the opening
+    // far less than the file's text of a large configuration would.
+    std::vector<TChannel_IOLink> loadedChannels_;
     UnsavedChanges unsaved_;
     // The stored file could not be read: replacing it is asked for first.
     bool askBeforeReplacing_ = false;

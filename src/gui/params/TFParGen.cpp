@@ -106,7 +106,8 @@ void lowerCaseAsTyped(QLineEdit* edit) {
 TFParGen::TFParGen(const GlobalState& state, Prompter& prompter, QWidget* parent)
     : QDialog(parent), state_(state), prompter_(prompter),
       unsaved_(*this, prompter, state,
-               {[this] { return ParGen_xml(Values()); }, [this] { Btn_OKClick(); }}) {
+               UnsavedChanges::byText([this] { return ParGen_xml(Values()); },
+                                      [this] { Btn_OKClick(); })) {
     setObjectName("FParGen");
     // Fixed width, free height: the panels are laid out for this width only.
     DialogFrame frame(this, QSize());
