@@ -3,6 +3,7 @@
 #include "base/PathText.h"
 #include "image/IoLinkArea.h"
 #include "iolink/ChannelFile.h"
+#include "iolink/ChannelSet.h"
 #include "platform/DecimalSeparator.h"
 #include "texts/MessageFormat.h"
 
@@ -12,7 +13,10 @@
 namespace kestrion {
 namespace {
 
-Finding notice_finding(const IoLinkNotice& n, const TextTable& texts) {
+constexpr int kTextChannelsBeyondVariant = 2254;
+
+// `ports`: the ports of the device variant the area was read for.
+Finding notice_finding(const IoLinkNotice& n, const TextTable& texts, int ports) {
     using K = IoLinkNotice::Kind;
     switch (n.kind) {
     case K::DeviceNotRead:
@@ -21,6 +25,9 @@ Finding notice_finding(const IoLinkNotice& n, const TextTable& texts) {
     case K::DeviceNotUsable:
         return make_finding(texts, 1481, Severity::Warning,
                             {static_cast<long long>(n.port), n.file, n.reason});
+    case K::ChannelsBeyondVariant:
+        return make_finding(texts, kTextChannelsBeyondVariant, Severity::Warning,
+                            {static_cast<long long>(n.port), static_cast<long long>(ports)});
     case K::ChannelsIgnored:
         break;
     }
@@ -48,16 +55,18 @@ Expected<CompiledImage> Compile_Configuration(const ProjectFiles& files,
     auto bank2 = compile_bank2_bacnet(files, *parGen);
     if (!bank2) return bank2.result();
     // The device copies give their timing only: their header and physical layer, which refer
-    // to no standard definition.
+    // to no standard definition. Only the ports the device variant has are read: the file
+    // may keep the channels of a larger variant.
+    const int ports = stored_channel_counts(files.File_ParGen).total();
     auto iolink = read_iolink_area(files.File_IOLink_SetAccess,
-                                   project_iodd_timing_opener(projectDir), decimalSeparator);
+                                   project_iodd_timing_opener(projectDir), decimalSeparator, ports);
     if (!iolink) return iolink.result();
 
     CompiledImage image{parGen->block, std::move(*bank2), {}};
     append_iolink_area(image.bank2, *iolink);
     complete_param_block(image.bank1, image.bank2.summary);
     for (const IoLinkNotice& n : iolink->notices)
-        image.notices.push_back(notice_finding(n, texts));
+        image.notices.push_back(notice_finding(n, texts, ports));
     return image;
 }
 

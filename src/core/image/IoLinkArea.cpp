@@ -7,6 +7,7 @@
 #include "table/NumberText.h"
 #include "xml/ProjectDocument.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -218,15 +219,16 @@ Result read_io_link_port(pugi::xml_node channel, pugi::xml_node file, const Iodd
 }
 
 Expected<IoLinkArea> area_from(const ProjectDocument& document, const IoddOpener& open,
-                               char separator) {
+                               char separator, int ports) {
     if (!document.problem) return document.problem;
     IoLinkArea area;
     if (document.missing) return area;
+    const int compiled = std::clamp(ports, 0, IoLink_Ports);
     int k = 0;
     int ignored = 0;
     for (pugi::xml_node channel = document.root().child("IO-Link_Channels").child("Channel");
          channel; channel = channel.next_sibling("Channel"), ++k) {
-        if (k >= IoLink_Ports) {
+        if (k >= compiled) {
             ++ignored;
             continue;
         }
@@ -243,7 +245,10 @@ Expected<IoLinkArea> area_from(const ProjectDocument& document, const IoddOpener
                 return r;
         area.ports.push_back(std::move(port));
     }
-    if (ignored > 0) area.notices.push_back({IoLinkNotice::Kind::ChannelsIgnored, ignored, {}, {}});
+    if (ignored > 0 && compiled < IoLink_Ports)
+        area.notices.push_back({IoLinkNotice::Kind::ChannelsBeyondVariant, ignored, {}, {}});
+    else if (ignored > 0)
+        area.notices.push_back({IoLinkNotice::Kind::ChannelsIgnored, ignored, {}, {}});
     return area;
 }
 
@@ -257,19 +262,19 @@ std::size_t IoLinkArea::size() const {
 }
 
 Expected<IoLinkArea> read_iolink_area(const std::filesystem::path& file, const IoddOpener& open,
-                                      char decimalSeparator) {
+                                      char decimalSeparator, int ports) {
     ProjectDocument document;
     read_project_document(file, document, Max_Channel_File_Size);
-    auto area = area_from(document, open, decimalSeparator);
+    auto area = area_from(document, open, decimalSeparator, ports);
     if (!area) return Result(area.result()).in_file(path_text(file));
     return area;
 }
 
 Expected<IoLinkArea> parse_iolink_area(std::string_view xml, const IoddOpener& open,
-                                       char decimalSeparator) {
+                                       char decimalSeparator, int ports) {
     ProjectDocument document;
     parse_project_document(xml, document);
-    return area_from(document, open, decimalSeparator);
+    return area_from(document, open, decimalSeparator, ports);
 }
 
 void append_iolink_area(BankTwoImage& bank2, const IoLinkArea& area) {

@@ -14,7 +14,8 @@ namespace kestrion {
 
 // The file's exact bytes: root IO-Link with the version comment behind it, one Channel per
 // channel with its IODD_File element and, for a channel with a device file named, its
-// Variables, ProcessData and Events; attributes in fixed order, texts unchanged.
+// Variables, ProcessData and Events; attributes in fixed order, texts unchanged. The Channel
+// elements the file held beyond the device variant's ports follow as they were read.
 std::string IOLink_SetAccess_xml(const IOLinkChannels& set);
 
 // The largest IOLink_SetAccess.xml read. It holds a row for every parameter of every device,
@@ -42,7 +43,8 @@ struct IOLinkLoad {
     bool missing = false; // no file: every channel keeps its defaults
     Result problem;       // a file that cannot be read or is not well-formed: nothing applied
     std::vector<SkippedDevice> skipped;
-    int ignoredChannels = 0; // Channel elements beyond the channels of the device variant
+    int ignoredChannels = 0; // Channel elements beyond the channels of the device variant,
+                             // kept in the set's Beyond and written back unchanged
 };
 
 // Reads the device description of a channel by its stored file name; null with `why` set

@@ -557,6 +557,20 @@ const std::vector<DefaultText>& default_texts() {
                "Address or delete the row"},
         {2233, "Class A port: pin 2 can be read as a digital input"},
         {2234, "Class B port: pin 2 carries the additional power supply and cannot be read"},
+        {2250, "The changes in \"%s\" are not saved. Do you want to save them?\n"
+               "Yes: save them. No: discard them. Cancel: go back to the window."},
+        {2251, "The address or the update options were changed. Do you want to keep them for "
+               "the next update?\nYes: keep them. No: discard them. Cancel: go back to the "
+               "window."},
+        {2253, "Warning!! The device variant %s has %d IO-Link port(s). The IO-Link "
+               "configuration holds settings on ports beyond them:\n%s\nThey stay in the file, "
+               "but the IO-Link editor does not show them and the device image leaves them out "
+               "while this variant is selected. Do you want to apply this variant?"},
+        {2254, "Warning Compile!! %d Channel element(s) beyond the %d port(s) of the device "
+               "variant are not compiled"},
+        {2255, "They are kept unchanged in IOLink_SetAccess.xml, after the %d channel(s) shown, "
+               "and come back with a device variant that has their ports."},
+        {2256, "Channel #%.2d: %s"},
         {3900, "Broadcast Distribution Table Access"},
         {3901, "Broadcast Distribution Table Access"},
         {3902, "OK"},

@@ -5,8 +5,10 @@
 #include "gui/common/Prompter.h"
 #include "gui/common/TitlePanel.h"
 #include "gui/common/WindowMemory.h"
+#include "iolink/ChannelSet.h"
 #include "params/ParGenCheck.h"
 #include "params/ParGenFile.h"
+#include "texts/MessageFormat.h"
 
 #include <algorithm>
 #include <QCheckBox>
@@ -38,6 +40,8 @@ constexpr int kLabelBelowField = 3;
 constexpr int kTextReplacedOnlyOnOk = 1133;
 constexpr int kTextNotWritten = 1134;
 constexpr int kTextReplaceUnreadable = 1136;
+constexpr int kTextSmallerVariant = 2253;
+constexpr int kTextChannelHolds = 2256;
 
 QLabel* makeLabel(QWidget* parent, const QString& name, int fieldY) {
     auto* label = new QLabel(parent);
@@ -103,7 +107,10 @@ void lowerCaseAsTyped(QLineEdit* edit) {
 } // namespace
 
 TFParGen::TFParGen(const GlobalState& state, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter) {
+    : QDialog(parent), state_(state), prompter_(prompter),
+      unsaved_(*this, prompter, state,
+               UnsavedChanges::byText([this] { return ParGen_xml(Values()); },
+                                      [this] { Btn_OKClick(); })) {
     setObjectName("FParGen");
     // The panels place their rows for this width; a language with longer captions widens
     // the label column and the window with it (fitLabelColumn).
@@ -349,6 +356,7 @@ void TFParGen::FormShow() {
     const ParGenLoad load = load_ParGen(state_.File_ParGen);
     askBeforeReplacing_ = load.source == ParGenSource::Unreadable;
     Show_Values(load.values);
+    unsaved_.loaded();
     CPG->ensureVisible(0, 0);
     if (load.notices.empty()) return;
     QStringList lines;
@@ -364,6 +372,7 @@ void TFParGen::Btn_OKClick() {
         prompter_.error(this, qText(error->message));
         return;
     }
+    if (!smallerVariantConfirmed(values)) return;
     // No keeps the dialog open with the values typed, and the file as it is.
     if (askBeforeReplacing_ && !prompter_.yesNo(this, T(state_, kTextReplaceUnreadable))) return;
     const Result written = save_ParGen(state_.File_ParGen, values);
@@ -373,6 +382,28 @@ void TFParGen::Btn_OKClick() {
     }
     askBeforeReplacing_ = false;
     accept();
+}
+
+bool TFParGen::smallerVariantConfirmed(const ParGen& values) {
+    // The ports the IO-Link editor shows today against those it will show.
+    const int shown = stored_channel_counts(state_.File_ParGen).total();
+    const int ports = Channels_Of_Device(values.IOLink_SelectDevice).total();
+    if (ports >= shown) return true;
+    const std::vector<ConfiguredChannel> hidden =
+        configured_channels(state_.File_IOLink_SetAccess, ports, shown);
+    if (hidden.empty()) return true;
+    QStringList lines;
+    for (const ConfiguredChannel& c : hidden)
+        lines << qText(format_message(state_.text(kTextChannelHolds),
+                                      {c.channel + 1LL, c.file.empty() ? c.pin4Mode : c.file}));
+    return prompter_.yesNo(
+        this, qText(format_message(state_.text(kTextSmallerVariant),
+                                   {values.IOLink_SelectDevice, static_cast<long long>(ports),
+                                    utf8Text(lines.join('\n'))})));
+}
+
+void TFParGen::reject() {
+    if (unsaved_.mayClose()) QDialog::reject();
 }
 
 void TFParGen::On_TypeChange() {

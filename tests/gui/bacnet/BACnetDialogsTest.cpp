@@ -341,6 +341,7 @@ TEST_F(BACnetDialogs, DoubleClickOnAUnitCellLeavesNoEditorBehindThePicker) {
         // The picker answered the double click: no cell editor opens over its choice.
         for (const QLineEdit* editor : read->viewport()->findChildren<QLineEdit*>())
             EXPECT_FALSE(editor->isVisible()) << editor->text().toStdString();
+        prompter.yesNoCancelAnswers = {Prompter::Answer::No}; // discard the unit chosen
         click(&d, "Btn_Cancel");
         done = true;
     };
@@ -351,6 +352,7 @@ TEST_F(BACnetDialogs, DoubleClickOnAUnitCellLeavesNoEditorBehindThePicker) {
 TEST_F(BACnetDialogs, PasteNeedsACopyInTheSameTableDuringTheSameShowing) {
     startWith({{"BACnet_Slave_SetAccess.xml", kObjects}});
     prompter.yesNoAnswers = {true};
+    prompter.yesNoCancelAnswers = {Prompter::Answer::No}; // the first showing's edits go
     int showing = 0;
     onDialog = [&](QDialog& d) {
         ++showing;

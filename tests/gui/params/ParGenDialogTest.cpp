@@ -321,7 +321,9 @@ TEST_F(ParGenDialog, CancelWritesNothingAndTheNextOpeningReloads) {
     writeFile(ParGen_xml(ParGen{}));
     open();
     ctl<QLineEdit>(*dialog, "E_EthConn_Device_Name")->setText("typed");
+    prompter.yesNoCancelAnswers = {Prompter::Answer::No}; // discard
     QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_Cancel"), Qt::LeftButton);
+    EXPECT_EQ(prompter.texts("yesNoCancel").size(), 1);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(file(), ParGen_xml(ParGen{}));
     open();
@@ -545,6 +547,62 @@ TEST_F(MainWindow, SetCommunicationOpensTheParameterDialog) {
     state.Lang_Text.set(400, "Comunicazione");
     window->Change_Language();
     EXPECT_EQ(find<QDialog>("FParGen")->windowTitle(), "Comunicazione");
+}
+
+// A variant with fewer ports hides the channels beyond them from the IO-Link editor and the
+// device image: OK names those that hold settings and lets the user go back.
+TEST_F(ParGenDialog, ASmallerVariantNamesTheChannelsItHidesBeforeItIsApplied) {
+    state.File_IOLink_SetAccess = workspace.path() / "IOLink_SetAccess.xml";
+    const auto channel = [](const char* file, const char* mode) {
+        return std::string("<Channel><IODD_File FileName=\"") + file + "\" Pin4Mode=\"" + mode +
+               "\"/></Channel>";
+    };
+    workspace.write("IOLink_SetAccess.xml",
+                    "<IO-Link><IO-Link_Channels>" + channel("front.xml", "IO-Link") +
+                        channel("", "Disable") + channel("", "Disable") + channel("", "Disable") +
+                        channel("sensor.xml", "IO-Link") + channel("", "Disable") +
+                        channel("", "DOut") + "</IO-Link_Channels></IO-Link>");
+    ParGen eight;
+    eight.IOLink_SelectDevice = "GX30412-A1-4A-4B";
+    const struct {
+        int type;
+        const char* variant; // nullptr: the one the type change selects
+        const char* named;   // nullptr: nothing is asked
+    } cases[] = {
+        {1, nullptr, "Channel #05: sensor.xml\nChannel #07: DOut"}, // MS/TP resets to 4A
+        {0, "GX30412-A1-6A", "Channel #07: DOut"},
+        {0, "GX30412-A1-8A", nullptr},
+        {0, "GX30412-A1-4A-2B", "Channel #07: DOut"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant ? c.variant : "MS/TP");
+        writeFile(ParGen_xml(eight));
+        prompter.asked.clear();
+        open();
+        setType(c.type);
+        if (c.variant) ctl<QComboBox>(*dialog, "CB_IOLink_SelectDevice")->setCurrentText(c.variant);
+        const std::string variant =
+            utf8Text(ctl<QComboBox>(*dialog, "CB_IOLink_SelectDevice")->currentText());
+        if (c.named) {
+            // No: back in the dialog, with the choice still made and the file as it was.
+            prompter.yesNoAnswers = {false};
+            QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
+            ASSERT_EQ(prompter.texts("yesNo").size(), 1);
+            const QString question = prompter.texts("yesNo")[0];
+            EXPECT_TRUE(question.startsWith(
+                QString::fromStdString("Warning!! The device variant " + variant + " has ")))
+                << question.toStdString();
+            EXPECT_TRUE(question.contains(QString(":\n") + c.named + "\nThey stay in the file"))
+                << question.toStdString();
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(file(), ParGen_xml(eight));
+            prompter.yesNoAnswers = {true};
+        }
+        QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
+        EXPECT_EQ(prompter.texts("yesNo").size(), c.named ? 2 : 0);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(load_ParGen(state.File_ParGen).values.IOLink_SelectDevice, variant);
+    }
 }
 
 } // namespace kestrion::gui
