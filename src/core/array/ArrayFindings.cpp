@@ -1,0 +1,176 @@
+#include "array/ArrayFindings.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <map>
+#include <tuple>
+#include <utility>
+
+namespace kestrion {
+namespace {
+
+constexpr std::int64_t kAreaBits = 8 * Array_Area_Bytes;
+constexpr std::size_t kSweptKinds = 4; // overlap, unfed, unused, width
+
+std::int64_t end_bit(const ArrayUser& u) {
+    return u.first_bit + u.bits;
+}
+
+// Walks one area from boundary to boundary, keeping the users over the current stretch of
+// bits, and extends or starts a finding of each kind for it.
+class AreaSweep {
+public:
+    AreaSweep(const ArrayModel& model, ArrayArea area, std::vector<ArrayFinding>& out)
+        : model_(model), area_(area), out_(out) {}
+
+    void run() {
+        // (bit, starts, user): ends before starts at the same bit.
+        std::vector<std::tuple<std::int64_t, bool, std::size_t>> edges;
+        for (std::size_t i = 0; i < model_.users.size(); ++i) {
+            const ArrayUser& u = model_.users[i];
+            if (u.area != area_ || u.bits <= 0) continue;
+            // Bits past the array are no bits of it: a place there is only beyond.
+            const std::int64_t first = std::clamp<std::int64_t>(u.first_bit, 0, kAreaBits);
+            const std::int64_t end = std::clamp<std::int64_t>(end_bit(u), 0, kAreaBits);
+            if (first >= end) continue;
+            edges.emplace_back(first, true, i);
+            edges.emplace_back(end, false, i);
+        }
+        std::sort(edges.begin(), edges.end());
+        std::vector<std::size_t> active;
+        for (std::size_t e = 0; e < edges.size();) {
+            const std::int64_t bit = std::get<0>(edges[e]);
+            for (; e < edges.size() && std::get<0>(edges[e]) == bit; ++e) {
+                const std::size_t user = std::get<2>(edges[e]);
+                if (std::get<1>(edges[e]))
+                    active.insert(std::lower_bound(active.begin(), active.end(), user), user);
+                else
+                    active.erase(std::lower_bound(active.begin(), active.end(), user));
+            }
+            if (e < edges.size() && !active.empty()) stretch(bit, std::get<0>(edges[e]), active);
+        }
+        close_all();
+    }
+
+private:
+    void stretch(std::int64_t from, std::int64_t to, const std::vector<std::size_t>& active) {
+        std::array<std::vector<std::size_t>, kSweptKinds> keys;
+        std::vector<std::size_t> writers, readers, objects, places;
+        for (const std::size_t i : active) {
+            const ArrayUser& u = model_.users[i];
+            (u.writes ? writers : readers).push_back(i);
+            (u.is_object() ? objects : places).push_back(i);
+        }
+        if (writers.size() >= 2) keys[0] = writers;
+        // On the input side the readers are the read objects, on the output side the writers
+        // are the write objects.
+        if (area_ == ArrayArea::Input && writers.empty()) keys[1] = readers;
+        if (area_ == ArrayArea::Output && readers.empty()) keys[2] = writers;
+        keys[3] = part_covered(objects, places);
+        for (std::size_t k = 0; k < kSweptKinds; ++k)
+            extend(k, from, to, std::move(keys[k]));
+    }
+
+    // The objects and places over this stretch that belong to a pair where the object does
+    // not cover the whole place.
+    std::vector<std::size_t> part_covered(const std::vector<std::size_t>& objects,
+                                          const std::vector<std::size_t>& places) const {
+        if (objects.empty() || places.empty()) return {};
+        std::int64_t placeFirst = std::numeric_limits<std::int64_t>::max(), placeEnd = 0;
+        std::int64_t objectFirst = 0, objectEnd = std::numeric_limits<std::int64_t>::max();
+        for (const std::size_t i : places) {
+            placeFirst = std::min(placeFirst, model_.users[i].first_bit);
+            placeEnd = std::max(placeEnd, end_bit(model_.users[i]));
+        }
+        for (const std::size_t i : objects) {
+            objectFirst = std::max(objectFirst, model_.users[i].first_bit);
+            objectEnd = std::min(objectEnd, end_bit(model_.users[i]));
+        }
+        std::vector<std::size_t> keys;
+        // Both lists are in model order and every place comes before every object.
+        for (const std::size_t i : places)
+            if (objectFirst > model_.users[i].first_bit || objectEnd < end_bit(model_.users[i]))
+                keys.push_back(i);
+        for (const std::size_t i : objects)
+            if (placeFirst < model_.users[i].first_bit || placeEnd > end_bit(model_.users[i]))
+                keys.push_back(i);
+        return keys;
+    }
+
+    void extend(std::size_t kind, std::int64_t from, std::int64_t to,
+                std::vector<std::size_t> users) {
+        std::optional<ArrayFinding>& open = open_[kind];
+        if (open && (open->first_bit + open->bits != from || open->users != users)) close(kind);
+        if (users.empty()) return;
+        if (open) {
+            open->bits += to - from;
+            return;
+        }
+        open = ArrayFinding{static_cast<ArrayFindingKind>(kind), area_, from, to - from,
+                            std::move(users)};
+    }
+
+    void close(std::size_t kind) {
+        if (open_[kind]) out_.push_back(std::move(*open_[kind]));
+        open_[kind].reset();
+    }
+    void close_all() {
+        for (std::size_t k = 0; k < kSweptKinds; ++k)
+            close(k);
+    }
+
+    const ArrayModel& model_;
+    ArrayArea area_;
+    std::vector<ArrayFinding>& out_;
+    std::array<std::optional<ArrayFinding>, kSweptKinds> open_;
+};
+
+void add_beyond(const ArrayModel& model, std::vector<ArrayFinding>& out) {
+    // One finding per area and run, naming every user placed there.
+    std::map<std::tuple<ArrayArea, std::int64_t, std::int64_t>, std::vector<std::size_t>> runs;
+    for (std::size_t i = 0; i < model.users.size(); ++i) {
+        const ArrayUser& u = model.users[i];
+        const std::int64_t last = u.bits > 0 ? end_bit(u) - 1 : u.first_bit;
+        if (last / 8 > u.last_allowed_byte()) runs[{u.area, u.first_bit, u.bits}].push_back(i);
+    }
+    for (auto& [run, users] : runs)
+        out.push_back({ArrayFindingKind::Beyond, std::get<0>(run), std::get<1>(run),
+                       std::get<2>(run), std::move(users)});
+}
+
+} // namespace
+
+std::string_view kind_name(ArrayFindingKind kind) {
+    switch (kind) {
+    case ArrayFindingKind::Overlap:
+        return "overlap";
+    case ArrayFindingKind::Unfed:
+        return "unfed";
+    case ArrayFindingKind::Unused:
+        return "unused";
+    case ArrayFindingKind::Width:
+        return "width";
+    case ArrayFindingKind::Beyond:
+        break;
+    }
+    return "beyond";
+}
+
+std::string_view area_name(ArrayArea area) {
+    return area == ArrayArea::Input ? "input" : "output";
+}
+
+std::vector<ArrayFinding> find_array_findings(const ArrayModel& model) {
+    std::vector<ArrayFinding> out;
+    for (const ArrayArea area : {ArrayArea::Input, ArrayArea::Output})
+        AreaSweep(model, area, out).run();
+    add_beyond(model, out);
+    std::sort(out.begin(), out.end(), [](const ArrayFinding& a, const ArrayFinding& b) {
+        return std::tie(a.area, a.first_bit, a.kind, a.bits, a.users) <
+               std::tie(b.area, b.first_bit, b.kind, b.bits, b.users);
+    });
+    return out;
+}
+
+} // namespace kestrion
