@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <tuple>
 #include <utility>
 
 namespace kestrion {
@@ -103,17 +104,22 @@ public:
                     byType[static_cast<std::size_t>(t)].push_back({r, write, number});
             }
         }
+        const std::size_t first = model_.users.size();
         std::size_t k = 0;
         for (const std::string_view name : Compile_Order_Object_Types) {
             const auto t = static_cast<std::size_t>(
                 std::find(Counted_Object_Types.begin(), Counted_Object_Types.end(), name) -
                 Counted_Object_Types.begin());
-            for (const Row& row : byType[t]) {
-                if (k >= area->records) return;
-                add_object(row.element, row.write, row.number,
-                           record(area->bytes, Object_Record_Size, k++), name);
-            }
+            for (const Row& row : byType[t])
+                if (k < area->records)
+                    add_object(row.element, row.write, row.number,
+                               record(area->bytes, Object_Record_Size, k++), name);
         }
+        // Shown by table and row, as the user knows them.
+        std::sort(model_.users.begin() + static_cast<std::ptrdiff_t>(first), model_.users.end(),
+                  [](const ArrayUser& a, const ArrayUser& b) {
+                      return std::tie(a.kind, a.row) < std::tie(b.kind, b.row);
+                  });
     }
 
 private:
