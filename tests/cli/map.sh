@@ -70,6 +70,12 @@ PY
 printf '<BACnet_to_Modbus><BACnet_in_Read><row Data_Type="Analog Input" Eng_Unit="62" Position="0" Bit="" Length="4" Swap="N" Mnemonic="T"/></BACnet_in_Read><BACnet_in_Write><row Data_Type="Analog Out" Eng_Unit="95" Position="0" Bit="" Length="2" Swap="N" Mnemonic="S"/></BACnet_in_Write></BACnet_to_Modbus>' \
     >"$p/BACnet_Slave_SetAccess.xml"
 sed -i 's/Position="4" Bit="0" Name="Pressure"/Position="6" Bit="0" Name="Pressure"/' "$p/IOLink_SetAccess.xml"
+# Ports whose device copy is missing or lies outside the IODD folder are compiled without
+# their lists: their items, all at byte 0, are no users.
+for name in gone.xml ../ParGen.xml; do
+    sed -i "s|</IO-Link_Channels>|<Channel><IODD_File FileName=\"$name\" Pin4Mode=\"IO-Link\"/><ProcessData><ProcessDataIn><PD_Record VariableId=\"X\" BitLength=\"8\" Position=\"0\" Bit=\"0\"/></ProcessDataIn></ProcessData></Channel></IO-Link_Channels>|" \
+        "$p/IOLink_SetAccess.xml"
+done
 "$cli" --workspace "$tmp/ws" map "$p" >"$tmp/out" 2>"$tmp/err" || fail "clean project exits 0: $(cat "$tmp/out" "$tmp/err")"
 [ ! -s "$tmp/out" ] || fail "no line for a clean project: $(cat "$tmp/out")"
 "$cli" --workspace "$tmp/ws" map --json "$p" >"$tmp/out.json" || fail "clean --json exits 0"

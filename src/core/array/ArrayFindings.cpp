@@ -55,51 +55,51 @@ public:
 
 private:
     void stretch(std::int64_t from, std::int64_t to, const std::vector<std::size_t>& active) {
-        std::array<std::vector<std::size_t>, kSweptKinds> keys;
-        std::vector<std::size_t> writers, readers, objects, places;
+        writers_.clear();
+        readers_.clear();
+        objects_.clear();
+        places_.clear();
         for (const std::size_t i : active) {
             const ArrayUser& u = model_.users[i];
-            (u.writes ? writers : readers).push_back(i);
-            (u.is_object() ? objects : places).push_back(i);
+            (u.writes ? writers_ : readers_).push_back(i);
+            (u.is_object() ? objects_ : places_).push_back(i);
         }
-        if (writers.size() >= 2) keys[0] = writers;
+        static const std::vector<std::size_t> none;
+        extend(0, from, to, writers_.size() >= 2 ? writers_ : none);
         // On the input side the readers are the read objects, on the output side the writers
         // are the write objects.
-        if (area_ == ArrayArea::Input && writers.empty()) keys[1] = readers;
-        if (area_ == ArrayArea::Output && readers.empty()) keys[2] = writers;
-        keys[3] = part_covered(objects, places);
-        for (std::size_t k = 0; k < kSweptKinds; ++k)
-            extend(k, from, to, std::move(keys[k]));
+        extend(1, from, to, area_ == ArrayArea::Input && writers_.empty() ? readers_ : none);
+        extend(2, from, to, area_ == ArrayArea::Output && readers_.empty() ? writers_ : none);
+        part_covered();
+        extend(3, from, to, width_);
     }
 
-    // The objects and places over this stretch that belong to a pair where the object does
-    // not cover the whole place.
-    std::vector<std::size_t> part_covered(const std::vector<std::size_t>& objects,
-                                          const std::vector<std::size_t>& places) const {
-        if (objects.empty() || places.empty()) return {};
+    // Into width_: the objects and places over this stretch that belong to a pair where the
+    // object does not cover the whole place.
+    void part_covered() {
+        width_.clear();
+        if (objects_.empty() || places_.empty()) return;
         std::int64_t placeFirst = std::numeric_limits<std::int64_t>::max(), placeEnd = 0;
         std::int64_t objectFirst = 0, objectEnd = std::numeric_limits<std::int64_t>::max();
-        for (const std::size_t i : places) {
+        for (const std::size_t i : places_) {
             placeFirst = std::min(placeFirst, model_.users[i].first_bit);
             placeEnd = std::max(placeEnd, end_bit(model_.users[i]));
         }
-        for (const std::size_t i : objects) {
+        for (const std::size_t i : objects_) {
             objectFirst = std::max(objectFirst, model_.users[i].first_bit);
             objectEnd = std::min(objectEnd, end_bit(model_.users[i]));
         }
-        std::vector<std::size_t> keys;
         // Both lists are in model order and every place comes before every object.
-        for (const std::size_t i : places)
+        for (const std::size_t i : places_)
             if (objectFirst > model_.users[i].first_bit || objectEnd < end_bit(model_.users[i]))
-                keys.push_back(i);
-        for (const std::size_t i : objects)
+                width_.push_back(i);
+        for (const std::size_t i : objects_)
             if (placeFirst < model_.users[i].first_bit || placeEnd > end_bit(model_.users[i]))
-                keys.push_back(i);
-        return keys;
+                width_.push_back(i);
     }
 
     void extend(std::size_t kind, std::int64_t from, std::int64_t to,
-                std::vector<std::size_t> users) {
+                const std::vector<std::size_t>& users) {
         std::optional<ArrayFinding>& open = open_[kind];
         if (open && (open->first_bit + open->bits != from || open->users != users)) close(kind);
         if (users.empty()) return;
@@ -107,8 +107,7 @@ private:
             open->bits += to - from;
             return;
         }
-        open = ArrayFinding{static_cast<ArrayFindingKind>(kind), area_, from, to - from,
-                            std::move(users)};
+        open = ArrayFinding{static_cast<ArrayFindingKind>(kind), area_, from, to - from, users};
     }
 
     void close(std::size_t kind) {
@@ -124,6 +123,7 @@ private:
     ArrayArea area_;
     std::vector<ArrayFinding>& out_;
     std::array<std::optional<ArrayFinding>, kSweptKinds> open_;
+    std::vector<std::size_t> writers_, readers_, objects_, places_, width_; // per stretch
 };
 
 void add_beyond(const ArrayModel& model, std::vector<ArrayFinding>& out) {

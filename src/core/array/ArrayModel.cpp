@@ -327,7 +327,9 @@ ArrayModel build_array_model(const ProjectFiles& files, const std::filesystem::p
     read_project_document(files.File_ParGen, d.parGen);
     read_project_document(files.File_BACnet_Slave_SetAccess, d.objects);
     read_project_document(files.File_IOLink_SetAccess, d.channels, Max_Channel_File_Size);
-    return build(d, project_iodd_timing_opener(projectDir), texts);
+    // Only whether each copy is found decides whether the compile keeps a port's lists; the
+    // device's own data give no place.
+    return build(d, project_iodd_presence_opener(projectDir), texts);
 }
 
 ArrayModel build_array_model(const ArrayProjectBytes& bytes, const IoddOpener& open,
