@@ -48,9 +48,9 @@ class Builder {
 public:
     Builder(ArrayModel& model, const ArrayWords& words) : model_(model), words_(words) {}
 
-    // The settings and device timing of every port the compile configures, read by the
-    // compile's reader; the elements of the file give each place its key and words, in the
-    // order the reader took them.
+    // The pins and lists of every port the compile configures, as its reader encodes them for
+    // the device; the file's elements, walked in the order the reader took them, give each
+    // place its key and words.
     void add_ports(const ProjectDocument& document, const std::string& file, const IoddOpener& open,
                    const ChannelCounts& counts) {
         // The decimal mark only decides how gradients read; no place depends on it.
@@ -64,8 +64,8 @@ public:
              c = c.next_sibling("Channel"))
             elements.push_back(c);
         for (const IoLinkPort& port : area->ports) {
-            // A variant with fewer ports has no connector for the rest: the device is not
-            // given them as ports it runs.
+            // A variant with fewer ports has no connector for the rest: what the file keeps for
+            // them reaches no device port, and the channel editor does not show them.
             if (port.port > counts.total()) continue;
             const auto k = static_cast<std::size_t>(port.port - 1);
             if (k >= elements.size()) continue;

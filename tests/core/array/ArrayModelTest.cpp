@@ -3,6 +3,7 @@
 #include "ArrayProject.h"
 #include "image/BankTwo.h"
 #include "image/IoLinkArea.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ namespace kestrion {
 namespace {
 
 using namespace array_test;
+namespace fs = std::filesystem;
 
 // "key area first+bits w|r words"
 std::vector<std::string> users_of(const ArrayModel& model) {
@@ -161,6 +163,29 @@ TEST(ArrayModel, APortWithoutItsDeviceCopyKeepsOnlyItsPins) {
         keys.push_back(u.key);
     EXPECT_EQ(keys, (std::vector<std::string>{"io:C1:pin2", "io:C1:in:I:", "io:C1:event:1",
                                               "io:C2:pin2"}));
+}
+
+// From a project folder, a port keeps its lists exactly when the compile keeps them: its copy
+// is in the IODD folder, read or not (a copy that is no device file still keeps them), and
+// neither missing nor a link out of the folder.
+TEST(ArrayModel, ProjectFolderPortsKeepTheirListsAsInTheCompile) {
+    TempDir dir;
+    const fs::path project = dir.path() / "P";
+    dir.write("P/IODD/dev.xml", "not a device file");
+    dir.write("outside.xml", "<IODevice/>");
+    fs::create_symlink(dir.path() / "outside.xml", project / "IODD" / "link.xml");
+    std::vector<std::string> channels;
+    for (const char* name : {"dev.xml", "gone.xml", "link.xml", "../ParGen.xml"})
+        channels.push_back("<Channel><IODD_File FileName=\"" + std::string(name) +
+                           "\" Pin4Mode=\"IO-Link\"/>" + process_in("I", "", 8, "0", "0") +
+                           "</Channel>");
+    dir.write("P/IOLink_SetAccess.xml", channels_xml(channels));
+    dir.write("P/ParGen.xml", "<Par_Gen/>");
+    static const TextTable texts;
+    const ArrayModel model = build_array_model(project_files(project), project, texts);
+    EXPECT_TRUE(model.problems.empty());
+    ASSERT_EQ(model.users.size(), 1U);
+    EXPECT_EQ(model.users[0].key, "io:C1:in:I:");
 }
 
 // Every place the model holds is the place the compile gives the device: for each odd text
