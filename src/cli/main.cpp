@@ -20,7 +20,8 @@ Commands:
   map PROJECT_DIR [--json]           the internal array: one "warning KIND AREA byte N bit B:
                                      USERS" line per finding (overlap, unfed, unused, width,
                                      beyond), or with --json every user and finding; exit 1
-                                     when there is a finding
+                                     when there is a finding or a file the compile refuses
+                                     had to be left out (its reason on stderr)
   iodd FILE [--stddef DIR] [--simple | --items]
                                      print an IODD file as decoded, as one JSON object;
                                      --items adds the lists a channel builds for it
