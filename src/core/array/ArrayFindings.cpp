@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <tuple>
@@ -38,16 +39,23 @@ public:
             edges.emplace_back(end, false, i);
         }
         std::sort(edges.begin(), edges.end());
-        std::vector<std::size_t> active;
+        // The users over the current stretch, in model order. All changes at one bit are
+        // applied together, so that many users starting at one bit (a file with thousands of
+        // events on one byte) cost one pass, not one shift of the list each.
+        std::vector<std::size_t> active, next, ending, starting;
         for (std::size_t e = 0; e < edges.size();) {
             const std::int64_t bit = std::get<0>(edges[e]);
-            for (; e < edges.size() && std::get<0>(edges[e]) == bit; ++e) {
-                const std::size_t user = std::get<2>(edges[e]);
-                if (std::get<1>(edges[e]))
-                    active.insert(std::lower_bound(active.begin(), active.end(), user), user);
-                else
-                    active.erase(std::lower_bound(active.begin(), active.end(), user));
-            }
+            ending.clear();
+            starting.clear();
+            // Sorted: at one bit the ends come first, each part by user.
+            for (; e < edges.size() && std::get<0>(edges[e]) == bit; ++e)
+                (std::get<1>(edges[e]) ? starting : ending).push_back(std::get<2>(edges[e]));
+            next.clear();
+            std::set_difference(active.begin(), active.end(), ending.begin(), ending.end(),
+                                std::back_inserter(next));
+            active.clear();
+            std::merge(next.begin(), next.end(), starting.begin(), starting.end(),
+                       std::back_inserter(active));
             if (e < edges.size() && !active.empty()) stretch(bit, std::get<0>(edges[e]), active);
         }
         close_all();
