@@ -97,13 +97,15 @@ private:
             objectFirst = std::max(objectFirst, model_.users[i].first_bit);
             objectEnd = std::min(objectEnd, end_bit(model_.users[i]));
         }
-        // Both lists are in model order and every place comes before every object.
         for (const std::size_t i : places_)
             if (objectFirst > model_.users[i].first_bit || objectEnd < end_bit(model_.users[i]))
                 width_.push_back(i);
         for (const std::size_t i : objects_)
             if (placeFirst < model_.users[i].first_bit || placeEnd > end_bit(model_.users[i]))
                 width_.push_back(i);
+        // In model order, as every finding names its users (a built model lists the places
+        // first, so this finds it sorted).
+        std::sort(width_.begin(), width_.end());
     }
 
     void extend(std::size_t kind, std::int64_t from, std::int64_t to,
