@@ -277,6 +277,11 @@ Expected<IoLinkArea> parse_iolink_area(std::string_view xml, const IoddOpener& o
     return area_from(document, open, decimalSeparator, ports);
 }
 
+Expected<IoLinkArea> iolink_area_of(const ProjectDocument& document, const IoddOpener& open,
+                                    char decimalSeparator, int ports) {
+    return area_from(document, open, decimalSeparator, ports);
+}
+
 void append_iolink_area(BankTwoImage& bank2, const IoLinkArea& area) {
     const std::uint32_t start = bank2_device_address(bank2.bytes.size());
     const std::span<std::uint8_t> bytes = extend_bank2(bank2, area.size());

@@ -59,6 +59,10 @@ IoddOpener project_iodd_opener(const std::filesystem::path& projectDir,
 // The same copies, of which only the header and the physical layer are read
 // (TIODD::Decode_IODD_Timing): what the device image takes from a device.
 IoddOpener project_iodd_timing_opener(const std::filesystem::path& projectDir);
+// The same copies, none of them read: an empty device for every copy that is found. Whether
+// the compile keeps a port's lists depends on this alone (a copy that is found but cannot be
+// decoded keeps them), so the internal-array map asks this one.
+IoddOpener project_iodd_presence_opener(const std::filesystem::path& projectDir);
 
 // Fills freshly made channels from the project's IOLink_SetAccess.xml: each channel's pins,
 // its device (read from the copy), the device's item lists built again, then the stored

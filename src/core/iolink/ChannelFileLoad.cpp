@@ -221,6 +221,14 @@ IoddOpener project_iodd_timing_opener(const std::filesystem::path& projectDir) {
     };
 }
 
+IoddOpener project_iodd_presence_opener(const std::filesystem::path& projectDir) {
+    return [folder = project_iodd_folder(projectDir)](const std::string& name,
+                                                      Result& why) -> std::unique_ptr<TIODD> {
+        if (!confined_copy(folder, name, why)) return nullptr;
+        return std::make_unique<TIODD>();
+    };
+}
+
 namespace {
 
 IOLinkLoad apply_document(IOLinkChannels& set, const ProjectDocument& doc, const IoddOpener& open) {

@@ -609,6 +609,17 @@ const std::vector<DefaultText>& default_texts() {
         {3933, "The file BACnet_BDT.xml could not be read. Do you want to replace it with the "
                "table shown?"},
         {3934, "Error BDT!! The file BACnet_BDT.xml could not be written: %s"},
+        // The users of the internal array, as its map names them.
+        {3940, "channel %d process data in"},
+        {3941, "channel %d process data out"},
+        {3942, "channel %d pin %d"},
+        {3943, "channel %d event %s"},
+        {3944, "channel %d write place of parameter %s"},
+        {3945, "channel %d write place of parameter %s, subindex %s"},
+        {3946, "channel %d read place of parameter %s"},
+        {3947, "channel %d read place of parameter %s, subindex %s"},
+        {3948, "read object %d (%s)"},
+        {3949, "write object %d (%s)"},
     };
     return table;
 }
