@@ -270,6 +270,7 @@ TEST_F(BACnetDialogs, UnitPickerOkReturnsTheUnitChosenInTheLists) {
             emit read->cellDoubleClicked(0, Col_Eng_Unit);
             EXPECT_EQ(read->model()->index(0, Col_Eng_Unit).data().toString(), c.result) << c.what;
         }
+        prompter.yesNoCancelAnswers = {Prompter::Answer::No}; // discard the units chosen
         d.reject();
     };
     click(window.get(), "Btn_Set_BACnet_Access");
@@ -316,6 +317,7 @@ TEST_F(BACnetDialogs, ChoosingTheSameDataTypeAgainSetsTheLengthAgain) {
         EXPECT_EQ(position.data().toString(), "7");
         EXPECT_EQ(length.data().toString(), "2");
         write->finishEditing();
+        prompter.yesNoCancelAnswers = {Prompter::Answer::No}; // discard the edits
         d.reject();
         done = true;
     };

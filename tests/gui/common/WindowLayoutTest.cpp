@@ -393,7 +393,7 @@ TEST_F(WindowFixture, LongerLanguageFitsInEveryWindow) {
             settle();
             check(dialog);
         }
-        dialog.reject();
+        dialog.done(QDialog::Rejected); // closed as it is, without the question about changes
     }
     cut.removeDuplicates();
     EXPECT_GT(looked, 250);
