@@ -54,7 +54,7 @@ public:
     void add_ports(const ProjectDocument& document, const std::string& file, const IoddOpener& open,
                    const ChannelCounts& counts) {
         // The decimal mark only decides how gradients read; no place depends on it.
-        const auto area = iolink_area_of(document, open, '.', counts.total());
+        const auto area = iolink_area_of(document, open, '.');
         if (!area) {
             model_.problems.push_back(Result(area.result()).in_file(file));
             return;

@@ -7,16 +7,16 @@
 #include "platform/DecimalSeparator.h"
 #include "texts/MessageFormat.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
 namespace kestrion {
 namespace {
 
-constexpr int kTextChannelsBeyondVariant = 2254;
+constexpr int kTextPortsBeyondVariant = 2254;
 
-// `ports`: the ports of the device variant the area was read for.
-Finding notice_finding(const IoLinkNotice& n, const TextTable& texts, int ports) {
+Finding notice_finding(const IoLinkNotice& n, const TextTable& texts) {
     using K = IoLinkNotice::Kind;
     switch (n.kind) {
     case K::DeviceNotRead:
@@ -25,9 +25,6 @@ Finding notice_finding(const IoLinkNotice& n, const TextTable& texts, int ports)
     case K::DeviceNotUsable:
         return make_finding(texts, 1481, Severity::Warning,
                             {static_cast<long long>(n.port), n.file, n.reason});
-    case K::ChannelsBeyondVariant:
-        return make_finding(texts, kTextChannelsBeyondVariant, Severity::Warning,
-                            {static_cast<long long>(n.port), static_cast<long long>(ports)});
     case K::ChannelsIgnored:
         break;
     }
@@ -55,18 +52,25 @@ Expected<CompiledImage> Compile_Configuration(const ProjectFiles& files,
     auto bank2 = compile_bank2_bacnet(files, *parGen);
     if (!bank2) return bank2.result();
     // The device copies give their timing only: their header and physical layer, which refer
-    // to no standard definition. Only the ports the device variant has are read: the file
-    // may keep the channels of a larger variant.
-    const int ports = stored_channel_counts(files.File_ParGen).total();
+    // to no standard definition.
     auto iolink = read_iolink_area(files.File_IOLink_SetAccess,
-                                   project_iodd_timing_opener(projectDir), decimalSeparator, ports);
+                                   project_iodd_timing_opener(projectDir), decimalSeparator);
     if (!iolink) return iolink.result();
 
     CompiledImage image{parGen->block, std::move(*bank2), {}};
     append_iolink_area(image.bank2, *iolink);
     complete_param_block(image.bank1, image.bank2.summary);
     for (const IoLinkNotice& n : iolink->notices)
-        image.notices.push_back(notice_finding(n, texts, ports));
+        image.notices.push_back(notice_finding(n, texts));
+    // The channel editor keeps the channels of ports that a smaller device variant lacks, and
+    // does not show them; they are compiled as the file holds them, which the user is told.
+    const int ports = stored_channel_counts(files.File_ParGen).total();
+    const auto beyond = std::count_if(iolink->ports.begin(), iolink->ports.end(),
+                                      [ports](const IoLinkPort& p) { return p.port > ports; });
+    if (beyond > 0)
+        image.notices.push_back(
+            make_finding(texts, kTextPortsBeyondVariant, Severity::Warning,
+                         {static_cast<long long>(beyond), static_cast<long long>(ports)}));
     return image;
 }
 

@@ -7,7 +7,6 @@
 #include "table/NumberText.h"
 #include "xml/ProjectDocument.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -219,16 +218,15 @@ Result read_io_link_port(pugi::xml_node channel, pugi::xml_node file, const Iodd
 }
 
 Expected<IoLinkArea> area_from(const ProjectDocument& document, const IoddOpener& open,
-                               char separator, int ports) {
+                               char separator) {
     if (!document.problem) return document.problem;
     IoLinkArea area;
     if (document.missing) return area;
-    const int compiled = std::clamp(ports, 0, IoLink_Ports);
     int k = 0;
     int ignored = 0;
     for (pugi::xml_node channel = document.root().child("IO-Link_Channels").child("Channel");
          channel; channel = channel.next_sibling("Channel"), ++k) {
-        if (k >= compiled) {
+        if (k >= IoLink_Ports) {
             ++ignored;
             continue;
         }
@@ -245,10 +243,7 @@ Expected<IoLinkArea> area_from(const ProjectDocument& document, const IoddOpener
                 return r;
         area.ports.push_back(std::move(port));
     }
-    if (ignored > 0 && compiled < IoLink_Ports)
-        area.notices.push_back({IoLinkNotice::Kind::ChannelsBeyondVariant, ignored, {}, {}});
-    else if (ignored > 0)
-        area.notices.push_back({IoLinkNotice::Kind::ChannelsIgnored, ignored, {}, {}});
+    if (ignored > 0) area.notices.push_back({IoLinkNotice::Kind::ChannelsIgnored, ignored, {}, {}});
     return area;
 }
 
@@ -262,24 +257,24 @@ std::size_t IoLinkArea::size() const {
 }
 
 Expected<IoLinkArea> read_iolink_area(const std::filesystem::path& file, const IoddOpener& open,
-                                      char decimalSeparator, int ports) {
+                                      char decimalSeparator) {
     ProjectDocument document;
     read_project_document(file, document, Max_Channel_File_Size);
-    auto area = area_from(document, open, decimalSeparator, ports);
+    auto area = area_from(document, open, decimalSeparator);
     if (!area) return Result(area.result()).in_file(path_text(file));
     return area;
 }
 
 Expected<IoLinkArea> parse_iolink_area(std::string_view xml, const IoddOpener& open,
-                                       char decimalSeparator, int ports) {
+                                       char decimalSeparator) {
     ProjectDocument document;
     parse_project_document(xml, document);
-    return area_from(document, open, decimalSeparator, ports);
+    return area_from(document, open, decimalSeparator);
 }
 
 Expected<IoLinkArea> iolink_area_of(const ProjectDocument& document, const IoddOpener& open,
-                                    char decimalSeparator, int ports) {
-    return area_from(document, open, decimalSeparator, ports);
+                                    char decimalSeparator) {
+    return area_from(document, open, decimalSeparator);
 }
 
 void append_iolink_area(BankTwoImage& bank2, const IoLinkArea& area) {

@@ -87,13 +87,12 @@ struct IoLinkPort {
 // Something the user should hear about a compile that went on all the same.
 struct IoLinkNotice {
     enum class Kind {
-        DeviceNotRead,         // copy missing or refused: the port is compiled without its lists
-        DeviceNotUsable,       // copy read but no usable device file: bit rate and cycle time 0
-        ChannelsIgnored,       // Channel elements after the eighth port
-        ChannelsBeyondVariant, // Channel elements after the last port of the device variant
+        DeviceNotRead,   // copy missing or refused: the port is compiled without its lists
+        DeviceNotUsable, // copy read but no usable device file: bit rate and cycle time 0
+        ChannelsIgnored, // Channel elements after the eighth port
     };
     Kind kind = Kind::DeviceNotRead;
-    int port = 0;       // 1 to 8; the number of elements left out for the two Channels kinds
+    int port = 0;       // 1 to 8; the number of ignored elements for ChannelsIgnored
     std::string file;   // the FileName as stored
     std::string reason; // why, in the system's or the reader's words
 };
@@ -107,14 +106,12 @@ struct IoLinkArea {
 };
 
 // Reads IOLink_SetAccess.xml: the k-th Channel element of IO-Link_Channels is port k + 1, up
-// to the eighth, or to the last of the `ports` ports of the device variant when it has fewer:
-// the file keeps the elements of ports the variant lacks, and the device never gets them. A port is
-// configured when its IODD_File element has a Pin4Mode of exactly "IO-Link", "DIn" or "DOut"; its
-// pins are stored in every mode, its time-out and lists only in "IO-Link" mode, and only when its
-// device copy is found through `open`: a copy that is missing or refused (a name leading out of the
-// project's IODD folder) leaves the port without lists, a copy that exists but is no usable device
-// file keeps the lists of the project file with bit rate and cycle time 0. Both are told in
-// `notices`.
+// to the eighth. A port is configured when its IODD_File element has a Pin4Mode of exactly
+// "IO-Link", "DIn" or "DOut"; its pins are stored in every mode, its time-out and lists only
+// in "IO-Link" mode, and only when its device copy is found through `open`: a copy that is
+// missing or refused (a name leading out of the project's IODD folder) leaves the port without
+// lists, a copy that exists but is no usable device file keeps the lists of the project file
+// with bit rate and cycle time 0. Both are told in `notices`.
 //
 // Numbers are an optional "-" and decimal digits read as 64 bits and stored in their field's
 // width (low bits); an absent attribute leaves its field 0, a present one that is no number
@@ -126,12 +123,12 @@ struct IoLinkArea {
 // data in or process data out: its record counts them in one byte, and a device told a
 // different number than it is given would run the wrong list.
 Expected<IoLinkArea> read_iolink_area(const std::filesystem::path& file, const IoddOpener& open,
-                                      char decimalSeparator, int ports = IoLink_Ports);
+                                      char decimalSeparator);
 Expected<IoLinkArea> parse_iolink_area(std::string_view xml, const IoddOpener& open,
-                                       char decimalSeparator, int ports = IoLink_Ports);
+                                       char decimalSeparator);
 // The same from a document already read, for a caller that reads the file's elements too.
 Expected<IoLinkArea> iolink_area_of(const ProjectDocument& document, const IoddOpener& open,
-                                    char decimalSeparator, int ports = IoLink_Ports);
+                                    char decimalSeparator);
 
 // Appends the area at the end of bank 2 and records the number of configured ports: the
 // channel records first, then port by port its parameters, process data in, process data out

@@ -563,11 +563,12 @@ const std::vector<DefaultText>& default_texts() {
                "the next update?\nYes: keep them. No: discard them. Cancel: go back to the "
                "window."},
         {2253, "Warning!! The device variant %s has %d IO-Link port(s). The IO-Link "
-               "configuration holds settings on ports beyond them:\n%s\nThey stay in the file, "
-               "but the IO-Link editor does not show them and the device image leaves them out "
-               "while this variant is selected. Do you want to apply this variant?"},
-        {2254, "Warning Compile!! %d Channel element(s) beyond the %d port(s) of the device "
-               "variant are not compiled"},
+               "configuration holds settings on ports beyond them:\n%s\nThey stay in the file and "
+               "are still compiled into the device image, but the IO-Link editor does not show "
+               "them while this variant is selected. Do you want to apply this variant?"},
+        {2254, "Warning Compile!! %d configured port(s) beyond the %d port(s) of the device "
+               "variant are compiled as IOLink_SetAccess.xml holds them; the IO-Link editor "
+               "does not show them while this variant is selected"},
         {2255, "They are kept unchanged in IOLink_SetAccess.xml, after the %d channel(s) shown, "
                "and come back with a device variant that has their ports."},
         {2256, "Channel #%.2d: %s"},
