@@ -32,8 +32,7 @@ Finding notice_finding(const IoLinkNotice& n, const TextTable& texts) {
 Expected<CompiledImage> Compile_Configuration(const ProjectFiles& files,
                                               const std::filesystem::path& projectDir,
                                               const std::filesystem::path& standardDefDir) {
-    static const TextTable builtIn;
-    return Compile_Configuration(files, projectDir, standardDefDir, builtIn,
+    return Compile_Configuration(files, projectDir, standardDefDir, built_in_texts(),
                                  Get_Decimal_Separator());
 }
 
@@ -45,7 +44,7 @@ Expected<CompiledImage> Compile_Configuration(const ProjectFiles& files,
     // reported and no bank is made.
     auto parGen = read_ParGen_image(files.File_ParGen);
     if (!parGen) return parGen.result();
-    auto bank2 = compile_bank2_bacnet(files, *parGen);
+    auto bank2 = compile_bank2_bacnet(files, *parGen, texts);
     if (!bank2) return bank2.result();
     // The device copies give their timing only: their header and physical layer, which refer
     // to no standard definition.

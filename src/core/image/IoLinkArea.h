@@ -93,8 +93,9 @@ struct IoLinkArea {
 // lists, a copy that exists but is no usable device file keeps the lists of the project file
 // with bit rate and cycle time 0. Both are told in `notices`.
 //
-// Numbers are an optional "-" and decimal digits read as 64 bits and stored in their field's
-// width (low bits); an absent attribute leaves its field 0, a present one that is no number
+// Numbers are read as the IO-Link check reads them, an optional sign and decimal digits (the
+// Position, ReadPos and ReadTime of a parameter trimmed first), as 64 bits, and stored in
+// their field's width (low bits); an absent attribute leaves its field 0, a present one that is no number
 // gives 0, except Time (1000), BitLength (1) and Gradient, read with `decimalSeparator` as
 // the IO-Link check reads it (either mark; a text the check refuses gives 1.0).
 //
@@ -102,6 +103,8 @@ struct IoLinkArea {
 // an error naming the file, and so is a port with more than 255 enabled parameters, process
 // data in or process data out: its record counts them in one byte, and a device told a
 // different number than it is given would run the wrong list.
+// The result's cell names the channel (page, from 0), the first entry beyond the 255 (row)
+// and the IOLinkCheckField of its table (column).
 Expected<IoLinkArea> read_iolink_area(const std::filesystem::path& file, const IoddOpener& open,
                                       char decimalSeparator);
 Expected<IoLinkArea> parse_iolink_area(std::string_view xml, const IoddOpener& open,

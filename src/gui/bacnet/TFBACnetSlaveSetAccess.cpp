@@ -9,6 +9,7 @@
 #include "gui/table/RuleTableButtons.h"
 #include "gui/table/RuleTableModel.h"
 #include "gui/table/RuleTableView.h"
+#include "image/CompileCheck.h"
 #include "params/ParGenFile.h"
 #include "texts/MessageFormat.h"
 
@@ -92,8 +93,12 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(GlobalState& state, Prompter& pro
         connect(view, &RuleTableView::cellDoubleClicked, this,
                 [this, view](int row, int column) { editUnit(*view, row, column); });
     }
-    connect(writeModel_, &RuleTableModel::cellEdited, this,
-            &TFBACnetSlaveSetAccess::applyWriteLength);
+    connect(readModel_, &RuleTableModel::cellEdited, this, [this](int row, int column) {
+        applyLength(*readModel_, ObjectSection::Read, row, column);
+    });
+    connect(writeModel_, &RuleTableModel::cellEdited, this, [this](int row, int column) {
+        applyLength(*writeModel_, ObjectSection::Write, row, column);
+    });
     Set_Lang();
 }
 
@@ -149,13 +154,22 @@ void TFBACnetSlaveSetAccess::editUnit(RuleTableView& view, int row, int column) 
     view.ruleModel()->rowsChanged(row, row);
 }
 
-void TFBACnetSlaveSetAccess::applyWriteLength(int row, int column) {
+void TFBACnetSlaveSetAccess::applyLength(RuleTableModel& model, ObjectSection section, int row,
+                                         int column) {
     if (column != Col_Data_Type) return;
-    RuleTable& write = writeModel_->table();
-    const std::string length = write_length_for(write.cell(row, Col_Data_Type));
+    RuleTable& table = model.table();
+    const std::string length = length_for(section, table.cell(row, Col_Data_Type));
     if (length.empty()) return;
-    write.set_cell(row, Col_Length, length);
-    writeModel_->rowsChanged(row, row);
+    table.set_cell(row, Col_Length, length);
+    model.rowsChanged(row, row);
+}
+
+void TFBACnetSlaveSetAccess::showFailure(const Finding& failure) {
+    prompter_.error(this, qText(failure.message));
+    if (failure.page && failure.row) {
+        PageControl1_->setCurrentIndex(*failure.page);
+        visibleTable().focusCell(*failure.row, failure.column.value_or(0));
+    }
 }
 
 void TFBACnetSlaveSetAccess::bitbtn1Click() {
@@ -164,11 +178,13 @@ void TFBACnetSlaveSetAccess::bitbtn1Click() {
         view->commitOpenEditor();
     if (const auto failure = Controllo_dati(readModel_->table(), writeModel_->table(), descLength_,
                                             state_.Lang_Text)) {
-        prompter_.error(this, qText(failure->message));
-        if (failure->page && failure->row) {
-            PageControl1_->setCurrentIndex(*failure->page);
-            visibleTable().focusCell(*failure->row, failure->column.value_or(0));
-        }
+        showFailure(*failure);
+        return;
+    }
+    // What the device image cannot take is refused here, not first at the update.
+    if (const auto refusal = Check_Object_Compile(readModel_->table(), writeModel_->table(),
+                                                  descLength_, state_.Lang_Text)) {
+        showFailure(*refusal);
         return;
     }
     if (askBeforeReplacing_ && !prompter_.yesNo(this, T(state_, kTextReplaceUnreadable))) return;

@@ -41,7 +41,8 @@ private:
     void bitbtn1Click();
     RuleTableView& visibleTable() const;
     void editUnit(RuleTableView& view, int row, int column);
-    void applyWriteLength(int row, int column);
+    void applyLength(RuleTableModel& model, ObjectSection section, int row, int column);
+    void showFailure(const Finding& failure);
     void resetModels();
 
     GlobalState& state_;

@@ -14,6 +14,9 @@
 #include "gui/iolink/TransportLayerPage.h"
 #include "gui/table/RuleTableModel.h"
 #include "gui/table/RuleTableView.h"
+#include "image/CompileCheck.h"
+#include "iodd/TIODD.h"
+#include "iolink/ChannelFile.h"
 #include "iolink/ChannelNames.h"
 #include "iolink/ChannelPlacement.h"
 #include "iolink/ProcessDataItems.h"
@@ -314,6 +317,18 @@ void TFIO_Link_Set_Access::Btn_OKClick() {
             return;
         }
         prompter_.warning(this, qText(f.message));
+    }
+    // What the device image cannot take is refused here, not first at the update. The lists
+    // are looked at whatever the device copies say: a channel shows lists only with its device.
+    const IoddOpener listsAlways = [](const std::string&, Result& why) {
+        why = Result::unusable("not read for the check");
+        return std::unique_ptr<TIODD>();
+    };
+    if (const auto refusal = Check_IOLink_Compile(IOLink_SetAccess_xml(Channels_), listsAlways,
+                                                  Get_Decimal_Separator(), state_.Lang_Text)) {
+        prompter_.error(this, qText(refusal->message));
+        showFinding(*refusal);
+        return;
     }
     if (askBeforeReplacing_ && !prompter_.yesNo(this, T(state_, kTextReplaceUnreadable))) return;
     Add_Name_to_Configuration(Channels_);
