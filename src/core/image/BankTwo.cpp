@@ -1,12 +1,12 @@
 #include "image/BankTwo.h"
 
+#include "bacnet/ObjectTableCheck.h"
+#include "bacnet/ObjectTableFile.h"
 #include "base/PathText.h"
 #include "base/StringUtil.h"
 #include "image/BankFile.h"
 #include "image/ByteWriter.h"
 #include "table/NumberText.h"
-#include "bacnet/ObjectTableCheck.h"
-#include "bacnet/ObjectTableFile.h"
 #include "xml/ProjectDocument.h"
 #include "xml/XmlRows.h"
 
@@ -125,7 +125,8 @@ Expected<ObjectArea> object_area_from(const RuleTable& read, const RuleTable& wr
         return r;
     // What the check refuses the device must never be given: the same rules, the same texts.
     if (const auto failure = Controllo_dati(read, write, longDescriptions, texts)) {
-        Result refused = Result::unusable(failure->message + ": the device image cannot be compiled");
+        Result refused =
+            Result::unusable(failure->message + ": the device image cannot be compiled");
         if (failure->page && failure->row)
             refused = std::move(refused).at_cell(
                 {*failure->page, *failure->row, failure->column.value_or(Col_Data_Type)});

@@ -147,8 +147,7 @@ Result too_many(int port, std::size_t count, const char* what, std::size_t row,
 std::size_t first_uncounted_variable(pugi::xml_node variables) {
     std::size_t row = 0;
     std::size_t enabled = 0;
-    for (pugi::xml_node e = variables.child("Variable"); e;
-         e = e.next_sibling("Variable"), ++row)
+    for (pugi::xml_node e = variables.child("Variable"); e; e = e.next_sibling("Variable"), ++row)
         if (is_text(e, "Enable", "True") && ++enabled > Max_Counted_Entries) return row;
     return row;
 }
@@ -180,8 +179,7 @@ Result read_lists(pugi::xml_node channel, char separator, IoLinkPort& port) {
         if (!list) continue;
         const auto records = children(list, "PD_Record");
         if (records.size() > Max_Counted_Entries)
-            return too_many(port.port, records.size(), side.what, Max_Counted_Entries,
-                            side.field);
+            return too_many(port.port, records.size(), side.what, Max_Counted_Entries, side.field);
         side.into = process_data_records(records, separator);
         w.u8(side.count_at, u8(records.size()));
     }

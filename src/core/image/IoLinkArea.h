@@ -95,8 +95,8 @@ struct IoLinkArea {
 //
 // Numbers are read as the IO-Link check reads them, an optional sign and decimal digits (the
 // Position, ReadPos and ReadTime of a parameter trimmed first), as 64 bits, and stored in
-// their field's width (low bits); an absent attribute leaves its field 0, a present one that is no number
-// gives 0, except Time (1000), BitLength (1) and Gradient, read with `decimalSeparator` as
+// their field's width (low bits); an absent attribute leaves its field 0, a present one that is no
+// number gives 0, except Time (1000), BitLength (1) and Gradient, read with `decimalSeparator` as
 // the IO-Link check reads it (either mark; a text the check refuses gives 1.0).
 //
 // A missing file configures no port. A file that cannot be read or is not well-formed XML is

@@ -1,5 +1,5 @@
-#include "bacnet/ObjectTable.h"
 #include "image/BankTwo.h"
+#include "bacnet/ObjectTable.h"
 #include "platform/FileRead.h"
 #include "TempDir.h"
 
@@ -218,32 +218,55 @@ TEST(BankTwoObjects, RowsWithoutTheirNumbersStopTheCompile) {
     };
     const std::vector<Case> cases{
         {objects_xml({{"Analog Input"}, {"Binary Input", "0", "0", "0", ""}}),
-         "BACnet_in_Read row 2", "Length \"\" is not an integer", {0, 1, Col_Length}},
-        {objects_xml({}, {{"Analog Out", "0", " 10"}}), "BACnet_in_Write row 1", "Position",
+         "BACnet_in_Read row 2",
+         "Length \"\" is not an integer",
+         {0, 1, Col_Length}},
+        {objects_xml({}, {{"Analog Out", "0", " 10"}}),
+         "BACnet_in_Write row 1",
+         "Position",
          {1, 0, Col_Position}},
-        {objects_xml({{"Analog Input", " 62"}}), "BACnet_in_Read row 1", "Eng_Unit",
+        {objects_xml({{"Analog Input", " 62"}}),
+         "BACnet_in_Read row 1",
+         "Eng_Unit",
          {0, 0, Col_Eng_Unit}},
-        {objects_xml({{"Analog Input", "1.5"}}), "BACnet_in_Read row 1", "Eng_Unit",
+        {objects_xml({{"Analog Input", "1.5"}}),
+         "BACnet_in_Read row 1",
+         "Eng_Unit",
          {0, 0, Col_Eng_Unit}},
         {"<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"1\" "
          "Position=\"1\"/></BACnet_in_Read></BACnet_to_Modbus>",
-         "BACnet_in_Read row 1", "Length", {0, 0, Col_Length}},
+         "BACnet_in_Read row 1",
+         "Length",
+         {0, 0, Col_Length}},
         // The first fault in table order, not in compile order.
-        {objects_xml({{"Binary Value", "0", "x"}, {"Analog Input", "x"}}), "BACnet_in_Read row 1",
-         "Position", {0, 0, Col_Position}},
+        {objects_xml({{"Binary Value", "0", "x"}, {"Analog Input", "x"}}),
+         "BACnet_in_Read row 1",
+         "Position",
+         {0, 0, Col_Position}},
         // Numbers the record's field cannot hold.
-        {objects_xml({{"Analog Input", "-1"}}), "BACnet_in_Read row 1",
-         "Eng_Unit \"-1\" is outside 0 to 65535", {0, 0, Col_Eng_Unit}},
-        {objects_xml({{"Analog Input", "0", "4294967296"}}), "BACnet_in_Read row 1",
-         "Position \"4294967296\" is outside", {0, 0, Col_Position}},
-        {objects_xml({}, {{"Binary Out", "0", "0", "0", "256"}}), "BACnet_in_Write row 1",
-         "Length \"256\" is outside 0 to 255", {1, 0, Col_Length}},
+        {objects_xml({{"Analog Input", "-1"}}),
+         "BACnet_in_Read row 1",
+         "Eng_Unit \"-1\" is outside 0 to 65535",
+         {0, 0, Col_Eng_Unit}},
+        {objects_xml({{"Analog Input", "0", "4294967296"}}),
+         "BACnet_in_Read row 1",
+         "Position \"4294967296\" is outside",
+         {0, 0, Col_Position}},
+        {objects_xml({}, {{"Binary Out", "0", "0", "0", "256"}}),
+         "BACnet_in_Write row 1",
+         "Length \"256\" is outside 0 to 255",
+         {1, 0, Col_Length}},
         // What the object check refuses.
-        {objects_xml({{"Analog Input", "0", "1440"}}), "",
-         "Error row 1!! [BACnet in Read] Position must be between 0 and 1439", {0, 0, Col_Position}},
-        {objects_xml({{"Analog Input"}, {"Binary Value", "0", "0", ""}}), "",
-         "Error row 2!! [BACnet in Read] Bit must be between 0 and 7", {0, 1, Col_Bit}},
-        {objects_xml({{"Other", "70000"}}), "",
+        {objects_xml({{"Analog Input", "0", "1440"}}),
+         "",
+         "Error row 1!! [BACnet in Read] Position must be between 0 and 1439",
+         {0, 0, Col_Position}},
+        {objects_xml({{"Analog Input"}, {"Binary Value", "0", "0", ""}}),
+         "",
+         "Error row 2!! [BACnet in Read] Bit must be between 0 and 7",
+         {0, 1, Col_Bit}},
+        {objects_xml({{"Other", "70000"}}),
+         "",
          "Error row 1!! [BACnet in Read] Eng. Unit must be between 0 and 65535",
          {0, 0, Col_Eng_Unit}},
     };
@@ -271,9 +294,9 @@ TEST(BankTwoObjects, MoreObjectsThanTheCheckAllowsStopTheCompile) {
         std::size_t write;
         std::size_t records; // 0: refused
     };
-    for (const Case c : {Case{false, 2000, 0, 2000}, Case{false, 1001, 1000, 0},
-                         Case{false, 2047, 0, 2000}, Case{true, 1000, 0, 1000},
-                         Case{true, 1000, 23, 0}, Case{true, 1023, 0, 0}}) {
+    for (const Case c :
+         {Case{false, 2000, 0, 2000}, Case{false, 1001, 1000, 0}, Case{false, 2047, 0, 2000},
+          Case{true, 1000, 0, 1000}, Case{true, 1000, 23, 0}, Case{true, 1023, 0, 0}}) {
         std::vector<Obj> read(c.read,
                               Obj{"Analog Value", "0", "0", "", "4", "N", "0123456789abcdef"});
         std::vector<Obj> write(c.write, Obj{"Binary Value"});

@@ -1,14 +1,14 @@
 // The project check and the compile agree: every project the check passes compiles, and every
 // project the compile refuses is refused by the check first, at the same table, row and column.
 // One-field changes of a project both accept, run through both.
+#include "../iolink/IolinkFixtures.h"
 #include "bacnet/ObjectTable.h"
 #include "image/Compile.h"
 #include "iolink/ChannelCheck.h"
 #include "iolink/ChannelFile.h"
 #include "iolink/ChannelPlacement.h"
-#include "workspace/ProjectChecks.h"
-#include "../iolink/IolinkFixtures.h"
 #include "TempDir.h"
+#include "workspace/ProjectChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -26,20 +26,40 @@ using Row = std::map<std::string, std::string>;
 // write objects, all valid.
 std::vector<Row> base_read() {
     return {
-        {{"Data_Type", "Analog Input"}, {"Eng_Unit", "62"}, {"Position", "10"}, {"Bit", ""},
-         {"Length", "4"}, {"Mnemonic", "Temp"}},
-        {{"Data_Type", "Binary Input"}, {"Eng_Unit", "95"}, {"Position", "20"}, {"Bit", "3"},
-         {"Length", "1"}, {"Mnemonic", "Door"}},
-        {{"Data_Type", "Integer Value"}, {"Eng_Unit", "0"}, {"Position", "30"}, {"Bit", ""},
-         {"Length", "2"}, {"Mnemonic", ""}},
+        {{"Data_Type", "Analog Input"},
+         {"Eng_Unit", "62"},
+         {"Position", "10"},
+         {"Bit", ""},
+         {"Length", "4"},
+         {"Mnemonic", "Temp"}},
+        {{"Data_Type", "Binary Input"},
+         {"Eng_Unit", "95"},
+         {"Position", "20"},
+         {"Bit", "3"},
+         {"Length", "1"},
+         {"Mnemonic", "Door"}},
+        {{"Data_Type", "Integer Value"},
+         {"Eng_Unit", "0"},
+         {"Position", "30"},
+         {"Bit", ""},
+         {"Length", "2"},
+         {"Mnemonic", ""}},
     };
 }
 std::vector<Row> base_write() {
     return {
-        {{"Data_Type", "Analog Out"}, {"Eng_Unit", "62"}, {"Position", "0"}, {"Bit", ""},
-         {"Length", "4"}, {"Mnemonic", "Set"}},
-        {{"Data_Type", "Binary Value"}, {"Eng_Unit", "95"}, {"Position", "8"}, {"Bit", "0"},
-         {"Length", "1"}, {"Mnemonic", ""}},
+        {{"Data_Type", "Analog Out"},
+         {"Eng_Unit", "62"},
+         {"Position", "0"},
+         {"Bit", ""},
+         {"Length", "4"},
+         {"Mnemonic", "Set"}},
+        {{"Data_Type", "Binary Value"},
+         {"Eng_Unit", "95"},
+         {"Position", "8"},
+         {"Bit", "0"},
+         {"Length", "1"},
+         {"Mnemonic", ""}},
     };
 }
 
@@ -176,10 +196,10 @@ TEST(CheckCompileAgree, NumberOfObjects) {
         bool refused;
     };
     const Row object = base_read()[0];
-    for (const Case c : {Case{false, 2000, 0, false}, Case{false, 1001, 1000, true},
-                         Case{false, 2001, 0, false}, Case{false, 2047, 0, false},
-                         Case{true, 1000, 0, false}, Case{true, 1023, 0, true},
-                         Case{true, 1000, 1, true}}) {
+    for (const Case c :
+         {Case{false, 2000, 0, false}, Case{false, 1001, 1000, true}, Case{false, 2001, 0, false},
+          Case{false, 2047, 0, false}, Case{true, 1000, 0, false}, Case{true, 1023, 0, true},
+          Case{true, 1000, 1, true}}) {
         TempDir project;
         project.write("ParGen.xml", par_gen(c.longDescriptions));
         project.write("BACnet_Slave_SetAccess.xml",
@@ -199,9 +219,9 @@ TEST(CheckCompileAgree, NumberOfObjects) {
 std::string device_with(int variables) {
     std::string collection = "<VariableCollection>";
     for (int i = 0; i < variables; ++i)
-        collection += R"(<Variable id="V_)" + std::to_string(i) + R"(" index=")" +
-                      std::to_string(64 + i) +
-                      R"(" accessRights="ro"><Datatype xsi:type="UIntegerT" bitLength="8"/></Variable>)";
+        collection +=
+            R"(<Variable id="V_)" + std::to_string(i) + R"(" index=")" + std::to_string(64 + i) +
+            R"(" accessRights="ro"><Datatype xsi:type="UIntegerT" bitLength="8"/></Variable>)";
     return test::device_xml(collection + "</VariableCollection>");
 }
 

@@ -147,8 +147,9 @@ TEST_F(BACnetDialogs, OkRefusesWhatTheImageCannotTakeAndOneByteTypesFillTheirLen
     click(window.get(), "Btn_Set_BACnet_Access");
     ASSERT_TRUE(closed);
     EXPECT_NE(file("BACnet_Slave_SetAccess.xml"), before);
-    EXPECT_NE(file("BACnet_Slave_SetAccess.xml").find("Data_Type=\"Binary Input\" Eng_Unit=\"95\" "
-                                                      "Position=\"4\" Bit=\"0\" Length=\"1\""),
+    EXPECT_NE(file("BACnet_Slave_SetAccess.xml")
+                  .find("Data_Type=\"Binary Input\" Eng_Unit=\"95\" "
+                        "Position=\"4\" Bit=\"0\" Length=\"1\""),
               std::string::npos);
 }
 
