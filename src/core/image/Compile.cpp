@@ -3,6 +3,8 @@
 #include "base/PathText.h"
 #include "image/IoLinkArea.h"
 #include "iolink/ChannelFile.h"
+#include "params/ParGenCheck.h"
+#include "params/ParGenFile.h"
 #include "platform/DecimalSeparator.h"
 #include "texts/MessageFormat.h"
 
@@ -44,6 +46,13 @@ Expected<CompiledImage> Compile_Configuration(const ProjectFiles& files,
     // reported and no bank is made.
     auto parGen = read_ParGen_image(files.File_ParGen);
     if (!parGen) return parGen.result();
+    // What the parameter check refuses the device must never be given: the same rules over the
+    // values as the dialog shows them, the same texts.
+    if (const ParGenLoad values = load_ParGen(files.File_ParGen);
+        values.source == ParGenSource::Read)
+        if (const auto failure = Controllo_Dati(values.values, texts))
+            return Result::unusable(failure->message + ": the device image cannot be compiled")
+                .in_file(path_text(files.File_ParGen));
     auto bank2 = compile_bank2_bacnet(files, *parGen, texts);
     if (!bank2) return bank2.result();
     // The device copies give their timing only: their header and physical layer, which refer

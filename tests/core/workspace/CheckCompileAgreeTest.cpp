@@ -215,6 +215,40 @@ TEST(CheckCompileAgree, NumberOfObjects) {
     }
 }
 
+// The parameters: what their check refuses never compiles, and numbers read one way.
+TEST(CheckCompileAgree, OneParameterChanged) {
+    struct Case {
+        const char* element;
+        const char* text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"BACnet_IP1", "+10", false},     {"BACnet_IP1", "010", false},
+        {"BACnet_IP1", " 10", true},      {"BACnet_IP1", "300", true},
+        {"BACnet_IP1", "-1", true},       {"BACnet_PORT", "10000", true},
+        {"BACnet_PORT", "+47809", false}, {"Ethernet_SM4", "256", true},
+    };
+    for (const Case& c : cases) {
+        TempDir project;
+        project.write("ParGen.xml", std::string("<Par_Gen><BACnet_Type>0</BACnet_Type><") +
+                                        c.element + ">" + c.text + "</" + c.element +
+                                        "></Par_Gen>");
+        const std::string what = std::string(c.element) + " \"" + c.text + "\"";
+        const Outcome o = run_both(project);
+        expect_agreement(o, std::nullopt, what);
+        EXPECT_EQ(!o.errors.empty(), c.refused) << what;
+    }
+    // A value the check passed is the value compiled.
+    TempDir project;
+    project.write("ParGen.xml", "<Par_Gen><BACnet_Type>0</BACnet_Type><BACnet_IP1>+10</BACnet_IP1>"
+                                "<BACnet_PORT>+47809</BACnet_PORT></Par_Gen>");
+    const auto image =
+        Compile_Configuration(project_files(project.path()), project.path(), test::StdDef);
+    ASSERT_TRUE(image.ok()) << image.result().message();
+    EXPECT_EQ(image->bank1[40], 10);
+    EXPECT_EQ(image->bank1[58] | image->bank1[59] << 8, 47809);
+}
+
 // A device of `variables` read-only parameters.
 std::string device_with(int variables) {
     std::string collection = "<VariableCollection>";
