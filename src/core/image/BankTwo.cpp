@@ -125,8 +125,7 @@ Expected<ObjectArea> object_area_from(const RuleTable& read, const RuleTable& wr
         return r;
     // What the check refuses the device must never be given: the same rules, the same texts.
     if (const auto failure = Controllo_dati(read, write, longDescriptions, texts)) {
-        Result refused =
-            Result::unusable(failure->message + ": the device image cannot be compiled");
+        Result refused = Result::unusable(failure->message);
         if (failure->page && failure->row)
             refused = std::move(refused).at_cell(
                 {*failure->page, *failure->row, failure->column.value_or(Col_Data_Type)});

@@ -51,8 +51,7 @@ Expected<CompiledImage> Compile_Configuration(const ProjectFiles& files,
     if (const ParGenLoad values = load_ParGen(files.File_ParGen);
         values.source == ParGenSource::Read)
         if (const auto failure = Controllo_Dati(values.values, texts))
-            return Result::unusable(failure->message + ": the device image cannot be compiled")
-                .in_file(path_text(files.File_ParGen));
+            return Result::unusable(failure->message).in_file(path_text(files.File_ParGen));
     auto bank2 = compile_bank2_bacnet(files, *parGen, texts);
     if (!bank2) return bank2.result();
     // The device copies give their timing only: their header and physical layer, which refer

@@ -29,7 +29,7 @@ Finding compile_refusal_finding(const Result& refusal, CompileArea area, const T
         f = make_finding(texts, 2332, Severity::Error,
                          {static_cast<long long>(cell->page) + 1, refusal.reason()});
     } else {
-        return make_finding(texts, 2333, Severity::Error, {refusal.message()});
+        return make_finding(texts, 1483, Severity::Error, {refusal.message()});
     }
     f.page = cell->page;
     f.row = cell->row;

@@ -21,7 +21,7 @@ namespace kestrion {
 // A refusal of the compile as a finding. An object row: "Error row N" and text 2330 (read,
 // page 0) or 2331 (write, page 1) with the compile's reason, at the row and column. An
 // IO-Link list: text 2332 with the channel and the reason, at the channel, row and field.
-// Anything else: text 2333 with the whole message.
+// Anything else: text 1483, the compile's own error, with the whole message.
 enum class CompileArea { Objects, IOLink, Other };
 Finding compile_refusal_finding(const Result& refusal, CompileArea area, const TextTable& texts);
 

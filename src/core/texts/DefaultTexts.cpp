@@ -549,7 +549,6 @@ const std::vector<DefaultText>& default_texts() {
         {2330, "!! [BACnet in Read] %s"},
         {2331, "!! [BACnet in Write] %s"},
         {2332, "Error in Channel #%.2d!! %s"},
-        {2333, "Error!! The device image cannot be compiled: %s"},
         {3900, "Broadcast Distribution Table Access"},
         {3901, "Broadcast Distribution Table Access"},
         {3902, "OK"},

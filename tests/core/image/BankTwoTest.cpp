@@ -307,8 +307,7 @@ TEST(BankTwoObjects, MoreObjectsThanTheCheckAllowsStopTheCompile) {
         } else {
             EXPECT_EQ(area.result().reason(),
                       std::string("Error!! Too many Requests. Max requests ") +
-                          (c.longDescriptions ? "1000" : "2000") +
-                          ": the device image cannot be compiled");
+                          (c.longDescriptions ? "1000" : "2000"));
         }
     }
     // The write objects are numbered after the read rows the table holds.
