@@ -84,7 +84,8 @@ TEST_F(BACnetDialogs, ObjectTablesLoadEditCheckAndSave) {
         emit read->cellDoubleClicked(unit.row(), Col_Eng_Unit);
         EXPECT_EQ(unit.data().toString(), "116");
 
-        // Choosing a type in the write table sets its length; the read table has no rule.
+        // Choosing a type in the write table sets its length; in the read table only a type
+        // whose object is one byte does.
         setCell(write, 0, Col_Data_Type, "Large Analog Value");
         EXPECT_EQ(write->model()->index(0, Col_Length).data().toString(), "8");
         setCell(read, 1, Col_Data_Type, "Large Analog Value");
