@@ -5,6 +5,8 @@
 #include "image/ParamBlock.h"
 #include "texts/MessageFormat.h"
 
+#include <algorithm>
+
 namespace kestrion {
 namespace {
 
@@ -43,10 +45,24 @@ std::optional<Finding> Check_Object_Compile(const RuleTable& read, const RuleTab
                       texts);
 }
 
-std::optional<Finding> Check_IOLink_Compile(std::string_view channelFileXml, const IoddOpener& open,
-                                            char decimalSeparator, const TextTable& texts) {
-    return refusal_of(parse_iolink_area(channelFileXml, open, decimalSeparator),
-                      CompileArea::IOLink, texts);
+std::optional<Finding> Check_IOLink_Compile(const IOLinkChannels& set, const TextTable& texts) {
+    for (int k = 0; k < std::min(set.Num_Channels(), IoLink_Ports); ++k) {
+        const TChannel_IOLink& c = set.channels[static_cast<std::size_t>(k)];
+        if (c.Pin4Mode != "IO-Link" || c.IODD_File.empty()) continue;
+        CountedLists lists;
+        if (const pugi::xml_document* kept = set.kept_settings(k)) {
+            lists = counted_lists(*kept);
+        } else {
+            for (std::size_t row = 0; row < c.Var_List.size(); ++row)
+                if (c.Var_List[row].Enable && ++lists.parameters == Max_Counted_Entries + 1)
+                    lists.first_uncounted_parameter = row;
+            lists.process_in = c.ProcDataIn_List ? c.ProcDataIn_List->size() : 0;
+            lists.process_out = c.ProcDataOut_List ? c.ProcDataOut_List->size() : 0;
+        }
+        if (Result refused = check_counted_lists(k + 1, lists); !refused)
+            return compile_refusal_finding(refused, CompileArea::IOLink, texts);
+    }
+    return std::nullopt;
 }
 
 std::optional<Finding> Check_ParGen_Compile(const ProjectFiles& files, const TextTable& texts) {

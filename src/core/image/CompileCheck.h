@@ -29,9 +29,10 @@ Finding compile_refusal_finding(const Result& refusal, CompileArea area, const T
 std::optional<Finding> Check_Object_Compile(const RuleTable& read, const RuleTable& write,
                                             bool descLength, const TextTable& texts);
 
-// The IO-Link channels as IOLink_SetAccess.xml holds them, each device read through `open`.
-std::optional<Finding> Check_IOLink_Compile(std::string_view channelFileXml, const IoddOpener& open,
-                                            char decimalSeparator, const TextTable& texts);
+// The IO-Link channels as the channel editor holds them: the lists of every port in IO-Link
+// mode with a device file named, counted as the compile counts them in the file the editor
+// writes (rows kept unread from the file for a device that could not be read included).
+std::optional<Finding> Check_IOLink_Compile(const IOLinkChannels& set, const TextTable& texts);
 
 // The files of a project as the compile reads them: ParGen.xml, the IO-Link channels with the
 // project's device copies, the object file, and the distribution file when BBMD is on.

@@ -131,17 +131,6 @@ std::vector<std::uint8_t> event_records(const std::vector<pugi::xml_node>& event
     return bytes;
 }
 
-// `row` is the first entry beyond the 255, in the list the channel editor shows, and
-// `field` the column of the editor's table that holds it.
-Result too_many(int port, std::size_t count, const char* what, std::size_t row,
-                IOLinkCheckField field) {
-    return Result::unusable(std::to_string(count) + " " + what +
-                                ", more than the 255 a port of the device takes: the device "
-                                "image cannot be compiled",
-                            Where{{}, "Channel #" + std::to_string(port), {}})
-        .at_cell({port - 1, static_cast<int>(row), field});
-}
-
 // Where the editor lists the first enabled variable beyond the 255 a record counts: its place
 // among all the Variable elements.
 std::size_t first_uncounted_variable(pugi::xml_node variables) {
@@ -152,14 +141,50 @@ std::size_t first_uncounted_variable(pugi::xml_node variables) {
     return row;
 }
 
+} // namespace
+
+Result check_counted_lists(int port, const CountedLists& lists) {
+    // `row` is the first entry beyond the 255, in the list the channel editor shows, and
+    // `field` the column of the editor's table that holds it.
+    const auto too_many = [port](std::size_t count, const char* what, std::size_t row,
+                                 IOLinkCheckField field) {
+        return Result::unusable(std::to_string(count) + " " + what +
+                                    ", more than the 255 a port of the device takes: the device "
+                                    "image cannot be compiled",
+                                Where{{}, "Channel #" + std::to_string(port), {}})
+            .at_cell({port - 1, static_cast<int>(row), field});
+    };
+    if (lists.parameters > Max_Counted_Entries)
+        return too_many(lists.parameters, "enabled parameters", lists.first_uncounted_parameter,
+                        IOLink_Field_Var_Enable);
+    if (lists.process_in > Max_Counted_Entries)
+        return too_many(lists.process_in, "process data in", Max_Counted_Entries,
+                        IOLink_Field_PdIn_Position);
+    if (lists.process_out > Max_Counted_Entries)
+        return too_many(lists.process_out, "process data out", Max_Counted_Entries,
+                        IOLink_Field_PdOut_Position);
+    return {};
+}
+
+CountedLists counted_lists(pugi::xml_node channel) {
+    CountedLists lists;
+    const pugi::xml_node variables = channel.child("Variables");
+    lists.parameters = children(variables, "Variable", true).size();
+    if (lists.parameters > Max_Counted_Entries)
+        lists.first_uncounted_parameter = first_uncounted_variable(variables);
+    const pugi::xml_node processData = channel.child("ProcessData");
+    lists.process_in = children(processData.child("ProcessDataIn"), "PD_Record").size();
+    lists.process_out = children(processData.child("ProcessDataOut"), "PD_Record").size();
+    return lists;
+}
+
+namespace {
+
 // The port's lists from the project file; the device file itself adds only its timing.
 Result read_lists(pugi::xml_node channel, char separator, IoLinkPort& port) {
     ByteWriter w(port.record);
+    if (Result r = check_counted_lists(port.port, counted_lists(channel)); !r) return r;
     const auto variables = children(channel.child("Variables"), "Variable", true);
-    if (variables.size() > Max_Counted_Entries)
-        return too_many(port.port, variables.size(), "enabled parameters",
-                        first_uncounted_variable(channel.child("Variables")),
-                        IOLink_Field_Var_Enable);
     port.parameters = parameter_records(variables);
     w.u8(ch::Parameters, u8(variables.size()));
 
@@ -168,18 +193,12 @@ Result read_lists(pugi::xml_node channel, char separator, IoLinkPort& port) {
         const char* element;
         std::size_t count_at;
         std::vector<std::uint8_t>& into;
-        const char* what;
-        IOLinkCheckField field;
-    } sides[] = {{"ProcessDataIn", ch::Process_In, port.process_in, "process data in",
-                  IOLink_Field_PdIn_Position},
-                 {"ProcessDataOut", ch::Process_Out, port.process_out, "process data out",
-                  IOLink_Field_PdOut_Position}};
+    } sides[] = {{"ProcessDataIn", ch::Process_In, port.process_in},
+                 {"ProcessDataOut", ch::Process_Out, port.process_out}};
     for (const auto& side : sides) {
         const pugi::xml_node list = processData.child(side.element);
         if (!list) continue;
         const auto records = children(list, "PD_Record");
-        if (records.size() > Max_Counted_Entries)
-            return too_many(port.port, records.size(), side.what, Max_Counted_Entries, side.field);
         side.into = process_data_records(records, separator);
         w.u8(side.count_at, u8(records.size()));
     }

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include <pugixml.hpp>
+
 namespace kestrion {
 
 // The last area of bank 2 tells the device how to run its IO-Link ports: one 56-byte channel
@@ -109,6 +111,20 @@ Expected<IoLinkArea> read_iolink_area(const std::filesystem::path& file, const I
                                       char decimalSeparator);
 Expected<IoLinkArea> parse_iolink_area(std::string_view xml, const IoddOpener& open,
                                        char decimalSeparator);
+
+// What a port's record counts in one byte each: its enabled parameters (and the place, among
+// all its parameter rows, of the first beyond the 255), its process data in and out.
+struct CountedLists {
+    std::size_t parameters = 0;
+    std::size_t first_uncounted_parameter = 0;
+    std::size_t process_in = 0;
+    std::size_t process_out = 0;
+};
+// The counts of a Channel element's lists (or of any node holding Variables and ProcessData).
+CountedLists counted_lists(pugi::xml_node channel);
+// The compile's refusal of more than 255 of any of them, for port `port` (1 to 8), with the
+// channel, row and field of the editor as its cell; ok when they fit.
+Result check_counted_lists(int port, const CountedLists& lists);
 
 // Appends the area at the end of bank 2 and records the number of configured ports: the
 // channel records first, then port by port its parameters, process data in, process data out

@@ -15,8 +15,6 @@
 #include "gui/table/RuleTableModel.h"
 #include "gui/table/RuleTableView.h"
 #include "image/CompileCheck.h"
-#include "iodd/TIODD.h"
-#include "iolink/ChannelFile.h"
 #include "iolink/ChannelNames.h"
 #include "iolink/ChannelPlacement.h"
 #include "iolink/ProcessDataItems.h"
@@ -318,14 +316,8 @@ void TFIO_Link_Set_Access::Btn_OKClick() {
         }
         prompter_.warning(this, qText(f.message));
     }
-    // What the device image cannot take is refused here, not first at the update. The lists
-    // are looked at whatever the device copies say: a channel shows lists only with its device.
-    const IoddOpener listsAlways = [](const std::string&, Result& why) {
-        why = Result::unusable("not read for the check");
-        return std::unique_ptr<TIODD>();
-    };
-    if (const auto refusal = Check_IOLink_Compile(IOLink_SetAccess_xml(Channels_), listsAlways,
-                                                  Get_Decimal_Separator(), state_.Lang_Text)) {
+    // What the device image cannot take is refused here, not first at the update.
+    if (const auto refusal = Check_IOLink_Compile(Channels_, state_.Lang_Text)) {
         prompter_.error(this, qText(refusal->message));
         showFinding(*refusal);
         return;

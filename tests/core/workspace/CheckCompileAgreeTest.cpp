@@ -4,6 +4,7 @@
 #include "../iolink/IolinkFixtures.h"
 #include "bacnet/ObjectTable.h"
 #include "image/Compile.h"
+#include "image/CompileCheck.h"
 #include "iolink/ChannelCheck.h"
 #include "iolink/ChannelFile.h"
 #include "iolink/ChannelPlacement.h"
@@ -278,7 +279,11 @@ TEST(CheckCompileAgree, EnabledParametersOfAPort) {
         std::optional<TableCell> cell;
         if (enabled > 255) cell = TableCell{0, 255, IOLink_Field_Var_Enable};
         expect_agreement(o, cell, std::to_string(enabled) + " enabled parameters");
+        // The channel editor counts its rows as the compile counts the file it writes.
+        const auto fromEditor = Check_IOLink_Compile(set, TextTable());
+        ASSERT_EQ(fromEditor.has_value(), enabled > 255);
         if (enabled > 255) {
+            EXPECT_EQ(*fromEditor, o.errors.front());
             EXPECT_EQ(o.errors.front().text_number, 2332);
             EXPECT_EQ(o.errors.front().message,
                       "Error in Channel #01!! 276 enabled parameters, more than the 255 a port of "
