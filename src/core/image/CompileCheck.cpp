@@ -1,5 +1,6 @@
 #include "image/CompileCheck.h"
 
+#include "bacnet/ObjectTableCheck.h"
 #include "image/BankTwo.h"
 #include "image/IoLinkArea.h"
 #include "image/ParamBlock.h"
@@ -41,6 +42,8 @@ Finding compile_refusal_finding(const Result& refusal, CompileArea area, const T
 
 std::optional<Finding> Check_Object_Compile(const RuleTable& read, const RuleTable& write,
                                             bool descLength, const TextTable& texts) {
+    // The compile repeats the object check: a failure there is the check's own finding.
+    if (auto failure = Controllo_dati(read, write, descLength, texts)) return failure;
     return refusal_of(compile_object_tables(read, write, descLength, texts), CompileArea::Objects,
                       texts);
 }

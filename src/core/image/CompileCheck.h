@@ -25,7 +25,8 @@ namespace kestrion {
 enum class CompileArea { Objects, IOLink, Other };
 Finding compile_refusal_finding(const Result& refusal, CompileArea area, const TextTable& texts);
 
-// The object tables as the object window holds them (or as the project file loads).
+// The object tables as the object window holds them (or as the project file loads): the
+// object check's first failure, else the compile's refusal.
 std::optional<Finding> Check_Object_Compile(const RuleTable& read, const RuleTable& write,
                                             bool descLength, const TextTable& texts);
 
