@@ -112,7 +112,7 @@ std::string objects_xml() {
         char mnemonic[32];
         std::snprintf(mnemonic, sizeof mnemonic, "Object %09d", i); // 16 characters
         return std::string("<row Data_Type=\"") + type + "\" Eng_Unit=\"62\" Position=\"" +
-               std::to_string(i % 1400) + "\" Bit=\"\" Length=\"2\" Swap=\"N\" SwapWord=\"N\" " +
+               std::to_string(i % 1400) + "\" Bit=\"0\" Length=\"2\" Swap=\"N\" SwapWord=\"N\" " +
                "Mnemonic=\"" + mnemonic + "\"/>";
     };
     for (int i = 0; i < 1000; ++i)

@@ -103,5 +103,36 @@ expect "a missing project folder is unreadable" 2 "" -- \
 expect "a file is not a project folder" 2 "" -- \
     "$cli" "${ws[@]}" check "$data/bad-port/ParGen.xml"
 
+# Check and compile agree: what the compile refuses the check reports first, with the row;
+# what the check passes compiles. One field of a valid object changed per case.
+agree() {
+    local name=$1 expected=$2 field=$3
+    local dir="$tmp/agree-$name"
+    mkdir -p "$dir"
+    printf '<BACnet_to_Modbus><BACnet_in_Read><row Data_Type="Analog Input" Eng_Unit="62" Position="0" Bit="" Length="4" Swap="N" SwapWord="N" Mnemonic=""/><row %s Swap="N" SwapWord="N" Mnemonic=""/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>' \
+        "$field" >"$dir/BACnet_Slave_SetAccess.xml"
+    expect "check: $name" "$([ "$expected" = ok ] && echo 0 || echo 1)" "$expected" -- \
+        "$cli" "${ws[@]}" check "$dir"
+    "$cli" "${ws[@]}" compile "$dir" >/dev/null 2>"$tmp/compile-err"
+    local rc=$? want=1
+    [ "$expected" = ok ] && want=0
+    if [ "$rc" != "$want" ]; then
+        echo "FAIL compile: $name: status $rc: $(cat "$tmp/compile-err")"
+        failures=$((failures + 1))
+    else
+        echo "pass compile: $name"
+    fi
+}
+agree "binary object without a Length" \
+    'error 2330: Error row 2!! [BACnet in Read] Length "" is not an integer: the device image cannot be compiled' \
+    'Data_Type="Binary Input" Eng_Unit="95" Position="4" Bit="0" Length=""'
+agree "unit with a sign" ok 'Data_Type="Analog Input" Eng_Unit="+7" Position="4" Bit="" Length="4"'
+agree "position with a blank" \
+    'error 2134: Error row 2!! [BACnet in Read] Position must be between 0 and 1439' \
+    'Data_Type="Analog Input" Eng_Unit="62" Position=" 4" Bit="" Length="4"'
+agree "Integer Value longer than a record holds" \
+    'error 2330: Error row 2!! [BACnet in Read] Length "300" is outside 0 to 255, the values its field in the device image holds: the device image cannot be compiled' \
+    'Data_Type="Integer Value" Eng_Unit="0" Position="4" Bit="" Length="300"'
+
 [ -z "$(ls -A "$tmp/new-project")" ] || { echo "FAIL check wrote into the project"; failures=$((failures + 1)); }
 [ "$failures" -eq 0 ]

@@ -1,6 +1,7 @@
 #include "array/ArrayModel.h"
 
 #include "array/ArrayWords.h"
+#include "bacnet/ObjectTable.h"
 #include "base/PathText.h"
 #include "base/StringUtil.h"
 #include "image/BankTwo.h"
@@ -82,7 +83,9 @@ public:
             return;
         }
         // The records follow the compile's order: type by type, the type's read rows, then its
-        // write rows, each in file order.
+        // write rows, each in file order, of the rows a table holds down to its first empty
+        // Data Type (the compile leaves the others out).
+        const auto rowsHeld = static_cast<std::size_t>(object_rows(false));
         struct Row {
             pugi::xml_node element;
             bool write;
@@ -94,9 +97,10 @@ public:
             std::size_t number = 0;
             for (pugi::xml_node r =
                      root.child(write ? "BACnet_in_Write" : "BACnet_in_Read").child("row");
-                 r; r = r.next_sibling("row")) {
-                ++number;
+                 r && number < rowsHeld; r = r.next_sibling("row")) {
                 const std::string type = ascii_upper(r.attribute("Data_Type").value());
+                if (trim(type).empty()) break; // the table ends at its first empty Data Type
+                ++number;
                 const auto t =
                     std::find(Counted_Object_Types.begin(), Counted_Object_Types.end(), type) -
                     Counted_Object_Types.begin();

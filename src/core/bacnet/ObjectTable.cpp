@@ -73,6 +73,13 @@ std::string write_length_for(std::string_view dataType) {
     return {};
 }
 
+std::string length_for(ObjectSection section, std::string_view dataType) {
+    if (section == ObjectSection::Write) return write_length_for(dataType);
+    const std::string type = ascii_upper(dataType);
+    if (type == "BINARY INPUT" || type == "BINARY VALUE" || type == "ACCESS DOOR") return "1";
+    return {};
+}
+
 int object_count(const RuleTable& table) {
     int rows = 0;
     while (rows < table.row_count() && !trim(table.cell(rows, Col_Data_Type)).empty())

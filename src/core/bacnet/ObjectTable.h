@@ -42,8 +42,13 @@ std::vector<Column> object_columns(ObjectSection section);
 RuleTable make_object_table(ObjectSection section, int rows);
 
 // The Length the write table gives a row when its Data Type is chosen; empty when the type
-// sets none. The read table has no such rule.
+// sets none.
 std::string write_length_for(std::string_view dataType);
+
+// The Length a table gives a row when its Data Type is chosen: the write table's rule above;
+// in the read table only the types whose object is one byte ("Binary Input", "Binary Value",
+// "Access Door") set "1", the others keep the Length typed. Empty when the type sets none.
+std::string length_for(ObjectSection section, std::string_view dataType);
 
 // Rows from the top down to the first empty (trimmed) Data Type: the objects the table
 // holds and saves. The check refuses a table with data after that row (first_gap), so a

@@ -41,7 +41,9 @@ void append_section(pugi::xml_node root, const char* name, const RuleTable& tabl
     append_rows(root.append_child(name), rows);
 }
 
-ObjectTablesLoad from_document(const ProjectDocument& document, bool descLength) {
+} // namespace
+
+ObjectTablesLoad object_tables_from(const ProjectDocument& document, bool descLength) {
     ObjectTablesLoad load;
     const int rows = object_rows(descLength);
     load.tables.read = make_object_table(ObjectSection::Read, rows);
@@ -54,18 +56,16 @@ ObjectTablesLoad from_document(const ProjectDocument& document, bool descLength)
     return load;
 }
 
-} // namespace
-
 ObjectTablesLoad parse_object_tables(std::string_view bytes, bool descLength) {
     ProjectDocument document;
     parse_project_document(bytes, document);
-    return from_document(document, descLength);
+    return object_tables_from(document, descLength);
 }
 
 ObjectTablesLoad load_object_tables(const std::filesystem::path& file, bool descLength) {
     ProjectDocument document;
     read_project_document(file, document);
-    return from_document(document, descLength);
+    return object_tables_from(document, descLength);
 }
 
 std::string object_tables_xml(const RuleTable& read, const RuleTable& write) {

@@ -10,6 +10,8 @@
 
 namespace kestrion {
 
+struct ProjectDocument;
+
 // The two object tables as BACnet_Slave_SetAccess.xml holds them. Empty until loaded: the
 // loader gives them their rows, 2000 or 1000 by the description setting.
 struct ObjectTables {
@@ -34,6 +36,8 @@ struct ObjectTablesLoad {
 // missing attribute as empty.
 ObjectTablesLoad load_object_tables(const std::filesystem::path& file, bool descLength);
 ObjectTablesLoad parse_object_tables(std::string_view bytes, bool descLength);
+// The same from a document already read.
+ObjectTablesLoad object_tables_from(const ProjectDocument& document, bool descLength);
 
 // The file's exact bytes: root BACnet_to_Modbus, the version comment after it, then
 // BACnet_in_Read and BACnet_in_Write with one `row` per object down to the first empty

@@ -17,6 +17,15 @@ struct Where {
     bool operator==(const Where&) const = default;
 };
 
+// The cell of a table a failure is about, numbered as the check of that data numbers its
+// findings (page, row and column counted from 0), so a window can take the user there.
+struct TableCell {
+    int page = 0;
+    int row = 0;
+    int column = 0;
+    bool operator==(const TableCell&) const = default;
+};
+
 // The one way core says whether an operation worked and, if not, why in words a user can
 // read ("Permission denied", "not well-formed XML: ..."), and where. Windows add their own
 // context ("The IODD file could not be read:") and choose how to show it.
@@ -70,10 +79,18 @@ public:
         return std::move(*this);
     }
 
+    // The same failure with the table cell it is about; the message does not change.
+    Result at_cell(TableCell cell) && {
+        cell_ = cell;
+        return std::move(*this);
+    }
+    const std::optional<TableCell>& cell() const { return cell_; }
+
 private:
     Kind kind_ = Kind::Ok;
     std::string reason_;
     Where where_;
+    std::optional<TableCell> cell_;
 };
 
 // A value or the reason there is none.

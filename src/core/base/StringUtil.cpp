@@ -38,9 +38,11 @@ bool iequals(std::string_view a, std::string_view b) {
     return a.size() == b.size() && ascii_lower(a) == ascii_lower(b);
 }
 
-std::optional<long long> parse_integer(std::string_view s) {
+std::optional<long long> parse_integer(std::string_view text) {
+    std::string_view s = text;
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    if (s.empty() || s.front() == '+') return std::nullopt;
+    if (s.empty() || s.front() == '+' || (s.front() == '-' && text.front() == '+'))
+        return std::nullopt; // one sign at most
     long long value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;

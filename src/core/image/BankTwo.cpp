@@ -1,5 +1,7 @@
 #include "image/BankTwo.h"
 
+#include "bacnet/ObjectTableCheck.h"
+#include "bacnet/ObjectTableFile.h"
 #include "base/PathText.h"
 #include "base/StringUtil.h"
 #include "image/BankFile.h"
@@ -40,31 +42,56 @@ struct ObjectRecord {
 // Objects grouped by counted type, each group read rows first, then write rows, in file order.
 using ObjectsByType = std::array<std::vector<ObjectRecord>, Counted_Object_Types.size()>;
 
-Result not_an_integer(const char* section, std::size_t row, const char* attribute,
-                      const std::string& text) {
-    return Result::unusable(std::string(attribute) + " \"" + text +
-                                "\" is not an integer: the device image cannot be compiled",
-                            Where{{}, std::string(section) + " row " + std::to_string(row), {}});
+// A refusal of the object file, with the row and attribute named for the message and the
+// cell of the object window for the user.
+Result row_refusal(const char* section, int page, int row, ObjectColumn column,
+                   std::string reason) {
+    return Result::unusable(std::move(reason),
+                            Where{{}, std::string(section) + " row " + std::to_string(row + 1), {}})
+        .at_cell({page, row, column});
 }
 
-// Reads one section into `objects`; object numbers start after `numberBase`. `rowCount` gets
-// the section's rows of every type, which number the write objects after the read ones.
-Result read_section(pugi::xml_node root, const char* section, bool write, std::size_t numberBase,
-                    ObjectsByType& objects, std::size_t& records, std::size_t& rowCount) {
-    const std::vector<XmlRow> rows = read_rows(root.child(section));
-    rowCount = rows.size();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const XmlRow& row = rows[i];
-        const std::size_t type = counted_type(row.value("Data_Type"));
+// The three numbers a record cannot do without, and the largest value each field holds.
+struct RecordNumber {
+    ObjectColumn column;
+    const char* attribute;
+    long long max;
+};
+constexpr RecordNumber kRecordNumbers[] = {
+    {Col_Eng_Unit, "Eng_Unit", 0xFFFF},
+    {Col_Position, "Position", 0xFFFFFFFF},
+    {Col_Length, "Length", 0xFF},
+};
+
+// Reads one table into `objects`: its rows down to the first empty Data Type, as the check
+// and the window take them. Object numbers start after `numberBase`; `rowCount` gets the
+// rows of every type, which number the write objects after the read ones.
+Result read_section(const RuleTable& table, const char* section, int page, bool write,
+                    std::size_t numberBase, ObjectsByType& objects, std::size_t& records,
+                    std::size_t& rowCount) {
+    const int rows = object_count(table);
+    rowCount = static_cast<std::size_t>(rows);
+    for (int i = 0; i < rows; ++i) {
+        const std::size_t type = counted_type(table.cell(i, Col_Data_Type));
         if (type == kNoType) continue;
-        // The three numbers a record cannot do without: a row lacking one stops the compile
-        // rather than putting an object at a made-up place.
+        // A row lacking one of its numbers, or holding one its field cannot keep, stops the
+        // compile rather than putting an object at a made-up place. Numbers read as the check
+        // reads them.
         std::array<std::uint32_t, 3> numbers{};
-        const std::array<const char*, 3> required{"Eng_Unit", "Position", "Length"};
-        for (std::size_t a = 0; a < required.size(); ++a) {
-            const std::string text = row.value(required[a]);
-            const auto value = parse_plain_integer(text);
-            if (!value) return not_an_integer(section, i + 1, required[a], text);
+        for (std::size_t a = 0; a < std::size(kRecordNumbers); ++a) {
+            const RecordNumber& field = kRecordNumbers[a];
+            const std::string& text = table.cell(i, field.column);
+            const auto value = parse_integer(text);
+            if (!value)
+                return row_refusal(section, page, i, field.column,
+                                   std::string(field.attribute) + " \"" + text +
+                                       "\" is not an integer: the device image cannot be compiled");
+            if (*value < 0 || *value > field.max)
+                return row_refusal(section, page, i, field.column,
+                                   std::string(field.attribute) + " \"" + text +
+                                       "\" is outside 0 to " + std::to_string(field.max) +
+                                       ", the values its field in the device image holds: the "
+                                       "device image cannot be compiled");
             numbers[a] = static_cast<std::uint32_t>(*value);
         }
         ObjectRecord rec;
@@ -72,32 +99,41 @@ Result read_section(pugi::xml_node root, const char* section, bool write, std::s
         rec.position = numbers[1];
         rec.length = static_cast<std::uint8_t>(numbers[2]);
         rec.start_bit =
-            static_cast<std::uint8_t>(parse_plain_integer(row.value("Bit")).value_or(0));
+            static_cast<std::uint8_t>(parse_integer(table.cell(i, Col_Bit)).value_or(0));
         rec.flags = static_cast<std::uint8_t>((write ? Write_Object_Flag : 0) |
-                                              (row.value("Swap") == "Y" ? Swap_Flag : 0));
-        rec.number = static_cast<std::uint16_t>(numberBase + i + 1);
-        rec.mnemonic = row.value("Mnemonic");
+                                              (table.cell(i, Col_Swap) == "Y" ? Swap_Flag : 0));
+        rec.number = static_cast<std::uint16_t>(numberBase + static_cast<std::size_t>(i) + 1);
+        rec.mnemonic = table.cell(i, Col_Mnemonic);
         objects[type].push_back(std::move(rec));
         ++records;
     }
     return {};
 }
 
-Expected<ObjectArea> object_area_from(const ProjectDocument& document, bool longDescriptions) {
-    if (!document.problem) return document.problem;
+// `texts`: the object check runs first with these texts; none leaves it out (the array map
+// shows where objects sit even when the check refuses them).
+Expected<ObjectArea> object_area_from(const RuleTable& read, const RuleTable& write,
+                                      bool longDescriptions, const TextTable* texts) {
     ObjectArea area;
-    if (document.missing) return area;
-
-    const pugi::xml_node root = document.root();
     ObjectsByType objects;
     std::size_t records = 0;
     std::size_t readRows = 0;
     std::size_t writeRows = 0;
-    if (Result r = read_section(root, kReadSection, false, 0, objects, records, readRows); !r)
+    if (Result r = read_section(read, kReadSection, 0, false, 0, objects, records, readRows); !r)
         return r;
-    if (Result r = read_section(root, kWriteSection, true, readRows, objects, records, writeRows);
+    if (Result r =
+            read_section(write, kWriteSection, 1, true, readRows, objects, records, writeRows);
         !r)
         return r;
+    // What the check refuses the device must never be given: the same rules, the same texts.
+    if (const auto failure =
+            texts ? Controllo_dati(read, write, longDescriptions, *texts) : std::nullopt) {
+        Result refused = Result::unusable(failure->message);
+        if (failure->page && failure->row)
+            refused = std::move(refused).at_cell(
+                {*failure->page, *failure->row, failure->column.value_or(Col_Data_Type)});
+        return refused;
+    }
 
     const ObjectLayout layout = object_layout(longDescriptions);
     if (records > layout.records)
@@ -139,6 +175,14 @@ Expected<ObjectArea> object_area_from(const ProjectDocument& document, bool long
     return area;
 }
 
+// The tables as the check loads them: every row a table holds, whatever the description
+// setting, so that the count of objects is what decides.
+Expected<ObjectArea> object_area_from(const ObjectTablesLoad& load, bool longDescriptions,
+                                      const TextTable* texts) {
+    if (!load.problem) return load.problem;
+    return object_area_from(load.tables.read, load.tables.write, longDescriptions, texts);
+}
+
 std::uint32_t address_number(std::string_view text) {
     std::array<std::uint8_t, 4> b{};
     if (IP_To_Bytes(text, b)) return 0; // true: not a valid address
@@ -157,8 +201,7 @@ Expected<DistributionArea> distribution_area_from(const ProjectDocument& documen
         const XmlRow& row = rows[n];
         const std::size_t at = n * Distribution_Entry_Size;
         w.u8(at, ascii_upper(row.value("Enable")) == "Y" ? 1 : 0);
-        w.u16(at + 2,
-              static_cast<std::uint16_t>(parse_plain_integer(row.value("Port")).value_or(0)));
+        w.u16(at + 2, static_cast<std::uint16_t>(parse_integer(row.value("Port")).value_or(0)));
         w.u32(at + 4, address_number(row.value("IP_Address")));
         w.u32(at + 8, address_number(row.value("SubNet_Mask")));
     }
@@ -171,22 +214,30 @@ ObjectLayout object_layout(bool longDescriptions) {
     return longDescriptions ? ObjectLayout{1023, 32} : ObjectLayout{2047, 16};
 }
 
-Expected<ObjectArea> read_object_area(const std::filesystem::path& file, bool longDescriptions) {
-    ProjectDocument document;
-    read_project_document(file, document);
-    auto area = object_area_from(document, longDescriptions);
+const TextTable& built_in_texts() {
+    static const TextTable texts;
+    return texts;
+}
+
+Expected<ObjectArea> compile_object_tables(const RuleTable& read, const RuleTable& write,
+                                           bool longDescriptions, const TextTable& texts) {
+    return object_area_from(read, write, longDescriptions, &texts);
+}
+
+Expected<ObjectArea> read_object_area(const std::filesystem::path& file, bool longDescriptions,
+                                      const TextTable& texts) {
+    auto area = object_area_from(load_object_tables(file, false), longDescriptions, &texts);
     if (!area) return Result(area.result()).in_file(path_text(file));
     return area;
 }
 
-Expected<ObjectArea> parse_object_area(std::string_view xml, bool longDescriptions) {
-    ProjectDocument document;
-    parse_project_document(xml, document);
-    return object_area_from(document, longDescriptions);
+Expected<ObjectArea> parse_object_area(std::string_view xml, bool longDescriptions,
+                                       const TextTable& texts) {
+    return object_area_from(parse_object_tables(xml, false), longDescriptions, &texts);
 }
 
 Expected<ObjectArea> object_area_of(const ProjectDocument& document, bool longDescriptions) {
-    return object_area_from(document, longDescriptions);
+    return object_area_from(object_tables_from(document, false), longDescriptions, nullptr);
 }
 
 Expected<DistributionArea> read_distribution_area(const std::filesystem::path& file) {
@@ -214,8 +265,10 @@ BankTwoImage assemble_bank2(ObjectArea objects,
     return bank2;
 }
 
-Expected<BankTwoImage> compile_bank2_bacnet(const ProjectFiles& files, const ParGenImage& parGen) {
-    auto objects = read_object_area(files.File_BACnet_Slave_SetAccess, parGen.long_descriptions);
+Expected<BankTwoImage> compile_bank2_bacnet(const ProjectFiles& files, const ParGenImage& parGen,
+                                            const TextTable& texts) {
+    auto objects =
+        read_object_area(files.File_BACnet_Slave_SetAccess, parGen.long_descriptions, texts);
     if (!objects) return objects.result();
     std::optional<DistributionArea> distribution;
     if (bbmd_enabled(parGen.block)) {

@@ -1,6 +1,8 @@
 #pragma once
 #include "base/Result.h"
 #include "image/ParamBlock.h"
+#include "table/RuleTable.h"
+#include "texts/TextTable.h"
 #include "workspace/WorkspacePaths.h"
 #include "xml/ProjectDocument.h"
 
@@ -69,18 +71,31 @@ struct ObjectArea {
     std::size_t records = 0;
 };
 
-// Every `row` of BACnet_in_Read, then of BACnet_in_Write, whose upper-cased Data_Type is one
-// of the eighteen types becomes a record; rows of any other type are passed over. A read
-// object is numbered by its row (1 for the first row of the section), a write object by the
-// number of read rows plus its row. Descriptions are the Mnemonic cut to the layout's length.
+// The object tables as the object window and its check take them: each table's rows down to
+// the first empty Data Type, at most the 2000 a table holds (later rows are left out, as the
+// check warns). Every row whose upper-cased Data_Type is one of the eighteen types becomes a
+// record; rows of any other type are passed over. A read object is numbered by its row (1
+// for the first row of the table), a write object by the number of read rows plus its row.
+// Descriptions are the Mnemonic cut to the layout's length.
 //
-// The compile stops before anything is laid out, with the section, row and attribute named: a
-// record whose Eng_Unit, Position or Length is not an optional "-" and decimal digits (the first
-// such row in file order), and more records than the layout holds. A missing file gives an empty
-// area; one that cannot be read or is not well-formed XML is an error naming the file.
-Expected<ObjectArea> read_object_area(const std::filesystem::path& file, bool longDescriptions);
-Expected<ObjectArea> parse_object_area(std::string_view xml, bool longDescriptions);
-// The same from a document already read, for a caller that reads the rows too.
+// The compile stops before anything is laid out, with the section, row and attribute named
+// and the cell in the result (page 0 read, 1 write, the row, the ObjectColumn): a record
+// whose Eng_Unit, Position or Length is no integer as the check reads it (an optional sign
+// and decimal digits) or lies outside what its field holds (first such row in table order);
+// then the first failure of the object check, whose message it carries, so that a table the
+// check refuses never compiles; and more records than the layout holds. A missing file gives
+// an empty area; one that cannot be read or is not well-formed XML is an error naming the
+// file. Messages of the check come from `texts`.
+const TextTable& built_in_texts();
+Expected<ObjectArea> compile_object_tables(const RuleTable& read, const RuleTable& write,
+                                           bool longDescriptions, const TextTable& texts);
+Expected<ObjectArea> read_object_area(const std::filesystem::path& file, bool longDescriptions,
+                                      const TextTable& texts = built_in_texts());
+Expected<ObjectArea> parse_object_area(std::string_view xml, bool longDescriptions,
+                                       const TextTable& texts = built_in_texts());
+// The records from a document already read, for a caller that reads the rows too: numbers
+// are read and limits kept as above, but the object check is left out, so that objects the
+// check refuses (a place past the area) still show where they sit.
 Expected<ObjectArea> object_area_of(const ProjectDocument& document, bool longDescriptions);
 
 using DistributionArea = std::array<std::uint8_t, Distribution_Area_Size>;
@@ -113,7 +128,8 @@ BankTwoImage assemble_bank2(ObjectArea objects,
 // Compiles the BACnet side of bank 2 from the project's object and distribution files, with
 // the description length and BBMD setting that ParGen.xml gave. The distribution file is read
 // only with BBMD on. Nothing is written to disk.
-Expected<BankTwoImage> compile_bank2_bacnet(const ProjectFiles& files, const ParGenImage& parGen);
+Expected<BankTwoImage> compile_bank2_bacnet(const ProjectFiles& files, const ParGenImage& parGen,
+                                            const TextTable& texts = built_in_texts());
 
 // The seam for the IO-Link area: appends `length` zero bytes to the bank and returns them, to
 // be filled with the ByteWriter; their first byte is at device address

@@ -4,6 +4,8 @@
 #include "image/IoLinkArea.h"
 #include "iolink/ChannelFile.h"
 #include "iolink/ChannelSet.h"
+#include "params/ParGenCheck.h"
+#include "params/ParGenFile.h"
 #include "platform/DecimalSeparator.h"
 #include "texts/MessageFormat.h"
 
@@ -36,8 +38,7 @@ Finding notice_finding(const IoLinkNotice& n, const TextTable& texts) {
 Expected<CompiledImage> Compile_Configuration(const ProjectFiles& files,
                                               const std::filesystem::path& projectDir,
                                               const std::filesystem::path& standardDefDir) {
-    static const TextTable builtIn;
-    return Compile_Configuration(files, projectDir, standardDefDir, builtIn,
+    return Compile_Configuration(files, projectDir, standardDefDir, built_in_texts(),
                                  Get_Decimal_Separator());
 }
 
@@ -49,7 +50,13 @@ Expected<CompiledImage> Compile_Configuration(const ProjectFiles& files,
     // reported and no bank is made.
     auto parGen = read_ParGen_image(files.File_ParGen);
     if (!parGen) return parGen.result();
-    auto bank2 = compile_bank2_bacnet(files, *parGen);
+    // What the parameter check refuses the device must never be given: the same rules over the
+    // values as the dialog shows them, the same texts.
+    if (const ParGenLoad values = load_ParGen(files.File_ParGen);
+        values.source == ParGenSource::Read)
+        if (const auto failure = Controllo_Dati(values.values, texts))
+            return Result::unusable(failure->message).in_file(path_text(files.File_ParGen));
+    auto bank2 = compile_bank2_bacnet(files, *parGen, texts);
     if (!bank2) return bank2.result();
     // The device copies give their timing only: their header and physical layer, which refer
     // to no standard definition.

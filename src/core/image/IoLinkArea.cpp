@@ -3,6 +3,7 @@
 #include "base/PathText.h"
 #include "base/StringUtil.h"
 #include "image/ByteWriter.h"
+#include "iolink/ChannelCheck.h"
 #include "iolink/ChannelFile.h"
 #include "table/NumberText.h"
 #include "xml/ProjectDocument.h"
@@ -18,11 +19,20 @@ namespace ch = channel_record;
 
 // An attribute as a number for a field of any width; the caller keeps the low bits. Absent
 // gives 0, like text that is no number unless the field has a fallback of its own.
+// Numbers read as the IO-Link check reads them: an optional sign and decimal digits.
 std::uint64_t number(pugi::xml_node e, const char* name, std::uint64_t notANumber = 0) {
     const pugi::xml_attribute a = e.attribute(name);
     if (!a) return 0;
-    const auto value = parse_plain_integer(a.value());
+    const auto value = parse_integer(a.value());
     return value ? static_cast<std::uint64_t>(*value) : notANumber;
+}
+
+// The same for the places and read time of a parameter, which the check takes trimmed.
+std::uint64_t trimmed_number(pugi::xml_node e, const char* name) {
+    const pugi::xml_attribute a = e.attribute(name);
+    if (!a) return 0;
+    const auto value = parse_integer(trim(a.value()));
+    return value ? static_cast<std::uint64_t>(*value) : 0;
 }
 
 std::uint8_t u8(std::uint64_t v) {
@@ -64,16 +74,16 @@ std::vector<std::uint8_t> parameter_records(const std::vector<pugi::xml_node>& v
         w.u8(at + 2, u8(number(v, "SubIndex")));
         w.u8(at + 3, options);
         w.u32(at + 4, u32(number(v, "Value")));
-        w.u16(at + 8, u16(number(v, "ReadPos")));
+        w.u16(at + 8, u16(trimmed_number(v, "ReadPos")));
         w.u8(at + 10, u8(number(v, "ReadBit")));
         w.u8(at + 11, u8(number(v, "Bit")));
-        w.u16(at + 12, u16(number(v, "Position")));
+        w.u16(at + 12, u16(trimmed_number(v, "Position")));
         w.u16(at + 14, u16(number(v, "Length")));
         w.u32(at + 16, u32(number(v, "Time", 1000)));
         // 20: the device's own counter, starting at 0
         w.u32(at + 24, u32(number(v, "Total_bit_length")));
         w.u8(at + 28, u8(number(v, "SubindexAccessSupported")));
-        w.u16(at + 30, u16(number(v, "ReadTime")));
+        w.u16(at + 30, u16(trimmed_number(v, "ReadTime")));
         w.u32(at + 32, u32(number(v, "Bit_offset")));
         at += Parameter_Record_Size;
     }
@@ -121,19 +131,60 @@ std::vector<std::uint8_t> event_records(const std::vector<pugi::xml_node>& event
     return bytes;
 }
 
-Result too_many(int port, std::size_t count, const char* what) {
-    return Result::unusable(std::to_string(count) + " " + what +
-                                ", more than the 255 a port of the device takes: the device "
-                                "image cannot be compiled",
-                            Where{{}, "Channel #" + std::to_string(port), {}});
+// Where the editor lists the first enabled variable beyond the 255 a record counts: its place
+// among all the Variable elements.
+std::size_t first_uncounted_variable(pugi::xml_node variables) {
+    std::size_t row = 0;
+    std::size_t enabled = 0;
+    for (pugi::xml_node e = variables.child("Variable"); e; e = e.next_sibling("Variable"), ++row)
+        if (is_text(e, "Enable", "True") && ++enabled > Max_Counted_Entries) return row;
+    return row;
 }
+
+} // namespace
+
+Result check_counted_lists(int port, const CountedLists& lists) {
+    // `row` is the first entry beyond the 255, in the list the channel editor shows, and
+    // `field` the column of the editor's table that holds it.
+    const auto too_many = [port](std::size_t count, const char* what, std::size_t row,
+                                 IOLinkCheckField field) {
+        return Result::unusable(std::to_string(count) + " " + what +
+                                    ", more than the 255 a port of the device takes: the device "
+                                    "image cannot be compiled",
+                                Where{{}, "Channel #" + std::to_string(port), {}})
+            .at_cell({port - 1, static_cast<int>(row), field});
+    };
+    if (lists.parameters > Max_Counted_Entries)
+        return too_many(lists.parameters, "enabled parameters", lists.first_uncounted_parameter,
+                        IOLink_Field_Var_Enable);
+    if (lists.process_in > Max_Counted_Entries)
+        return too_many(lists.process_in, "process data in", Max_Counted_Entries,
+                        IOLink_Field_PdIn_Position);
+    if (lists.process_out > Max_Counted_Entries)
+        return too_many(lists.process_out, "process data out", Max_Counted_Entries,
+                        IOLink_Field_PdOut_Position);
+    return {};
+}
+
+CountedLists counted_lists(pugi::xml_node channel) {
+    CountedLists lists;
+    const pugi::xml_node variables = channel.child("Variables");
+    lists.parameters = children(variables, "Variable", true).size();
+    if (lists.parameters > Max_Counted_Entries)
+        lists.first_uncounted_parameter = first_uncounted_variable(variables);
+    const pugi::xml_node processData = channel.child("ProcessData");
+    lists.process_in = children(processData.child("ProcessDataIn"), "PD_Record").size();
+    lists.process_out = children(processData.child("ProcessDataOut"), "PD_Record").size();
+    return lists;
+}
+
+namespace {
 
 // The port's lists from the project file; the device file itself adds only its timing.
 Result read_lists(pugi::xml_node channel, char separator, IoLinkPort& port) {
     ByteWriter w(port.record);
+    if (Result r = check_counted_lists(port.port, counted_lists(channel)); !r) return r;
     const auto variables = children(channel.child("Variables"), "Variable", true);
-    if (variables.size() > Max_Counted_Entries)
-        return too_many(port.port, variables.size(), "enabled parameters");
     port.parameters = parameter_records(variables);
     w.u8(ch::Parameters, u8(variables.size()));
 
@@ -142,15 +193,12 @@ Result read_lists(pugi::xml_node channel, char separator, IoLinkPort& port) {
         const char* element;
         std::size_t count_at;
         std::vector<std::uint8_t>& into;
-        const char* what;
-    } sides[] = {{"ProcessDataIn", ch::Process_In, port.process_in, "process data in"},
-                 {"ProcessDataOut", ch::Process_Out, port.process_out, "process data out"}};
+    } sides[] = {{"ProcessDataIn", ch::Process_In, port.process_in},
+                 {"ProcessDataOut", ch::Process_Out, port.process_out}};
     for (const auto& side : sides) {
         const pugi::xml_node list = processData.child(side.element);
         if (!list) continue;
         const auto records = children(list, "PD_Record");
-        if (records.size() > Max_Counted_Entries)
-            return too_many(port.port, records.size(), side.what);
         side.into = process_data_records(records, separator);
         w.u8(side.count_at, u8(records.size()));
     }

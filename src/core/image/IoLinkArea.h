@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <pugixml.hpp>
+
 namespace kestrion {
 
 // The last area of bank 2 tells the device how to run its IO-Link ports: one 56-byte channel
@@ -113,15 +115,18 @@ struct IoLinkArea {
 // lists, a copy that exists but is no usable device file keeps the lists of the project file
 // with bit rate and cycle time 0. Both are told in `notices`.
 //
-// Numbers are an optional "-" and decimal digits read as 64 bits and stored in their field's
-// width (low bits); an absent attribute leaves its field 0, a present one that is no number
-// gives 0, except Time (1000), BitLength (1) and Gradient, read with `decimalSeparator` as
+// Numbers are read as the IO-Link check reads them, an optional sign and decimal digits (the
+// Position, ReadPos and ReadTime of a parameter trimmed first), as 64 bits, and stored in
+// their field's width (low bits); an absent attribute leaves its field 0, a present one that is no
+// number gives 0, except Time (1000), BitLength (1) and Gradient, read with `decimalSeparator` as
 // the IO-Link check reads it (either mark; a text the check refuses gives 1.0).
 //
 // A missing file configures no port. A file that cannot be read or is not well-formed XML is
 // an error naming the file, and so is a port with more than 255 enabled parameters, process
 // data in or process data out: its record counts them in one byte, and a device told a
 // different number than it is given would run the wrong list.
+// The result's cell names the channel (page, from 0), the first entry beyond the 255 (row)
+// and the IOLinkCheckField of its table (column).
 Expected<IoLinkArea> read_iolink_area(const std::filesystem::path& file, const IoddOpener& open,
                                       char decimalSeparator);
 Expected<IoLinkArea> parse_iolink_area(std::string_view xml, const IoddOpener& open,
@@ -129,6 +134,20 @@ Expected<IoLinkArea> parse_iolink_area(std::string_view xml, const IoddOpener& o
 // The same from a document already read, for a caller that reads the file's elements too.
 Expected<IoLinkArea> iolink_area_of(const ProjectDocument& document, const IoddOpener& open,
                                     char decimalSeparator);
+
+// What a port's record counts in one byte each: its enabled parameters (and the place, among
+// all its parameter rows, of the first beyond the 255), its process data in and out.
+struct CountedLists {
+    std::size_t parameters = 0;
+    std::size_t first_uncounted_parameter = 0;
+    std::size_t process_in = 0;
+    std::size_t process_out = 0;
+};
+// The counts of a Channel element's lists (or of any node holding Variables and ProcessData).
+CountedLists counted_lists(pugi::xml_node channel);
+// The compile's refusal of more than 255 of any of them, for port `port` (1 to 8), with the
+// channel, row and field of the editor as its cell; ok when they fit.
+Result check_counted_lists(int port, const CountedLists& lists);
 
 // Appends the area at the end of bank 2 and records the number of configured ports: the
 // channel records first, then port by port its parameters, process data in, process data out

@@ -24,7 +24,7 @@ public:
     long long number(const char* name, long long fallback) const {
         const auto text = child_text(root_, name);
         if (!text) return fallback;
-        return parse_plain_integer(*text).value_or(fallback);
+        return parse_integer(*text).value_or(fallback); // as the parameter check reads it
     }
     bool flag(const char* name) const { return child_flag(root_, name); }
     std::string text(const char* name, std::string_view fallback) const {

@@ -572,6 +572,9 @@ const std::vector<DefaultText>& default_texts() {
         {2255, "They are kept unchanged in IOLink_SetAccess.xml, after the %d channel(s) shown, "
                "and come back with a device variant that has their ports."},
         {2256, "Channel #%.2d: %s"},
+        {2330, "!! [BACnet in Read] %s"},
+        {2331, "!! [BACnet in Write] %s"},
+        {2332, "Error in Channel #%.2d!! %s"},
         {3900, "Broadcast Distribution Table Access"},
         {3901, "Broadcast Distribution Table Access"},
         {3902, "OK"},

@@ -2,6 +2,7 @@
 
 #include "bacnet/DistributionTable.h"
 #include "bacnet/ObjectTableCheck.h"
+#include "image/CompileCheck.h"
 #include "iolink/ChannelCheck.h"
 #include "iolink/ChannelFile.h"
 #include "params/ParGenCheck.h"
@@ -21,12 +22,26 @@ struct ProjectCheckInputs {
     const TextTable& texts;
 };
 
-// The check of one area of a project: what loading its file had to change, then the
-// failures of its rules.
+// The check of one area of a project: what loading its file had to change, the failures of
+// its rules, then what the compile of that area refuses.
 using ProjectCheck = std::vector<Finding> (*)(const ProjectCheckInputs& in);
 
+bool has_error(const std::vector<Finding>& findings) {
+    for (const Finding& f : findings)
+        if (f.is_error()) return true;
+    return false;
+}
+
+// The compile's refusal of an area, once the area's own check has nothing against it: the
+// compile repeats that check, so an error found there would only be reported twice.
+void add_compile_refusal(std::vector<Finding>& findings, std::optional<Finding> refusal) {
+    if (refusal && !has_error(findings)) findings.push_back(std::move(*refusal));
+}
+
 std::vector<Finding> check_communication(const ProjectCheckInputs& in) {
-    return Check_ParGen_File(in.files.File_ParGen, in.texts);
+    std::vector<Finding> findings = Check_ParGen_File(in.files.File_ParGen, in.texts);
+    add_compile_refusal(findings, Check_ParGen_Compile(in.files, in.texts));
+    return findings;
 }
 
 std::vector<Finding> check_io_link(const ProjectCheckInputs& in) {
@@ -48,17 +63,24 @@ std::vector<Finding> check_io_link(const ProjectCheckInputs& in) {
     auto rules = Check_Configuration(set, Get_Decimal_Separator(), in.texts);
     findings.insert(findings.end(), std::make_move_iterator(rules.begin()),
                     std::make_move_iterator(rules.end()));
+    add_compile_refusal(findings, Check_IOLink_Compile_Files(in.files, in.projectDir,
+                                                             Get_Decimal_Separator(), in.texts));
     return findings;
 }
 
 std::vector<Finding> check_objects(const ProjectCheckInputs& in) {
     // The description setting of the parameters decides the number of objects allowed.
     const bool descLength = load_ParGen(in.files.File_ParGen).values.BACnet_Desc_Chars_Limit;
-    return Check_Object_Table_File(in.files.File_BACnet_Slave_SetAccess, descLength, in.texts);
+    std::vector<Finding> findings =
+        Check_Object_Table_File(in.files.File_BACnet_Slave_SetAccess, descLength, in.texts);
+    add_compile_refusal(findings, Check_Object_Compile_Files(in.files, in.texts));
+    return findings;
 }
 
 std::vector<Finding> check_distribution(const ProjectCheckInputs& in) {
-    return Check_Distribution_File(in.files.File_BACnet_BDT, in.texts);
+    std::vector<Finding> findings = Check_Distribution_File(in.files.File_BACnet_BDT, in.texts);
+    add_compile_refusal(findings, Check_Distribution_Compile_Files(in.files, in.texts));
+    return findings;
 }
 
 constexpr ProjectCheck kProjectChecks[] = {

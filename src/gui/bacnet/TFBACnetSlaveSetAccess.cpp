@@ -9,6 +9,7 @@
 #include "gui/table/RuleTableButtons.h"
 #include "gui/table/RuleTableModel.h"
 #include "gui/table/RuleTableView.h"
+#include "image/CompileCheck.h"
 #include "params/ParGenFile.h"
 #include "texts/MessageFormat.h"
 
@@ -100,10 +101,15 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(GlobalState& state, Prompter& pro
         connect(view, &RuleTableView::cellDoubleClicked, this,
                 [this, view](int row, int column) { editUnit(*view, row, column); });
     }
-    connect(writeModel_, &RuleTableModel::cellEdited, this,
-            &TFBACnetSlaveSetAccess::applyWriteLength);
+    connect(readModel_, &RuleTableModel::cellEdited, this, [this](int row, int column) {
+        applyLength(*readModel_, ObjectSection::Read, row, column);
+    });
+    connect(writeModel_, &RuleTableModel::cellEdited, this, [this](int row, int column) {
+        applyLength(*writeModel_, ObjectSection::Write, row, column);
+    });
     // The model reports changed cells only; choosing the Data Type a row already has sets
-    // its Length again too, so the write grid's list editors are watched as they appear.
+    // its Length again too, so the grids' list editors are watched as they appear.
+    ACG_BACnet_in_Read_->viewport()->installEventFilter(this);
     ACG_BACnet_in_Write_->viewport()->installEventFilter(this);
     Set_Lang();
 }
@@ -166,26 +172,45 @@ void TFBACnetSlaveSetAccess::editUnit(RuleTableView& view, int row, int column) 
 }
 
 bool TFBACnetSlaveSetAccess::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::ChildPolished && watched == ACG_BACnet_in_Write_->viewport())
-        if (auto* list = qobject_cast<QComboBox*>(static_cast<QChildEvent*>(event)->child()))
-            connect(list, &QComboBox::activated, this, &TFBACnetSlaveSetAccess::writeListChosen,
-                    Qt::UniqueConnection);
+    if (event->type() == QEvent::ChildPolished)
+        for (const bool write : {false, true}) {
+            RuleTableView* view = write ? ACG_BACnet_in_Write_ : ACG_BACnet_in_Read_;
+            if (watched != view->viewport()) continue;
+            auto* list = qobject_cast<QComboBox*>(static_cast<QChildEvent*>(event)->child());
+            if (!list || list->property("lengthWatched").toBool()) continue;
+            list->setProperty("lengthWatched", true);
+            connect(list, &QComboBox::activated, this,
+                    [this, view, write] { listChosen(*view, write); });
+        }
     return QDialog::eventFilter(watched, event);
 }
 
-void TFBACnetSlaveSetAccess::writeListChosen() {
+void TFBACnetSlaveSetAccess::listChosen(RuleTableView& view, bool write) {
     // An entry picked in the list of the cell being edited: the grid's current cell.
-    const Cell cell = ACG_BACnet_in_Write_->currentCell();
-    if (cell.row >= 0) applyWriteLength(cell.row, cell.column);
+    const Cell cell = view.currentCell();
+    if (cell.row < 0) return;
+    if (write)
+        applyLength(*writeModel_, ObjectSection::Write, cell.row, cell.column);
+    else
+        applyLength(*readModel_, ObjectSection::Read, cell.row, cell.column);
 }
 
-void TFBACnetSlaveSetAccess::applyWriteLength(int row, int column) {
+void TFBACnetSlaveSetAccess::applyLength(RuleTableModel& model, ObjectSection section, int row,
+                                         int column) {
     if (column != Col_Data_Type) return;
-    RuleTable& write = writeModel_->table();
-    const std::string length = write_length_for(write.cell(row, Col_Data_Type));
+    RuleTable& table = model.table();
+    const std::string length = length_for(section, table.cell(row, Col_Data_Type));
     if (length.empty()) return;
-    write.set_cell(row, Col_Length, length);
-    writeModel_->rowsChanged(row, row);
+    table.set_cell(row, Col_Length, length);
+    model.rowsChanged(row, row);
+}
+
+void TFBACnetSlaveSetAccess::showFailure(const Finding& failure) {
+    prompter_.error(this, qText(failure.message));
+    if (failure.page && failure.row) {
+        PageControl1_->setCurrentIndex(*failure.page);
+        visibleTable().focusCell(*failure.row, failure.column.value_or(0));
+    }
 }
 
 void TFBACnetSlaveSetAccess::bitbtn1Click() {
@@ -194,11 +219,13 @@ void TFBACnetSlaveSetAccess::bitbtn1Click() {
         view->commitOpenEditor();
     if (const auto failure = Controllo_dati(readModel_->table(), writeModel_->table(), descLength_,
                                             state_.Lang_Text)) {
-        prompter_.error(this, qText(failure->message));
-        if (failure->page && failure->row) {
-            PageControl1_->setCurrentIndex(*failure->page);
-            visibleTable().focusCell(*failure->row, failure->column.value_or(0));
-        }
+        showFailure(*failure);
+        return;
+    }
+    // What the device image cannot take is refused here, not first at the update.
+    if (const auto refusal = Check_Object_Compile(readModel_->table(), writeModel_->table(),
+                                                  descLength_, state_.Lang_Text)) {
+        showFailure(*refusal);
         return;
     }
     if (askBeforeReplacing_ && !prompter_.yesNo(this, T(state_, kTextReplaceUnreadable))) return;

@@ -45,8 +45,9 @@ private:
     void bitbtn1Click();
     RuleTableView& visibleTable() const;
     void editUnit(RuleTableView& view, int row, int column);
-    void applyWriteLength(int row, int column);
-    void writeListChosen();
+    void applyLength(RuleTableModel& model, ObjectSection section, int row, int column);
+    void listChosen(RuleTableView& view, bool write);
+    void showFailure(const Finding& failure);
     void resetModels();
 
     GlobalState& state_;

@@ -14,6 +14,7 @@
 #include "gui/iolink/TransportLayerPage.h"
 #include "gui/table/RuleTableModel.h"
 #include "gui/table/RuleTableView.h"
+#include "image/CompileCheck.h"
 #include "iolink/ChannelNames.h"
 #include "iolink/ChannelPlacement.h"
 #include "iolink/ProcessDataItems.h"
@@ -339,6 +340,12 @@ void TFIO_Link_Set_Access::Btn_OKClick() {
             return;
         }
         prompter_.warning(this, qText(f.message));
+    }
+    // What the device image cannot take is refused here, not first at the update.
+    if (const auto refusal = Check_IOLink_Compile(Channels_, state_.Lang_Text)) {
+        prompter_.error(this, qText(refusal->message));
+        showFinding(*refusal);
+        return;
     }
     if (askBeforeReplacing_ && !prompter_.yesNo(this, T(state_, kTextReplaceUnreadable))) return;
     Add_Name_to_Configuration(Channels_);

@@ -4,6 +4,7 @@
 #include "image/BankTwo.h"
 #include "image/IoLinkArea.h"
 #include "TempDir.h"
+#include "xml/ProjectDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,11 @@ TEST(ArrayModel, PlacesAreReadAsTheCompileReadsThem) {
         const ArrayModel model = build_array_model(bytes, open, table);
 
         const auto iolink = parse_iolink_area(channelsXml, open, '.');
-        const auto objects = parse_object_area(objectsXml, false);
+        // The map reads the objects as the compile does, but without the object check: a
+        // place the check refuses still shows where it sits.
+        ProjectDocument objectsDocument;
+        parse_project_document(objectsXml, objectsDocument);
+        const auto objects = object_area_of(objectsDocument, false);
         EXPECT_EQ(model.problems.size(), (iolink ? 0U : 1U) + (objects ? 0U : 1U)) << t;
         std::vector<std::int64_t> expected, got;
         const auto u16 = [](const std::vector<std::uint8_t>& b, std::size_t at) {

@@ -1,4 +1,5 @@
 #include "image/BankTwo.h"
+#include "bacnet/ObjectTable.h"
 #include "platform/FileRead.h"
 #include "TempDir.h"
 
@@ -16,7 +17,7 @@ using Bytes = std::vector<std::uint8_t>;
 // One row of the object file; attributes not given are written as the defaults show.
 struct Obj {
     Obj(std::string type_, std::string unit_ = "0", std::string position_ = "0",
-        std::string bit_ = "", std::string length_ = "1", std::string swap_ = "N",
+        std::string bit_ = "0", std::string length_ = "1", std::string swap_ = "N",
         std::string mnemonic_ = "")
         : type(std::move(type_)), unit(std::move(unit_)), position(std::move(position_)),
           bit(std::move(bit_)), length(std::move(length_)), swap(std::move(swap_)),
@@ -152,19 +153,23 @@ TEST(BankTwoObjects, OnlyRowElementsCount) {
     EXPECT_EQ(object_number(area, 1), 2);
 }
 
-TEST(BankTwoObjects, FieldsKeepTheLowBitsAndBitFallsBackToZero) {
+// Numbers read as the object check reads them; the start bit keeps its low bits and falls
+// back to 0; Swap counts only as "Y".
+TEST(BankTwoObjects, NumbersReadAsTheCheckReadsThemAndTheStartBitFallsBackToZero) {
     const ObjectArea area = compiled(objects_xml({
-        {"Analog Input", "-1", "-1", "7", "300", "y", ""},
-        {"Analog Input", "65536", "4294967296", "x", "0", "N", ""},
-        {"Analog Input", "1", "2", "", "3", "", ""},
+        {"Binary Input", "65535", "1439", "300", "255", "y", ""},
+        {"Analog Input", "0", "0", "x", "1", "N", ""},
+        {"Analog Input", "+1", "07", "", "+3", "", ""},
     }));
-    // Swap counts only as "Y"; an empty description points at the area's first byte.
-    EXPECT_EQ(record(area, 0), (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x2C, 0x00, 0xF0, 0x7F,
-                                      0x08, 0x00, 0x01, 0x00, 0x07, 0x00}));
-    EXPECT_EQ(record(area, 1), (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x7F,
+    // Analog Input (rows 2 and 3) before Binary Input (row 1); an empty description points at
+    // the area's first byte.
+    EXPECT_EQ(record(area, 0), (Bytes{0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0xF0, 0x7F,
                                       0x08, 0x00, 0x02, 0x00, 0x00, 0x00}));
-    EXPECT_EQ(record(area, 2), (Bytes{0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x03, 0x00, 0xF0, 0x7F,
+    EXPECT_EQ(record(area, 1), (Bytes{0x07, 0x00, 0x00, 0x00, 0x01, 0x00, 0x03, 0x00, 0xF0, 0x7F,
                                       0x08, 0x00, 0x03, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(record(area, 2), (Bytes{0x9F, 0x05, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xF0, 0x7F,
+                                      0x08, 0x00, 0x01, 0x00, 0x2C, 0x00}));
+    EXPECT_TRUE(all_zero(area.bytes, 48, 32752));
     EXPECT_TRUE(all_zero(area.bytes, 32752, Object_Area_Size));
 }
 
@@ -201,60 +206,120 @@ TEST(BankTwoObjects, DescriptionsArePackedAndCut) {
     }
 }
 
-// Faults in the object file stop the compile with the section, row and attribute named.
+// Faults in the object file stop the compile with the section, row and attribute named, and
+// the cell of the object window: numbers that do not read or do not fit their field, then
+// whatever the object check refuses, with the check's own message.
 TEST(BankTwoObjects, RowsWithoutTheirNumbersStopTheCompile) {
     struct Case {
         std::string xml;
-        std::string where;
-        std::string attribute;
+        std::string where; // empty: the check's message names the row
+        std::string reason;
+        TableCell cell;
     };
     const std::vector<Case> cases{
-        {objects_xml({{"Analog Input"}, {"Binary Input", "0", "0", "", ""}}),
-         "BACnet_in_Read row 2", "Length"},
-        {objects_xml({}, {{"Analog Out", "0", " 10"}}), "BACnet_in_Write row 1", "Position"},
-        {objects_xml({{"Analog Input", "+62"}}), "BACnet_in_Read row 1", "Eng_Unit"},
-        {objects_xml({{"Analog Input", "1.5"}}), "BACnet_in_Read row 1", "Eng_Unit"},
+        {objects_xml({{"Analog Input"}, {"Binary Input", "0", "0", "0", ""}}),
+         "BACnet_in_Read row 2",
+         "Length \"\" is not an integer",
+         {0, 1, Col_Length}},
+        {objects_xml({}, {{"Analog Out", "0", " 10"}}),
+         "BACnet_in_Write row 1",
+         "Position",
+         {1, 0, Col_Position}},
+        {objects_xml({{"Analog Input", " 62"}}),
+         "BACnet_in_Read row 1",
+         "Eng_Unit",
+         {0, 0, Col_Eng_Unit}},
+        {objects_xml({{"Analog Input", "1.5"}}),
+         "BACnet_in_Read row 1",
+         "Eng_Unit",
+         {0, 0, Col_Eng_Unit}},
         {"<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"1\" "
          "Position=\"1\"/></BACnet_in_Read></BACnet_to_Modbus>",
-         "BACnet_in_Read row 1", "Length"},
-        // The first fault in file order, not in compile order.
-        {objects_xml({{"Binary Value", "0", "x"}, {"Analog Input", "x"}}), "BACnet_in_Read row 1",
-         "Position"},
+         "BACnet_in_Read row 1",
+         "Length",
+         {0, 0, Col_Length}},
+        // The first fault in table order, not in compile order.
+        {objects_xml({{"Binary Value", "0", "x"}, {"Analog Input", "x"}}),
+         "BACnet_in_Read row 1",
+         "Position",
+         {0, 0, Col_Position}},
+        // Numbers the record's field cannot hold.
+        {objects_xml({{"Analog Input", "-1"}}),
+         "BACnet_in_Read row 1",
+         "Eng_Unit \"-1\" is outside 0 to 65535",
+         {0, 0, Col_Eng_Unit}},
+        {objects_xml({{"Analog Input", "0", "4294967296"}}),
+         "BACnet_in_Read row 1",
+         "Position \"4294967296\" is outside",
+         {0, 0, Col_Position}},
+        {objects_xml({}, {{"Binary Out", "0", "0", "0", "256"}}),
+         "BACnet_in_Write row 1",
+         "Length \"256\" is outside 0 to 255",
+         {1, 0, Col_Length}},
+        // What the object check refuses.
+        {objects_xml({{"Analog Input", "0", "1440"}}),
+         "",
+         "Error row 1!! [BACnet in Read] Position must be between 0 and 1439",
+         {0, 0, Col_Position}},
+        {objects_xml({{"Analog Input"}, {"Binary Value", "0", "0", ""}}),
+         "",
+         "Error row 2!! [BACnet in Read] Bit must be between 0 and 7",
+         {0, 1, Col_Bit}},
+        {objects_xml({{"Other", "70000"}}),
+         "",
+         "Error row 1!! [BACnet in Read] Eng. Unit must be between 0 and 65535",
+         {0, 0, Col_Eng_Unit}},
     };
     for (const Case& c : cases) {
         const auto area = parse_object_area(c.xml, false);
         ASSERT_FALSE(area.ok()) << c.xml;
         EXPECT_EQ(area.result().kind(), Result::Kind::Unusable);
         EXPECT_EQ(area.result().where().element, c.where);
-        EXPECT_NE(area.result().reason().find(c.attribute), std::string::npos)
+        EXPECT_NE(area.result().reason().find(c.reason), std::string::npos)
             << area.result().reason();
+        EXPECT_EQ(area.result().cell(), c.cell) << c.xml;
     }
-    // A row of no known type makes no record and is not checked.
-    EXPECT_TRUE(parse_object_area(objects_xml({{"", "", "", "", ""}, {"Other", "x"}}), false).ok());
+    // A row of no known type makes no record; an empty Data Type before rows that hold data
+    // is refused, as the check refuses it.
+    EXPECT_TRUE(parse_object_area(objects_xml({{"Other", "0", "0", "", "x"}}), false).ok());
+    EXPECT_FALSE(
+        parse_object_area(objects_xml({{"", "", "", "", ""}, {"Other", "x"}}), false).ok());
 }
 
-TEST(BankTwoObjects, MoreObjectsThanTheImageHoldsStopTheCompile) {
+// The object check's limit on the number of objects is the compile's: 2000, or 1000 with
+// 32-character descriptions. Rows after the 2000 a table holds are left out, as the check
+// warns, and number nothing.
+TEST(BankTwoObjects, MoreObjectsThanTheCheckAllowsStopTheCompile) {
     struct Case {
         bool longDescriptions;
         std::size_t read;
         std::size_t write;
-        bool fits;
+        std::size_t records; // 0: refused
     };
-    for (const Case c : {Case{false, 2000, 47, true}, Case{false, 2000, 48, false},
-                         Case{true, 1000, 23, true}, Case{true, 1024, 0, false}}) {
+    for (const Case c :
+         {Case{false, 2000, 0, 2000}, Case{false, 1001, 1000, 0}, Case{false, 2047, 0, 2000},
+          Case{true, 1000, 0, 1000}, Case{true, 1000, 23, 0}, Case{true, 1023, 0, 0}}) {
         std::vector<Obj> read(c.read,
                               Obj{"Analog Value", "0", "0", "", "4", "N", "0123456789abcdef"});
         std::vector<Obj> write(c.write, Obj{"Binary Value"});
         const auto area = parse_object_area(objects_xml(read, write), c.longDescriptions);
-        EXPECT_EQ(area.ok(), c.fits) << c.read + c.write;
+        ASSERT_EQ(area.ok(), c.records > 0) << c.read << " + " << c.write;
         if (area.ok()) {
-            EXPECT_EQ(area->records, c.read + c.write);
+            EXPECT_EQ(area->records, c.records);
         } else {
-            EXPECT_NE(area.result().reason().find(std::to_string(c.read + c.write)),
-                      std::string::npos)
-                << area.result().reason();
+            EXPECT_EQ(area.result().reason(),
+                      std::string("Error!! Too many Requests. Max requests ") +
+                          (c.longDescriptions ? "1000" : "2000"));
         }
     }
+    // The write objects are numbered after the read rows the table holds.
+    std::vector<Obj> read(2001, Obj{"Analog Value"});
+    const auto area = parse_object_area(objects_xml(read, {Obj{"Analog Out"}}), false);
+    ASSERT_FALSE(area.ok()); // 2000 + 1
+    read.erase(read.begin() + 1999, read.end());
+    const auto fits = parse_object_area(objects_xml(read, {Obj{"Analog Out"}}), false);
+    ASSERT_TRUE(fits.ok()) << fits.result().message();
+    EXPECT_EQ(object_number(*fits, 0), 2000); // Analog Out comes first in compile order
 }
 
 TEST(BankTwoObjects, FileProblemsNameTheFile) {
@@ -294,8 +359,8 @@ TEST(BankTwoDistribution, EntriesFollowTheRows) {
     const std::vector<std::uint8_t> bytes(area->begin(), area->end());
     EXPECT_EQ(slice(bytes, 0, 12),
               (Bytes{0x01, 0x00, 0xC0, 0xBA, 0x7D, 0x01, 0xA8, 0xC0, 0x00, 0xFF, 0xFF, 0xFF}));
-    // Not valid addresses, a port with a sign: all 0.
-    EXPECT_EQ(slice(bytes, 12, 12), Bytes(12, 0));
+    // Not valid addresses: 0; a port with a sign reads as the check reads it.
+    EXPECT_EQ(slice(bytes, 12, 12), (Bytes{0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     // No Enable attribute: not enabled; the port keeps its low 16 bits (70000 - 65536).
     EXPECT_EQ(slice(bytes, 24, 12),
               (Bytes{0x00, 0x00, 0x70, 0x11, 0x01, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x00}));

@@ -133,7 +133,8 @@ TEST(IoLinkArea, ParameterRecordTakesEachAttributeAtItsPlace) {
         R"(Bit="6" Time="abc" On_CMD="True" On_Change="True" On_Timer="False" Length="16" )"
         R"(Access=" read write " ReadTime="70000" ReadPos="600" ReadBit="7" )"
         R"(Total_bit_length="48" SubindexAccessSupported="1" Bit_offset="-1"/>)"
-        R"(<Variable Enable="True" Index="+5" Value=" 1" Access="Read Only"/>)"
+        R"(<Variable Enable="True" Index="+5" Value=" 1" Access="Read Only" Position=" 600 " )"
+        R"(ReadTime="+-1" ReadPos="x"/>)"
         R"(</Variables>)")});
     const Bytes b = laid_out(area);
     ASSERT_EQ(b.size(), 56 + 2 * 36U);
@@ -148,8 +149,13 @@ TEST(IoLinkArea, ParameterRecordTakesEachAttributeAtItsPlace) {
                      48,   0,    0,    0,      1, 0, // total bits, subindex access, spare
                      0x70, 0x11,                     // read time 70000, low 16 bits
                      0xFF, 0xFF, 0xFF, 0xFF}));      // bit offset -1
-    // "+5" and " 1" are no integers; every absent attribute, the time too, leaves 0.
-    EXPECT_EQ(slice(b, 92, 36), Bytes(36, 0));
+    // Numbers read as the check reads them: "+5" is 5, " 1" no integer; a parameter's places
+    // and read time are trimmed first. Every absent attribute, the time too, leaves 0.
+    Bytes second(36, 0);
+    second[0] = 5;
+    second[12] = 0x58; // position " 600 "
+    second[13] = 0x02;
+    EXPECT_EQ(slice(b, 92, 36), second);
 }
 
 TEST(IoLinkArea, ProcessDataAndEventRecordsWithTheirFallbacks) {

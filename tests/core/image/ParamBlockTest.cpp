@@ -327,7 +327,9 @@ std::uint32_t u16_at(const ParamBlock& b, std::size_t at) {
     return b[at] | b[at + 1] << 8;
 }
 
-TEST(ParamBlock, NumbersArePlainIntegersKeptInTheFieldsWidth) {
+// Numbers read as the parameter check reads them (an optional sign, decimal digits), so a
+// value the check passed is the value compiled.
+TEST(ParamBlock, NumbersAreIntegersAsTheCheckReadsThemKeptInTheFieldsWidth) {
     struct Case {
         const char* text;
         std::uint32_t port;
@@ -338,7 +340,8 @@ TEST(ParamBlock, NumbersArePlainIntegersKeptInTheFieldsWidth) {
         {"65536", 0}, // the low 16 bits
         {"65537", 1},
         {"-1", 0xFFFF},
-        {"+47809", 47808}, // no plain integer: the fallback
+        {"+47809", 47809},
+        {"+-47809", 47808}, // no integer: the fallback
         {" 47809", 47808},
         {"47809 ", 47808},
         {"", 47808},
@@ -397,19 +400,21 @@ TEST(ParamBlock, FlagsAreSetOnlyByExactlyOne) {
 }
 
 TEST(ParamBlock, OnlyTypesZeroAndOneFillABACnetGroup) {
-    for (const char* type : {"7", "-1", "+1"}) {
+    for (const char* type : {"7", "-1", "+1", "x"}) {
         const ParGenImage image = parsed(par_gen({{"BACnet_Type", type},
                                                   {"BACnet_IP1", "10"},
                                                   {"BACnet_EN_BBMD", "1"},
                                                   {"BACnet_Ser_ID", "9"}}));
-        const bool readAsIp = std::string_view(type) == "+1"; // no integer: type 0
+        const std::string_view t = type;
+        const bool readAsIp = t == "x"; // no integer: type 0
+        const bool readAsMstp = t == "+1";
         EXPECT_EQ(image.block[40], readAsIp ? 10 : 192) << type;
         EXPECT_EQ(image.block[43], readAsIp ? 5 : 10) << type;
         EXPECT_EQ(bbmd_enabled(image.block), readAsIp) << type;
         EXPECT_EQ(u16_at(image.block, 58), readAsIp ? 47808U : 0U) << type;
-        EXPECT_EQ(image.block[80], readAsIp ? 'd' : 0) << type;
-        EXPECT_EQ(image.block[256], 0) << type;
-        EXPECT_EQ(u32_at(image.block, 400), 0U) << type;
+        EXPECT_EQ(image.block[80], readAsIp || readAsMstp ? 'd' : 0) << type;
+        EXPECT_EQ(image.block[256], readAsMstp ? 9 : 0) << type;
+        EXPECT_EQ(u32_at(image.block, 400), readAsMstp ? 115200U : 0U) << type;
     }
 }
 

@@ -92,7 +92,8 @@ TEST_F(BACnetDialogs, ObjectTablesLoadEditCheckAndSave) {
         emit read->cellDoubleClicked(unit.row(), Col_Eng_Unit);
         EXPECT_EQ(unit.data().toString(), "116");
 
-        // Choosing a type in the write table sets its length; the read table has no rule.
+        // Choosing a type in the write table sets its length; in the read table only a type
+        // whose object is one byte does.
         setCell(write, 0, Col_Data_Type, "Large Analog Value");
         EXPECT_EQ(write->model()->index(0, Col_Length).data().toString(), "8");
         setCell(read, 1, Col_Data_Type, "Large Analog Value");
@@ -323,6 +324,45 @@ TEST_F(BACnetDialogs, ChoosingTheSameDataTypeAgainSetsTheLengthAgain) {
     };
     click(window.get(), "Btn_Set_BACnet_Access");
     EXPECT_TRUE(done);
+}
+
+// What the device image cannot take is refused on OK, at its cell, before anything is saved;
+// a type whose object is one byte fills the read table's Length itself.
+TEST_F(BACnetDialogs, OkRefusesWhatTheImageCannotTakeAndOneByteTypesFillTheirLength) {
+    startWith({{"BACnet_Slave_SetAccess.xml",
+                "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" "
+                "Eng_Unit=\"62\" Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"N\" "
+                "SwapWord=\"N\" Mnemonic=\"\"/><row Data_Type=\"Binary Input\" Eng_Unit=\"95\" "
+                "Position=\"4\" Bit=\"0\" Length=\"\" Swap=\"N\" SwapWord=\"N\" Mnemonic=\"\"/>"
+                "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>"}});
+    const std::string before = file("BACnet_Slave_SetAccess.xml");
+    bool closed = false;
+    onDialog = [&](QDialog& d) {
+        RuleTableView* read = table(d, "ACG_BACnet_in_Read");
+        child<QTabWidget>(&d, "PageControl1")->setCurrentIndex(1);
+        click(&d, "Btn_OK");
+        EXPECT_EQ(prompter.errors().back(),
+                  "Error row 2!! [BACnet in Read] Length \"\" is not an integer: the device "
+                  "image cannot be compiled");
+        EXPECT_EQ(child<QTabWidget>(&d, "PageControl1")->currentIndex(), 0);
+        EXPECT_EQ(read->currentCell(), (Cell{1, Col_Length}));
+        EXPECT_TRUE(d.isVisible());
+
+        for (const char* type : {"Binary Value", "Access Door", "Binary Input"}) {
+            setCell(read, 1, Col_Length, "");
+            setCell(read, 1, Col_Data_Type, type);
+            EXPECT_EQ(read->model()->index(1, Col_Length).data().toString(), "1") << type;
+        }
+        click(&d, "Btn_OK");
+        closed = !d.isVisible();
+    };
+    click(window.get(), "Btn_Set_BACnet_Access");
+    ASSERT_TRUE(closed);
+    EXPECT_NE(file("BACnet_Slave_SetAccess.xml"), before);
+    EXPECT_NE(file("BACnet_Slave_SetAccess.xml")
+                  .find("Data_Type=\"Binary Input\" Eng_Unit=\"95\" "
+                        "Position=\"4\" Bit=\"0\" Length=\"1\""),
+              std::string::npos);
 }
 
 TEST_F(BACnetDialogs, DoubleClickOnAUnitCellLeavesNoEditorBehindThePicker) {

@@ -457,6 +457,44 @@ TEST_F(ChannelEditor, OkWithAnItemErrorOpensItsPageAndCell) {
     EXPECT_FALSE(fs::exists(project() / "IOLink_SetAccess.xml"));
 }
 
+// A port's record counts its enabled parameters in one byte: OK refuses more than 255 at the
+// first one beyond, before anything is written, as the compile would refuse them.
+TEST_F(ChannelEditor, OkRefusesMoreEnabledParametersThanAPortTakes) {
+    std::string many = device("Many", 8, 0, 0);
+    const auto from = many.find("<VariableCollection>");
+    const auto to = many.find("</VariableCollection>");
+    std::string variables = "<VariableCollection>";
+    for (int k = 0; k < 260; ++k)
+        variables += "<Variable id=\"V_" + std::to_string(k) + "\" index=\"" +
+                     std::to_string(64 + k) +
+                     "\" accessRights=\"ro\"><Datatype xsi:type=\"UIntegerT\" bitLength=\"8\"/>"
+                     "<Name textId=\"TN_Level\"/></Variable>";
+    many.replace(from, to - from, variables);
+    catalogFile("many.xml", many);
+    startWith({});
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
+        editor.pickCatalogFile = [] { return std::optional<std::string>("many.xml"); };
+        click(&editor, "Btn_Insert_IODD");
+        EXPECT_TRUE(setCell(table, 0, 1, "IO-Link"));
+        auto& parameters = *child<RuleTableView>(&editor, "ASG_Var");
+        for (int row = 0; row < 256; ++row)
+            ASSERT_TRUE(setCell(parameters, row, Par_Enable, Qt::Checked, Qt::CheckStateRole));
+        click(&editor, "Btn_OK");
+        ASSERT_EQ(prompter.errors().size(), 1);
+        EXPECT_EQ(prompter.errors().back(),
+                  "Error in Channel #01!! 256 enabled parameters, more than the 255 a port of the "
+                  "device takes: the device image cannot be compiled");
+        EXPECT_EQ(parameters.currentCell(), (Cell{255, Par_Enable}));
+        EXPECT_TRUE(editor.isVisible());
+
+        ASSERT_TRUE(setCell(parameters, 100, Par_Enable, Qt::Unchecked, Qt::CheckStateRole));
+        click(&editor, "Btn_OK");
+        EXPECT_EQ(prompter.errors().size(), 1);
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_TRUE(fs::exists(project() / "IOLink_SetAccess.xml"));
+}
+
 TEST_F(ChannelEditor, OkWritesTheFileAndCancelWritesNothing) {
     startWith({});
     openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
