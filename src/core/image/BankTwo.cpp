@@ -42,8 +42,7 @@ using ObjectsByType = std::array<std::vector<ObjectRecord>, Counted_Object_Types
 
 Result not_an_integer(const char* section, std::size_t row, const char* attribute,
                       const std::string& text) {
-    return Result::unusable(std::string(attribute) + " \"" + text +
-                                "\" is not an integer: the device image cannot be compiled",
+    return Result::unusable(std::string(attribute) + " \"" + text + "\" is not an integer",
                             Where{{}, std::string(section) + " row " + std::to_string(row), {}});
 }
 

@@ -123,8 +123,7 @@ std::vector<std::uint8_t> event_records(const std::vector<pugi::xml_node>& event
 
 Result too_many(int port, std::size_t count, const char* what) {
     return Result::unusable(std::to_string(count) + " " + what +
-                                ", more than the 255 a port of the device takes: the device "
-                                "image cannot be compiled",
+                                ", more than the 255 a port of the device takes",
                             Where{{}, "Channel #" + std::to_string(port), {}});
 }
 

@@ -22,7 +22,7 @@ void fill_channel_row(RuleTable& table, const IOLinkChannels& set, int channel) 
     if (const TIODD* iodd = set.iodd(channel)) {
         const TDeviceIdentity& id = iodd->ProfileBody.DeviceIdentity;
         vendor = iodd->GetDesc_ExtTextCol(false, id.FVendorName);
-        device = iodd->GetDesc_ExtTextCol(false, id.FDeviceName);
+        device = iodd->Device_Name();
     }
     table.set_row(channel, {"Channel #0" + std::to_string(channel + 1), c.Pin4Mode,
                             c.ReadPin2 == "Y" ? "Y" : "N", std::move(vendor), std::move(device),
