@@ -38,7 +38,7 @@ bool apply_channel_edit(IOLinkChannels& set, int channel, int column, const std:
         return true;
     case Channel_Col_ReadPin2:
         if (!c.TypeA) return false;
-        c.ReadPin2 = text == "Y" ? "Y" : "N";
+        c.ReadPin2 = check_text(checked(text));
         return true;
     case Channel_Col_TimeOut:
         c.TimeOut = text;
