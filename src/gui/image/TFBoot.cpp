@@ -352,17 +352,23 @@ void TFBoot::Btn_UpdateClick() {
             this, message(1440, {path_text(update_parameter_file(folder)), written.reason()}));
         return;
     }
-    runUpdater(*program);
+    const ProgramStart run = runUpdater(*program);
+    // The dialog takes input again before the user is told how the update ended.
     busy.end();
+    tellUpdaterEnd(*program, run);
 }
 
-void TFBoot::runUpdater(const std::filesystem::path& program) {
+ProgramStart TFBoot::runUpdater(const std::filesystem::path& program) {
     const std::string name = path_text(program);
     const long long limit = updaterTimeoutMs_ / 1000;
-    const ProgramStart run =
-        Start_Program(qPath(program), QString(), false, updaterTimeoutMs_, [&](int waited) {
-            showStatus(message(kTextRunning, {name, static_cast<long long>(waited), limit}));
-        });
+    return Start_Program(qPath(program), QString(), false, updaterTimeoutMs_, [&](int waited) {
+        showStatus(message(kTextRunning, {name, static_cast<long long>(waited), limit}));
+    });
+}
+
+void TFBoot::tellUpdaterEnd(const std::filesystem::path& program, const ProgramStart& run) {
+    const std::string name = path_text(program);
+    const long long limit = updaterTimeoutMs_ / 1000;
     if (!run.started) {
         const QString told = message(1442, {name, utf8Text(run.reason)});
         showStatus(told);

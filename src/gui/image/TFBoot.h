@@ -1,5 +1,6 @@
 #pragma once
 #include "gui/common/LangWindow.h"
+#include "gui/common/ProgramStarter.h"
 #include "image/DevicePing.h"
 #include "texts/MessageFormat.h"
 
@@ -84,8 +85,10 @@ private:
     // dialog opens again.
     void showStatus(const QString& text);
     void hideStatus();
-    // Runs the updater and tells how it ended.
-    void runUpdater(const std::filesystem::path& program);
+    // Runs the updater, showing in the status line how long it has run; then tells how it
+    // ended, in the status line and in a message.
+    ProgramStart runUpdater(const std::filesystem::path& program);
+    void tellUpdaterEnd(const std::filesystem::path& program, const ProgramStart& run);
 
     GlobalState& state_;
     Prompter& prompter_;

@@ -313,6 +313,34 @@ TEST_F(BootDialog, HowTheUpdaterEndedIsTold) {
     EXPECT_EQ(dialog->size(), QSize(449, 230));
 }
 
+TEST_F(BootDialog, TheDialogTakesInputAgainBeforeItTellsHowTheUpdateEnded) {
+    // Notes whether the dialog took input when each message was shown.
+    struct Noting final : Prompter {
+        std::vector<bool> enabled;
+        void note(QWidget* parent) { enabled.push_back(parent && parent->isEnabled()); }
+        void error(QWidget* p, const QString&) override { note(p); }
+        void warning(QWidget* p, const QString&) override { note(p); }
+        void information(QWidget* p, const QString&) override { note(p); }
+        bool yesNo(QWidget*, const QString&) override { return false; }
+        Answer yesNoCancel(QWidget*, const QString&) override { return Answer::Cancel; }
+        QString openFile(QWidget*, const QString&, const QString&, const QString&) override {
+            return {};
+        }
+        QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
+            return {};
+        }
+    } noting;
+    TFBoot boot(state, noting);
+    boot.setProgramFolder(qPath(workspace.path() / "program"));
+    boot.setEchoClient(std::make_unique<FakeEchoClient>());
+    boot.show();
+    for (const char* script : {"exit 0", "exit 1"}) {
+        writeUpdater(std::string("#!/bin/sh\n") + script + "\n");
+        QTest::mouseClick(child<QPushButton>(&boot, "Btn_Update"), Qt::LeftButton);
+    }
+    EXPECT_EQ(noting.enabled, (std::vector<bool>{true, true}));
+}
+
 TEST_F(BootDialog, TypedTextSurvivesMinimiseAndRestore) {
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
