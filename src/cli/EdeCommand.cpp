@@ -27,8 +27,8 @@ int run_ede(const CliContext& ctx) {
     const fs::path folder = project.has_filename() ? project : project.parent_path();
     const std::string name = path_text(fs::weakly_canonical(folder, ec).filename());
     const TextTable texts = workspace_texts(ctx.workspace);
-    if (const auto failure = export_ede(project, name, text_path(ctx.args[1]), texts)) {
-        std::cerr << "kestrion-cli: " << finding_line(*failure) << "\n";
+    if (const auto done = export_ede(project, name, text_path(ctx.args[1]), texts); done.failure) {
+        std::cerr << "kestrion-cli: " << finding_line(*done.failure) << "\n";
         return Exit_Findings;
     }
     return Exit_Ok;

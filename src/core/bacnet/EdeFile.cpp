@@ -105,6 +105,7 @@ EdeBuild build(const ProjectDocument& document, const EdeSettings& settings,
         return {{}, std::move(problem)};
 
     std::string text = header(settings);
+    std::size_t objects = 0;
     std::map<int, long long> instances; // per type number, across both sections
     const size_t nameLength = settings.desc32 ? 32 : 16;
     const std::string device = one_line(settings.device_instance);
@@ -130,9 +131,10 @@ EdeBuild build(const ProjectDocument& document, const EdeSettings& settings,
             text += device + "_" + mnemonic + "_" + instance + ";" + device + ";" + name + ";" +
                     std::to_string(type) + ";" + instance + ";" + name + ";" +
                     one_line(row.value("Eng_Unit")) + ";\r\n";
+            ++objects;
         }
     }
-    return {encode_windows_1252(text), std::nullopt};
+    return {encode_windows_1252(text), std::nullopt, objects};
 }
 
 } // namespace

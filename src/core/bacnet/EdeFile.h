@@ -37,6 +37,7 @@ struct EdeSettings {
 struct EdeBuild {
     std::string bytes;
     std::optional<Finding> failure;
+    std::size_t objects = 0; // object lines in `bytes`
 };
 EdeBuild Build_EDE_File(const std::filesystem::path& objectFile, const EdeSettings& settings,
                         const TextTable& texts);

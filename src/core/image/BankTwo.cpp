@@ -85,13 +85,12 @@ Result read_section(const RuleTable& table, const char* section, int page, bool 
             if (!value)
                 return row_refusal(section, page, i, field.column,
                                    std::string(field.attribute) + " \"" + text +
-                                       "\" is not an integer: the device image cannot be compiled");
+                                       "\" is not an integer");
             if (*value < 0 || *value > field.max)
                 return row_refusal(section, page, i, field.column,
                                    std::string(field.attribute) + " \"" + text +
                                        "\" is outside 0 to " + std::to_string(field.max) +
-                                       ", the values its field in the device image holds: the "
-                                       "device image cannot be compiled");
+                                       ", the values its field in the device image holds");
             numbers[a] = static_cast<std::uint32_t>(*value);
         }
         ObjectRecord rec;

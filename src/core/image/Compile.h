@@ -22,7 +22,8 @@ struct CompiledImage {
 // Compiles the project: bank 1 from ParGen.xml, bank 2 from the object, distribution and
 // IO-Link files. An error stops it before anything is written; so does a failure of the
 // parameter check or of the object check, whose message it carries: a project those checks
-// refuse never reaches the device.
+// refuse never reaches the device. Its reason says what is wrong and where, and leaves it to
+// the caller to say that the compile failed.
 //
 // The IODD copies are read from the project's IODD folder only, and of each only the header
 // and the physical layer (bit rate, minimum cycle time): they refer to no standard definition,

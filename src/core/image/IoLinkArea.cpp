@@ -149,8 +149,7 @@ Result check_counted_lists(int port, const CountedLists& lists) {
     const auto too_many = [port](std::size_t count, const char* what, std::size_t row,
                                  IOLinkCheckField field) {
         return Result::unusable(std::to_string(count) + " " + what +
-                                    ", more than the 255 a port of the device takes: the device "
-                                    "image cannot be compiled",
+                                    ", more than the 255 a port of the device takes",
                                 Where{{}, "Channel #" + std::to_string(port), {}})
             .at_cell({port - 1, static_cast<int>(row), field});
     };

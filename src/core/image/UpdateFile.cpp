@@ -108,16 +108,38 @@ std::string Compile_XML_Parameter_New_Boot(const UpdateRequest& request, char se
     return xml_bytes(doc);
 }
 
-std::filesystem::path update_parameter_file(const std::filesystem::path& pathApp) {
-    return pathApp / "Ethernet_Update.xml";
+std::filesystem::path update_parameter_file(const std::filesystem::path& folder) {
+    return folder / "Ethernet_Update.xml";
 }
 
-std::filesystem::path updater_program(const std::filesystem::path& pathApp) {
+std::filesystem::path updater_program(const std::filesystem::path& folder) {
 #ifdef _WIN32
-    return pathApp / "Ethernet_Update.exe";
+    return folder / "Ethernet_Update.exe";
 #else
-    return pathApp / "Ethernet_Update";
+    return folder / "Ethernet_Update";
 #endif
+}
+
+std::vector<std::filesystem::path> updater_places(const std::filesystem::path& programDir,
+                                                  const std::filesystem::path& workspaceDir) {
+    std::vector<std::filesystem::path> places{updater_program(programDir)};
+    const auto same_folder = [](const std::filesystem::path& a, const std::filesystem::path& b) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(a, b, ec)) return true;
+        return a.lexically_normal() == b.lexically_normal();
+    };
+    if (!workspaceDir.empty() && !same_folder(programDir, workspaceDir))
+        places.push_back(updater_program(workspaceDir));
+    return places;
+}
+
+std::optional<std::filesystem::path>
+find_updater(const std::vector<std::filesystem::path>& places) {
+    for (const auto& place : places) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(place, ec)) return place;
+    }
+    return std::nullopt;
 }
 
 Result write_update_parameter_file(const std::filesystem::path& pathApp,

@@ -54,13 +54,23 @@ std::optional<std::filesystem::path> missing_update_file(const UpdateRequest& re
 std::string Compile_XML_Parameter_New_Boot(const UpdateRequest& request,
                                            char separator = Native_Path_Separator);
 
-// The parameter file and the updater program, both in the program's folder `pathApp`.
-std::filesystem::path update_parameter_file(const std::filesystem::path& pathApp);
-std::filesystem::path updater_program(const std::filesystem::path& pathApp);
+// The parameter file and the updater program in `folder`. The updater reads its parameter
+// file from its own folder, so the two always lie side by side.
+std::filesystem::path update_parameter_file(const std::filesystem::path& folder);
+std::filesystem::path updater_program(const std::filesystem::path& folder);
 
-// Writes Ethernet_Update.xml into `pathApp`, replacing the earlier one atomically, so the
-// updater never reads half a file or one from an earlier update. Failures carry the
-// system's reason and the path.
+// Where the updater is looked for, in this order: the program's own folder, where it ships,
+// then the workspace folder when --workspace names another one. One place when both are the
+// same folder.
+std::vector<std::filesystem::path> updater_places(const std::filesystem::path& programDir,
+                                                  const std::filesystem::path& workspaceDir);
+// The first of `places` that holds the updater (a regular file, or a link to one); nullopt
+// when none does.
+std::optional<std::filesystem::path> find_updater(const std::vector<std::filesystem::path>& places);
+
+// Writes Ethernet_Update.xml into `pathApp` (the updater's folder), replacing the earlier one
+// atomically, so the updater never reads half a file or one from an earlier update. Failures carry
+// the system's reason and the path.
 Result write_update_parameter_file(const std::filesystem::path& pathApp,
                                    const UpdateRequest& request,
                                    char separator = Native_Path_Separator);

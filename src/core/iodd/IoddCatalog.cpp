@@ -32,7 +32,7 @@ IoddCatalogEntry read_catalog_entry(const std::filesystem::path& file) {
     }
     const TDeviceIdentity& identity = iodd.ProfileBody.DeviceIdentity;
     entry.Vendor = iodd.GetDesc_ExtTextCol(false, identity.FVendorName);
-    entry.DeviceName = iodd.GetDesc_ExtTextCol(false, identity.FDeviceName);
+    entry.DeviceName = iodd.Device_Name();
     return entry;
 }
 

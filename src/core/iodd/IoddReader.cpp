@@ -207,8 +207,9 @@ void IoddReader::device_identity(pugi::xml_node body) {
         read_text(v, "productId", variant.FProductId);
         read_text(v, "deviceSymbol", variant.FDeviceSymbol);
         read_text(v, "deviceIcon", variant.FDeviceIcon);
-        variant.FName = text_id(v, "Name");
-        variant.FDescription = text_id(v, "Description");
+        // IODD 1.0.1 names the variant's texts ProductName and ProductText.
+        variant.FName = text_id(v, v.child("Name") ? "Name" : "ProductName");
+        variant.FDescription = text_id(v, v.child("Description") ? "Description" : "ProductText");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "iodd/TIODD.h"
 
+#include "base/PathText.h"
 #include "base/StringUtil.h"
 #include "iodd/IoddXml.h"
 
@@ -207,6 +208,15 @@ std::string TIODD::GetDesc_ExtTextCol(bool StdDef, const std::string& Text) cons
     if (Text.empty()) return {};
     const auto found = (StdDef ? SD_ExtTextCol : ExtTextCol).find(Text);
     return found ? std::string(*found) : Text;
+}
+
+std::string TIODD::Device_Name() const {
+    const TDeviceIdentity& identity = ProfileBody.DeviceIdentity;
+    std::string name = GetDesc_ExtTextCol(false, identity.FDeviceName);
+    if (trim(name).empty() && !identity.DeviceVariant_List.empty())
+        name = GetDesc_ExtTextCol(false, identity.DeviceVariant_List.front().FName);
+    if (trim(name).empty()) name = path_text(IODD_FileName.filename());
+    return name;
 }
 
 } // namespace kestrion

@@ -265,6 +265,10 @@ public:
     TEventRef Get_Event_SD_Ref(int Code) const;
     // The text of id `Text` (standard texts when StdDef); `Text` itself when unknown.
     std::string GetDesc_ExtTextCol(bool StdDef, const std::string& Text) const;
+    // The name a user tells this device by: the identity's device name; without one (an
+    // IODD 1.0.1 identity has no DeviceName) the name of the first device variant; without
+    // that either, the file name.
+    std::string Device_Name() const;
     // The collection a reference is resolved in: standard or the device's own.
     const TDataTypeCollection& type_collection(bool VarRef) const {
         return VarRef ? SD_DataTypeCollection : ProfileBody.DeviceFunction.DataTypeCollection;

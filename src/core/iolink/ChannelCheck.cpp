@@ -31,21 +31,25 @@ struct ChannelFindings {
     int channel; // counted from 0
 
     Finding at(int number, Severity severity, IOLinkCheckField field, int row,
-               std::vector<MessageArg> args) const {
-        args.insert(args.begin(), static_cast<long long>(channel + 1));
-        Finding f = make_finding(texts, number, severity, args);
+               const std::vector<MessageArg>& args) const {
+        // The channel's number goes first. A new list rather than an insertion at the front
+        // of the given one: moving variants along a vector trips a false uninitialised-value
+        // warning of g++ 12 at -O2 and above.
+        std::vector<MessageArg> all{static_cast<long long>(channel + 1)};
+        all.insert(all.end(), args.begin(), args.end());
+        Finding f = make_finding(texts, number, severity, all);
         f.page = channel;
         f.row = row;
         f.column = field;
         return f;
     }
     Finding error(int number, IOLinkCheckField field, int row = 0,
-                  std::vector<MessageArg> args = {}) const {
-        return at(number, Severity::Error, field, row, std::move(args));
+                  const std::vector<MessageArg>& args = {}) const {
+        return at(number, Severity::Error, field, row, args);
     }
     Finding warning(int number, IOLinkCheckField field, int row,
-                    std::vector<MessageArg> args) const {
-        return at(number, Severity::Warning, field, row, std::move(args));
+                    const std::vector<MessageArg>& args) const {
+        return at(number, Severity::Warning, field, row, args);
     }
 };
 

@@ -4,6 +4,11 @@ namespace kestrion {
 
 namespace {
 
+// A flag as the file stores it.
+std::string one_or_zero(bool flag) {
+    return flag ? "1" : "0";
+}
+
 // Appends the rows of one variable. `VarRef`: a standard variable, whose types and texts
 // live in the standard definitions.
 void insert_variable(std::vector<TVarObjValue>& rows, const TIODD& iodd, const TVariable& v,
@@ -17,12 +22,10 @@ void insert_variable(std::vector<TVarObjValue>& rows, const TIODD& iodd, const T
     whole.Dimension = v.Get_Length(iodd, VarRef);
     whole.Access = v.Get_AccessRights();
     whole.total_bit_length = whole.Dimension;
-    if (complex) {
-        whole.subindexAccessSupported = v.Get_SubIndAccSup(iodd, VarRef) == "True" ? "1" : "0";
-        whole.SubindexAccSupPresent = complex->SubIndexAccessSupPresent;
-    } else {
-        whole.subindexAccessSupported = "0";
-    }
+    // A simple type never states subindex access.
+    whole.subindexAccessSupported =
+        one_or_zero(complex && v.Get_SubIndAccSup(iodd, VarRef) == "True");
+    if (complex) whole.SubindexAccSupPresent = complex->SubIndexAccessSupPresent;
     const TSimpleDataType* element = complex ? complex->array_element() : nullptr;
     const bool record = complex && complex->ActualComplexDataType == acdtRecordT;
     whole.SubIndex_Present = element || (record && !complex->Arr_RecItem.empty());
@@ -41,7 +44,7 @@ void insert_variable(std::vector<TVarObjValue>& rows, const TIODD& iodd, const T
     sub.SubindexAccSupPresent = whole.SubindexAccSupPresent;
     if (element) {
         sub.Dimension = element->Get_Length(iodd, VarRef);
-        sub.bit_offset = "0";
+        sub.bit_offset = std::to_string(0); // every element starts its own item
         if (named) {
             sub.Name = whole.Name;
             sub.VarType = element->Get_ActualSimpleDataType(iodd, VarRef);

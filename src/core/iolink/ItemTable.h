@@ -47,12 +47,4 @@ enum class ItemEdit {
     Refused, // the item keeps its value; the cell must show it again
 };
 
-// A check-box cell's text and back.
-inline const char* check_text(bool on) {
-    return on ? "Y" : "N";
-}
-inline bool checked(std::string_view cell) {
-    return cell == "Y";
-}
-
 } // namespace kestrion

@@ -56,7 +56,7 @@ public:
         whole[Par_Length] = v.Get_Length(iodd_, VarRef);
         whole[Par_SindAccSupp] = v.Get_SubIndAccSup(iodd_, VarRef);
         whole[Par_TotBitLen] = whole[Par_Length];
-        whole[Par_BitOff] = "0";
+        whole[Par_BitOff] = std::to_string(0);
         whole[Par_Default] = defaultValue;
         whole[Par_Description] = iodd_.GetDesc_ExtTextCol(VarRef, v.Description);
 
@@ -84,7 +84,7 @@ public:
             sub[Par_Description] = iodd_.GetDesc_ExtTextCol(VarRef, v.Description);
             sub[Par_Type] = element->Get_ActualSimpleDataType(iodd_, VarRef);
             sub[Par_Length] = element->Get_Length(iodd_, VarRef);
-            sub[Par_BitOff] = "0";
+            sub[Par_BitOff] = std::to_string(0);
             // Elements are addressed from subindex 0, as the channel's rows are.
             for (int k = 0; k < complex->Count; ++k) {
                 sub[Par_SubIndex] = std::to_string(k);

@@ -31,8 +31,10 @@ ProcessDataTable process_data_table(const TChannel_IOLink* channel, const TIODD*
     for (TProcDataObjValue& described : layout.items) {
         const int item = channel->PD_Get_Index(input, described.variableId, described.SubIndex);
         std::vector<std::string> cells(ProcessData_Columns);
-        cells[PD_Gradient] = "1";
-        cells[PD_Offset] = "0";
+        // An item the channel does not hold shows the neutral scaling of a new item.
+        static const TProcDataObjValue neutral;
+        cells[PD_Gradient] = neutral.gradient;
+        cells[PD_Offset] = neutral.offset;
         if (item >= 0) {
             const TProcDataObjValue& held =
                 (*channel->PD_List(input))[static_cast<std::size_t>(item)];

@@ -48,7 +48,7 @@ std::optional<std::array<unsigned char, 4>> parse_ipv4_address(std::string_view 
 namespace {
 
 Result not_an_address(std::string_view host) {
-    return Result::unusable("\"" + std::string(host) + "\" is not an IPv4 address");
+    return Result::unusable('"' + std::string(host) + "\" is not an IPv4 address");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrion {
@@ -11,6 +12,14 @@ enum class ColumnKind {
     CheckBox, // "Y" ticked, "N" (or nothing) not
     ReadOnly, // shown, never edited
 };
+
+// A check-box cell's text and back.
+inline std::string check_text(bool on) {
+    return on ? "Y" : "N";
+}
+inline bool checked(std::string_view cell) {
+    return cell == "Y";
+}
 
 // One data column of a rule table: where its value lives in the project file, how it is
 // edited, which numbered texts head it and explain it.

@@ -572,9 +572,20 @@ const std::vector<DefaultText>& default_texts() {
         {2255, "They are kept unchanged in IOLink_SetAccess.xml, after the %d channel(s) shown, "
                "and come back with a device variant that has their ports."},
         {2256, "Channel #%.2d: %s"},
-        {2330, "!! [BACnet in Read] %s"},
-        {2331, "!! [BACnet in Write] %s"},
-        {2332, "Error in Channel #%.2d!! %s"},
+        {2330, "!! [BACnet in Read] %s: the device image cannot be compiled"},
+        {2331, "!! [BACnet in Write] %s: the device image cannot be compiled"},
+        {2332, "Error in Channel #%.2d!! %s: the device image cannot be compiled"},
+        {2300, "The EDE file %s was written with %d objects."},
+        {2301, "Testing the device at %s with an echo request..."},
+        {2302, "The update program %s is running: %d s waited (the configurator waits at most "
+               "%d s)."},
+        {2303, "The update program %s has finished."},
+        {2304, "Error!!! The update program %s failed with exit code %d."},
+        {2305, "Error!!! The update program %s was stopped by signal %d before it finished."},
+        {2306, "The update program %s is still running after %d s: the configurator no longer "
+               "waits for it. Check the device before you use it."},
+        {2307, "Error!!! The update program was found neither beside the program (%s) nor in "
+               "the workspace (%s): the update is not started."},
         {3900, "Broadcast Distribution Table Access"},
         {3901, "Broadcast Distribution Table Access"},
         {3902, "OK"},

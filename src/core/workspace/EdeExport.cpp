@@ -7,10 +7,9 @@
 
 namespace kestrion {
 
-std::optional<Finding> export_ede(const std::filesystem::path& projectDir,
-                                  const std::string& projectName,
-                                  const std::filesystem::path& outFile, const TextTable& texts,
-                                  const EdeTimeStamp& time) {
+EdeExport export_ede(const std::filesystem::path& projectDir, const std::string& projectName,
+                     const std::filesystem::path& outFile, const TextTable& texts,
+                     const EdeTimeStamp& time) {
     const ProjectFiles files = project_files(projectDir);
     const ParGen parameters = load_ParGen(files.File_ParGen).values;
     EdeSettings settings;
@@ -21,10 +20,10 @@ std::optional<Finding> export_ede(const std::filesystem::path& projectDir,
     settings.time = time;
 
     EdeBuild built = Build_EDE_File(files.File_BACnet_Slave_SetAccess, settings, texts);
-    if (built.failure) return built.failure;
+    if (built.failure) return {std::move(built.failure), 0};
     if (Result written = write_file_atomically(outFile, built.bytes); !written)
-        return make_finding(texts, 2166, Severity::Error, {written.message()});
-    return std::nullopt;
+        return {make_finding(texts, 2166, Severity::Error, {written.message()}), 0};
+    return {std::nullopt, built.objects};
 }
 
 } // namespace kestrion

@@ -9,14 +9,19 @@
 
 namespace kestrion {
 
+// What an export did: how many objects the file lists, or why nothing was written.
+struct EdeExport {
+    std::optional<Finding> failure;
+    std::size_t objects = 0;
+};
+
 // Writes the EDE file of the project in `projectDir` to exactly `outFile`: the device
 // instance and the name length from its ParGen.xml (the parameter set's defaults when the
 // file or an element is missing, never a value left from another export), its objects from
 // BACnet_Slave_SetAccess.xml. Nothing is written when the object file cannot be used;
 // the finding says why, as it does when the write fails.
-std::optional<Finding> export_ede(const std::filesystem::path& projectDir,
-                                  const std::string& projectName,
-                                  const std::filesystem::path& outFile, const TextTable& texts,
-                                  const EdeTimeStamp& time = current_time_stamp());
+EdeExport export_ede(const std::filesystem::path& projectDir, const std::string& projectName,
+                     const std::filesystem::path& outFile, const TextTable& texts,
+                     const EdeTimeStamp& time = current_time_stamp());
 
 } // namespace kestrion

@@ -1,5 +1,6 @@
 #include "gui/common/ProgramStarter.h"
 
+#include "gui/common/QtText.h"
 #include "platform/Process.h"
 
 #include <QApplication>
@@ -57,29 +58,36 @@ void drop_held_back_input() {
 } // namespace
 
 ProgramStart Start_Program(const QString& program, const QString& parameter, bool hidden,
-                           int timeoutMs) {
-    Q_UNUSED(hidden); // only the Windows shell has hidden program windows
-    qint64 pid = 0;
-    // Detached: a program that outlives the wait must not be killed with its QProcess.
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(QProcess::splitCommand(parameter));
-    if (!process.startDetached(&pid)) return {false, process.errorString()};
+                           int timeoutMs, const ProgramWait& waiting) {
+    std::vector<std::string> arguments;
+    for (const QString& argument : QProcess::splitCommand(parameter))
+        arguments.push_back(utf8Text(argument));
+    auto started = start_program(fsPath(program), arguments, hidden);
+    if (!started) return {false, qText(started.result().reason()), std::nullopt};
 
     QApplication::setOverrideCursor(Qt::BusyCursor);
     QElapsedTimer elapsed;
     elapsed.start();
+    int secondsTold = 0;
+    if (waiting) waiting(0);
+    std::optional<ProcessExit> exit;
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!process_running(pid) || elapsed.elapsed() >= timeoutMs) loop.quit();
+        exit = started->poll();
+        if (exit || elapsed.elapsed() >= timeoutMs) {
+            loop.quit();
+            return;
+        }
+        const int seconds = static_cast<int>(elapsed.elapsed() / 1000);
+        if (waiting && seconds > secondsTold) waiting(secondsTold = seconds);
     });
     poll.start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     drop_held_back_input();
     QApplication::restoreOverrideCursor();
-    return {true, QString()};
+    return {true, QString(), exit};
 }
 
 } // namespace kestrion::gui

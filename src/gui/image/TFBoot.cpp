@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +31,17 @@ constexpr int Ip_Panel_Height = 49;
 constexpr int Options_Panel_Height = 72;
 constexpr int Button_Strip_Height = 40;
 constexpr int kTextKeepTyped = 2251;
+// Two lines of the status line.
+constexpr int Status_Panel_Height = 36;
+
+// Texts of the status line and of the updater's end.
+constexpr int kTextTesting = 2301;
+constexpr int kTextRunning = 2302;
+constexpr int kTextFinished = 2303;
+constexpr int kTextFailed = 2304;
+constexpr int kTextStopped = 2305;
+constexpr int kTextStillRunning = 2306;
+constexpr int kTextNotFoundTwice = 2307;
 
 // While it lives, the dialog takes no input (a second press cannot start a second update)
 // and the cursor shows that the program is busy; windows keep repainting.
@@ -71,6 +81,7 @@ PingClock event_loop_clock() {
 
 TFBoot::TFBoot(GlobalState& state, Prompter& prompter, QWidget* parent)
     : QDialog(parent), state_(state), prompter_(prompter), echo_(make_system_echo_client()),
+      programFolder_(QCoreApplication::applicationDirPath()),
       unsaved_(*this, prompter, state,
                UnsavedChanges::byText([this] { return typedState(); }, [this] { keepTyped(); }),
                kTextKeepTyped) {
@@ -127,6 +138,25 @@ TFBoot::TFBoot(GlobalState& state, Prompter& prompter, QWidget* parent)
     CB_Read_Back_->setObjectName("CB_Read_Back");
     optionRows->addWidget(CB_Read_Back_);
     stack->addWidget(optionsPanel);
+
+    P_Status_ = new QWidget(panels);
+    P_Status_->setObjectName("P_Status");
+    P_Status_->setFixedHeight(Status_Panel_Height);
+    auto* statusRows = new QVBoxLayout(P_Status_);
+    statusRows->setContentsMargins(16, 0, 16, 2);
+    L_Status_ = new QLabel(P_Status_);
+    L_Status_->setObjectName("L_Status");
+    L_Status_->setWordWrap(true);
+    L_Status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The dialog takes no input while the updater runs; its status still reads as text,
+    // not greyed out.
+    QPalette statusColours = L_Status_->palette();
+    statusColours.setColor(QPalette::Disabled, QPalette::WindowText,
+                           statusColours.color(QPalette::Active, QPalette::WindowText));
+    L_Status_->setPalette(statusColours);
+    statusRows->addWidget(L_Status_);
+    P_Status_->hide();
+    stack->addWidget(P_Status_);
     frame.fillBody(panels);
 
     Btn_Update_ = frame.addButton("Btn_Update");
@@ -179,10 +209,14 @@ void TFBoot::Set_Lang() {
 
 void TFBoot::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    // A dialog restored from the task bar is shown again by the window system (a
+    // spontaneous event): the opening steps ran when it opened, and running them again would
+    // overwrite what the user typed since.
+    if (!event->spontaneous()) FormShow();
 }
 
 void TFBoot::FormShow() {
+    hideStatus();
     Set_Lang();
     // An address that is not four numbers 0..255 leaves the fields as they were.
     if (const auto parts = Split_IP_Address(state_.Last_IP_Address))
@@ -249,13 +283,47 @@ QString TFBoot::typedAddress() const {
         '.');
 }
 
-QString TFBoot::updaterProgram() const {
-    return updaterProgram_.isEmpty() ? qPath(updater_program(state_.Path_App)) : updaterProgram_;
+std::optional<std::filesystem::path> TFBoot::updaterProgram(QString& notFound) const {
+    const std::vector<std::filesystem::path> places =
+        updaterProgram_.isEmpty() ? updater_places(fsPath(programFolder_), state_.Path_App)
+                                  : std::vector<std::filesystem::path>{fsPath(updaterProgram_)};
+    if (auto found = find_updater(places)) return found;
+    notFound = places.size() == 1
+                   ? message(1441, {path_text(places[0])})
+                   : message(kTextNotFoundTwice, {path_text(places[0]), path_text(places[1])});
+    return std::nullopt;
 }
 
-QString TFBoot::message(int number, const std::vector<std::string>& values) const {
-    std::vector<MessageArg> args(values.begin(), values.end());
-    return qText(format_message(state_.text(number), args));
+QString TFBoot::message(int number, const std::vector<MessageArg>& values) const {
+    return qText(format_message(state_.text(number), values));
+}
+
+void TFBoot::showStatus(const QString& text) {
+    L_Status_->setText(text);
+    // A long path may not fit the two lines.
+    L_Status_->setToolTip(text);
+    if (!P_Status_->isHidden()) return;
+    P_Status_->show();
+    const int grown = height() + Status_Panel_Height;
+    if (minimumHeight() == maximumHeight())
+        setFixedHeight(grown);
+    else
+        resize(width(), grown);
+}
+
+void TFBoot::hideStatus() {
+    L_Status_->clear();
+    L_Status_->setToolTip(QString());
+    if (P_Status_->isHidden()) return;
+    P_Status_->hide();
+    // The layout gives up the line's height now, not at its next pass: until then the
+    // window's minimum would still hold it and keep the window from shrinking.
+    if (layout()) layout()->activate();
+    const int shrunk = height() - Status_Panel_Height;
+    if (minimumHeight() == maximumHeight())
+        setFixedHeight(shrunk);
+    else
+        resize(width(), shrunk);
 }
 
 void TFBoot::Btn_UpdateClick() {
@@ -274,17 +342,20 @@ void TFBoot::Btn_UpdateClick() {
         prompter_.error(this, message(1439, {path_text(*missing)}));
         return;
     }
-    const QString program = updaterProgram();
-    if (!QFileInfo(program).isFile()) {
-        prompter_.error(this, message(1441, {utf8Text(program)}));
+    QString notFound;
+    const auto program = updaterProgram(notFound);
+    if (!program) {
+        prompter_.error(this, notFound);
         return;
     }
 
     BusySpell busy(this, busy_);
+    showStatus(message(kTextTesting, {address}));
     const PingOutcome ping = Send_Ping(*echo_, address, event_loop_clock(), timing_);
     ping_res_ = ping.ping_res;
     if (!ping.answered) {
         busy.end();
+        hideStatus();
         if (ping.error.kind() == Result::Kind::Refused)
             prompter_.error(this, message(1438, {ping.error.reason()}));
         else if (ping_res_ == 2)
@@ -301,16 +372,52 @@ void TFBoot::Btn_UpdateClick() {
     state_.Update_Read_Back = request.read_back;
     // What the update used is what the next opening shows: nothing left to keep.
     unsaved_.loaded();
-    if (Result written = write_update_parameter_file(state_.Path_App, request); !written) {
+    // The updater reads its parameter file from its own folder.
+    const std::filesystem::path folder = program->parent_path();
+    if (Result written = write_update_parameter_file(folder, request); !written) {
         busy.end();
-        prompter_.error(this, message(1440, {path_text(update_parameter_file(state_.Path_App)),
-                                             written.reason()}));
+        hideStatus();
+        prompter_.error(
+            this, message(1440, {path_text(update_parameter_file(folder)), written.reason()}));
         return;
     }
-    const ProgramStart started = Start_Program(program, QString(), false, updaterTimeoutMs_);
+    const ProgramStart run = runUpdater(*program);
+    // The dialog takes input again before the user is told how the update ended.
     busy.end();
-    if (!started.started)
-        prompter_.error(this, message(1442, {utf8Text(program), utf8Text(started.reason)}));
+    tellUpdaterEnd(*program, run);
+}
+
+ProgramStart TFBoot::runUpdater(const std::filesystem::path& program) {
+    const std::string name = path_text(program);
+    const long long limit = updaterTimeoutMs_ / 1000;
+    return Start_Program(qPath(program), QString(), false, updaterTimeoutMs_, [&](int waited) {
+        showStatus(message(kTextRunning, {name, static_cast<long long>(waited), limit}));
+    });
+}
+
+void TFBoot::tellUpdaterEnd(const std::filesystem::path& program, const ProgramStart& run) {
+    const std::string name = path_text(program);
+    const long long limit = updaterTimeoutMs_ / 1000;
+    if (!run.started) {
+        const QString told = message(1442, {name, utf8Text(run.reason)});
+        showStatus(told);
+        prompter_.error(this, told);
+        return;
+    }
+    if (!run.exit) {
+        const QString told = message(kTextStillRunning, {name, limit});
+        showStatus(told);
+        prompter_.warning(this, told);
+    } else if (run.exit->crashed || run.exit->code != 0) {
+        const QString told = message(run.exit->crashed ? kTextStopped : kTextFailed,
+                                     {name, static_cast<long long>(run.exit->code)});
+        showStatus(told);
+        prompter_.error(this, told);
+    } else {
+        const QString told = message(kTextFinished, {name});
+        showStatus(told);
+        prompter_.information(this, told);
+    }
 }
 
 } // namespace kestrion::gui

@@ -1,9 +1,13 @@
 #pragma once
 #include "gui/common/LangWindow.h"
+#include "gui/common/ProgramStarter.h"
 #include "gui/common/UnsavedChanges.h"
 #include "image/DevicePing.h"
+#include "texts/MessageFormat.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <QDialog>
 #include <QString>
 
@@ -24,8 +28,10 @@ class TitlePanel;
 
 // Step 6, the device update over Ethernet (FBoot): asks for the device's address and what
 // to update, checks with an ICMP echo that the address answers, writes the updater's
-// parameter file Ethernet_Update.xml into Path_App and starts the updater from there,
-// waiting for it to end.
+// parameter file Ethernet_Update.xml beside the updater and starts it, waiting for it to end.
+// The updater is looked for beside the program, then in the workspace (Path_App) when that is
+// another folder. A status line under the options says what runs and for how long; how the
+// updater ended is told when it ends.
 //
 // How the main window opens it, after the banks were compiled and written:
 //     FBoot->setBACnetType(Get_Type_BACnet());   // BACnet_Type of ParGen.xml, 0 when unknown
@@ -55,8 +61,11 @@ public:
     // Seams for tests and for a program that keeps the updater elsewhere.
     void setEchoClient(std::unique_ptr<EchoClient> client);
     void setPingTiming(const PingTiming& timing) { timing_ = timing; }
-    // The updater to start; empty (the default) means Ethernet_Update(.exe) in Path_App.
+    // The updater to start; empty (the default) means Ethernet_Update(.exe) looked for in
+    // the program's folder, then in Path_App.
     void setUpdaterProgram(const QString& program) { updaterProgram_ = program; }
+    // The program's folder; the folder of the running program unless set.
+    void setProgramFolder(const QString& folder) { programFolder_ = folder; }
     void setUpdaterTimeoutMs(int ms) { updaterTimeoutMs_ = ms; }
 
 protected:
@@ -70,8 +79,17 @@ private:
     void Btn_UpdateClick();
     // The four address fields joined with ".", exactly as typed.
     QString typedAddress() const;
-    QString updaterProgram() const;
-    QString message(int number, const std::vector<std::string>& values) const;
+    // The updater to start, or the message that says where it was looked for in vain.
+    std::optional<std::filesystem::path> updaterProgram(QString& notFound) const;
+    QString message(int number, const std::vector<MessageArg>& values) const;
+    // The status line under the options; shown (the dialog grows by its height) until the
+    // dialog opens again.
+    void showStatus(const QString& text);
+    void hideStatus();
+    // Runs the updater, showing in the status line how long it has run; then tells how it
+    // ended, in the status line and in a message.
+    ProgramStart runUpdater(const std::filesystem::path& program);
+    void tellUpdaterEnd(const std::filesystem::path& program, const ProgramStart& run);
     // The address and choices as shown, to tell whether the user changed them.
     std::string typedState() const;
     // Keeps the address and choices typed for the next update (when the address is one),
@@ -83,6 +101,7 @@ private:
     std::unique_ptr<EchoClient> echo_;
     PingTiming timing_;
     QString updaterProgram_;
+    QString programFolder_;
     int updaterTimeoutMs_ = 150000;
     int BACnetType_ = 0;
     int ping_res_ = 0;
@@ -97,6 +116,8 @@ private:
     QCheckBox* CB_Read_Back_;
     QPushButton* Btn_Update_;
     QPushButton* Btn_Cancel_;
+    QWidget* P_Status_;
+    QLabel* L_Status_;
 };
 
 } // namespace kestrion::gui

@@ -22,7 +22,7 @@ void fill_channel_row(RuleTable& table, const IOLinkChannels& set, int channel) 
     if (const TIODD* iodd = set.iodd(channel)) {
         const TDeviceIdentity& id = iodd->ProfileBody.DeviceIdentity;
         vendor = iodd->GetDesc_ExtTextCol(false, id.FVendorName);
-        device = iodd->GetDesc_ExtTextCol(false, id.FDeviceName);
+        device = iodd->Device_Name();
     }
     // The port's class beside its name: only a class-A port reads pin 2.
     table.set_row(channel,
@@ -40,7 +40,7 @@ bool apply_channel_edit(IOLinkChannels& set, int channel, int column, const std:
         return true;
     case Channel_Col_ReadPin2:
         if (!c.TypeA) return false;
-        c.ReadPin2 = text == "Y" ? "Y" : "N";
+        c.ReadPin2 = check_text(checked(text));
         return true;
     case Channel_Col_TimeOut:
         c.TimeOut = text;

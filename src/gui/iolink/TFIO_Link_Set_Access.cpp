@@ -281,11 +281,13 @@ void TFIO_Link_Set_Access::Insert_IODD_File(int channel) {
     c.IODD_File = *name;
     // A layout the new device does not have would leave the channel without process data.
     if (!process_data_layout(*Channels_.IODD_List[k], c.ProcDataCondition)) c.ProcDataCondition = 0;
+    // The pins' inputs share the status byte after the device's input data: pin 2 at bit 0,
+    // pin 4 at bit 1.
     const std::string status = std::to_string(Place_Device_Items(Channels_, channel));
     c.Pin2_Pos = status;
-    c.Pin2_Bit = "0";
+    c.Pin2_Bit = std::to_string(0);
     c.Pin4_Pos = status;
-    c.Pin4_Bit = "1";
+    c.Pin4_Bit = std::to_string(1);
     refreshRow(channel);
     selectChannel(channel);
 }

@@ -1,6 +1,7 @@
 #include "gui/shell/TFKestrionFirmWare.h"
 
 #include "base/ModelIdentity.h"
+#include "base/PathText.h"
 #include "base/StringUtil.h"
 #include "gui/bacnet/TFBACnet_BDT.h"
 #include "gui/bacnet/TFBACnet_Eng_Unit.h"
@@ -47,6 +48,8 @@ constexpr int kStepRowPitch = 44;
 constexpr int kTextSettingsNotSaved = 71;
 constexpr int kTextNotCompiled = 1483;
 constexpr int kTextBanksNotWritten = 1484;
+// Text shown after the EDE file was written: its name and its number of objects.
+constexpr int kTextEdeWritten = 2300;
 // Text shown at start when the settings file exists but cannot be read.
 constexpr int kTextSettingsNotRead = 72;
 
@@ -355,8 +358,14 @@ void TFKestrionFirmWare::BACnet_EDE_File() {
         const int question = trim(state_.text(70)).empty() ? 1505 : 70;
         if (prompter_.yesNoCancel(this, T(state_, question)) != Prompter::Answer::Yes) return;
     }
-    if (const auto failure = export_ede(state_.Path_Proj, state_.Name_Proj, file, state_.Lang_Text))
-        prompter_.error(this, qText(failure->message));
+    const EdeExport done = export_ede(state_.Path_Proj, state_.Name_Proj, file, state_.Lang_Text);
+    if (done.failure) {
+        prompter_.error(this, qText(done.failure->message));
+        return;
+    }
+    prompter_.information(
+        this, qText(format_message(state_.text(kTextEdeWritten),
+                                   {path_text(file), static_cast<long long>(done.objects)})));
 }
 
 void TFKestrionFirmWare::Update_Device() {

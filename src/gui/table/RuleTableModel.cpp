@@ -93,7 +93,7 @@ bool RuleTableModel::setData(const QModelIndex& index, const QVariant& value, in
     const Column& kind = table_.column(column);
     std::string text;
     if (role == Qt::CheckStateRole && kind.kind == ColumnKind::CheckBox)
-        text = value.value<Qt::CheckState>() == Qt::Checked ? "Y" : "N";
+        text = check_text(value.value<Qt::CheckState>() == Qt::Checked);
     else if (role == Qt::EditRole && kind.kind != ColumnKind::CheckBox &&
              (flags(index) & Qt::ItemIsEditable))
         text = utf8Text(value.toString());

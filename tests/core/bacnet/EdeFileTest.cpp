@@ -35,11 +35,14 @@ struct Project {
     TempDir dir;
     TextTable texts;
     std::filesystem::path out() const { return dir.path() / "out.csv"; }
+    std::size_t objects = 0; // what the last export counted
     std::optional<Finding> exportWith(const std::string& parGen, const std::string& objectFile) {
         if (!parGen.empty()) dir.write("Plant1/ParGen.xml", parGen);
         if (!objectFile.empty()) dir.write("Plant1/BACnet_Slave_SetAccess.xml", objectFile);
         std::filesystem::create_directories(dir.path() / "Plant1");
-        return export_ede(dir.path() / "Plant1", "Plant1", out(), texts, kStamp);
+        EdeExport done = export_ede(dir.path() / "Plant1", "Plant1", out(), texts, kStamp);
+        objects = done.objects;
+        return std::move(done.failure);
     }
 };
 
@@ -55,6 +58,7 @@ TEST(EdeFile, LinesInstancesAndNames) {
                     row("Multi State Value", "95", "") + row("analog value ", "1", "x;y"),
                 row("Analog Value", "98", "w") + row("Unknown Thing", "", "u")));
     ASSERT_FALSE(failure) << failure->message;
+    EXPECT_EQ(p.objects, 8U); // read rows and write rows
     EXPECT_EQ(p.dir.read("out.csv"),
               kHeader +
                   "1001_Door contact_0;1001;Door contact;3;0;Door contact;95;\r\n"
@@ -152,11 +156,13 @@ TEST(EdeFile, NothingIsWrittenFromAnIncompleteOrBrokenObjectFile) {
             EXPECT_EQ(failure->message, c.message);
         }
         EXPECT_FALSE(std::filesystem::exists(p.out())) << c.what;
+        EXPECT_EQ(p.objects, 0U) << c.what;
     }
 
     Project empty; // no object file: the header alone
     ASSERT_FALSE(empty.exportWith("", ""));
     EXPECT_EQ(empty.dir.read("out.csv"), kHeader);
+    EXPECT_EQ(empty.objects, 0U);
 }
 
 TEST(EdeFile, TypeCodesAndFileNames) {

@@ -307,7 +307,9 @@ TEST(IoddBadInput, TheCatalogListsHostileFilesWithTheirReason) {
     for (const auto& [name, want] : expected) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(got.contains(name)) << listing;
-        const std::string names = name == "good.xml" ? "V" : "";
+        // A device without a name of its own is named by its file; a file that is no
+        // device has no names.
+        const std::string names = name == "good.xml" ? "Vgood.xml" : "";
         EXPECT_EQ(got[name].rfind(names + "|" + want, 0), 0u) << got[name];
     }
 }

@@ -49,10 +49,56 @@ TEST(IoddCatalog, ListsEveryXmlFileAndSurvivesBadOnes) {
     const auto kind = [](Result::Kind k) { return std::to_string(static_cast<int>(k)); };
     EXPECT_EQ(row("texts.xml"),
               "Vendor from texts | Device from texts | " + kind(Result::Kind::Ok));
-    EXPECT_EQ(row("plain.XML"), "Plain Vendor |  | " + kind(Result::Kind::Ok));
+    // No device name of its own, no variant: the file name tells it apart.
+    EXPECT_EQ(row("plain.XML"), "Plain Vendor | plain.XML | " + kind(Result::Kind::Ok));
     EXPECT_EQ(row("broken.xml"), " |  | " + kind(Result::Kind::Malformed));
     EXPECT_EQ(row("language.xml"), " |  | " + kind(Result::Kind::Unusable));
     EXPECT_EQ(entry("broken.xml").Problem.where().file, (dir.path() / "broken.xml").string());
+}
+
+// The device name shown: the identity's own, else the first variant's (IODD 1.0.1 spells it
+// ProductName), else the file name.
+TEST(IoddCatalog, DeviceNameFallsBackToTheFirstVariantThenToTheFileName) {
+    const std::string texts =
+        R"(<ExternalTextCollection><PrimaryLanguage xml:lang="en"><Text id="TN_D" value="Own"/>)"
+        R"(<Text id="TN_P1" value="First variant"/><Text id="TN_P2" value="Second variant"/>)"
+        R"(<Text id="TN_Blank" value="  "/></PrimaryLanguage></ExternalTextCollection>)";
+    const auto identity = [](const std::string& inner) {
+        return "<DeviceIdentity vendorName=\"V\">" + inner + "</DeviceIdentity>";
+    };
+    const std::string variants101 =
+        R"(<DeviceVariantCollection><DeviceVariant productId="P1"><ProductName textId="TN_P1"/>)"
+        R"(</DeviceVariant><DeviceVariant productId="P2"><ProductName textId="TN_P2"/>)"
+        R"(</DeviceVariant></DeviceVariantCollection>)";
+    const struct {
+        const char* file;
+        std::string identity;
+        const char* shown;
+    } cases[] = {
+        {"own.xml", identity(R"(<DeviceName textId="TN_D"/>)" + variants101), "Own"},
+        {"v101.xml", identity(variants101), "First variant"},
+        {"blank.xml", identity(R"(<DeviceName textId="TN_Blank"/>)" + variants101),
+         "First variant"},
+        {"v11.xml",
+         identity(R"(<DeviceVariantCollection><DeviceVariant productId="P"><Name textId="TN_P2"/>)"
+                  R"(</DeviceVariant></DeviceVariantCollection>)"),
+         "Second variant"},
+        // Only the first variant counts; without its name the file name is shown.
+        {"unnamed-first.xml",
+         identity(R"(<DeviceVariantCollection><DeviceVariant productId="P"/>)"
+                  R"(<DeviceVariant productId="Q"><Name textId="TN_P2"/></DeviceVariant>)"
+                  R"(</DeviceVariantCollection>)"),
+         "unnamed-first.xml"},
+        {"bare.xml", identity(""), "bare.xml"},
+    };
+    TempDir dir;
+    for (const auto& c : cases)
+        dir.write(c.file, device(c.identity, texts));
+    for (const auto& c : cases) {
+        const IoddCatalogEntry entry = read_catalog_entry(dir.path() / c.file);
+        ASSERT_TRUE(entry.Problem.ok()) << c.file;
+        EXPECT_EQ(entry.DeviceName, c.shown) << c.file;
+    }
 }
 
 TEST(IoddCatalog, EmptyOrMissingFolderHasNoEntries) {

@@ -374,5 +374,21 @@ TEST(IoddSimpleDecode, ByteOrderMarkAndNoPhysicalLayer) {
     EXPECT_TRUE(d.ProfileBody.DeviceIdentity.FVendorName.empty()); // nothing half-filled
 }
 
+// An IODD 1.0.1 identity names its variants with ProductName and ProductText and has no
+// DeviceName: the device is named by its first variant.
+TEST(IoddIdentity, ReadsTheVariantNamesOfIodd101) {
+    TIODD d;
+    d.StandardDef_Path = Data / "stddef";
+    ASSERT_TRUE(d.Decode_IODD(Data / "device-101-product-name.xml", false).ok());
+    const TDeviceIdentity& id = d.ProfileBody.DeviceIdentity;
+    EXPECT_EQ(id.FDeviceName, "");
+    ASSERT_EQ(id.DeviceVariant_List.size(), 2u);
+    EXPECT_EQ(id.DeviceVariant_List[0].FName, "TN_Product1");
+    EXPECT_EQ(id.DeviceVariant_List[0].FDescription, "TD_Product1");
+    EXPECT_EQ(id.DeviceVariant_List[1].FName, "TN_Product2");
+    EXPECT_EQ(id.DeviceVariant_List[1].FDescription, "");
+    EXPECT_EQ(d.Device_Name(), "Level Sensor OM-100");
+}
+
 } // namespace
 } // namespace kestrion

@@ -1,4 +1,5 @@
 // Real device descriptions of many vendors, read from beside the checkout (never copied in).
+#include "iodd/IoddCatalog.h"
 #include "iodd/TIODD.h"
 #include "SharedFiles.h"
 
@@ -65,6 +66,41 @@ TEST(IoddRealFiles, EveryDeviceFileDecodes) {
         EXPECT_EQ(quick.GetDesc_ExtTextCol(false, quick.ProfileBody.DeviceIdentity.FDeviceName),
                   full.GetDesc_ExtTextCol(false, full.ProfileBody.DeviceIdentity.FDeviceName));
     }
+}
+
+// IODD 1.0.1 identities have no DeviceName; their variants give ProductName and
+// ProductText. The catalog and the channel table name such a device by its first variant.
+TEST(IoddRealFiles, DevicesWithoutDeviceNameAreNamedByTheirFirstVariant) {
+    SKIP_WITHOUT_SHARED_FILES(real_files().empty(), "no sample files in " << Shared);
+    const struct {
+        const char* file;
+        const char* name;
+        const char* firstVariantText;
+    } cases[] = {
+        {"AT00x.xml", "AT001", "TI_ProductDescr0"},
+        {"Contrinex-LLR-C23PA-NMx-400-20160113-IODD1.0.1.xml", "LLR-C23PA-NMx-400",
+         "TI_Device_Text1"},
+        {"Siemens-SIRIUS-3SU1-4DI4DQ-20160602-IODD1.0.1.xml",
+         "SIRIUS ACT Electronic Module 4DI/4DQ for IO-Link", "TI_Device_Text"},
+        {"ifm-000174-20150804-IODD1.0.1.xml", "O5D100", "TD_Product1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const TIODD d = decoded(c.file);
+        const TDeviceIdentity& id = d.ProfileBody.DeviceIdentity;
+        EXPECT_EQ(id.FDeviceName, "");
+        ASSERT_FALSE(id.DeviceVariant_List.empty());
+        EXPECT_EQ(id.DeviceVariant_List[0].FDescription, c.firstVariantText);
+        EXPECT_EQ(d.Device_Name(), c.name);
+        EXPECT_EQ(read_catalog_entry(Shared / c.file).DeviceName, c.name);
+    }
+    // Every sample that is a device has a name to show, and the 1.1 files keep their own.
+    for (const IoddCatalogEntry& entry : Read_Catalog(Shared)) {
+        if (entry.FileName == LanguageFile) continue;
+        EXPECT_FALSE(entry.DeviceName.empty()) << entry.FileName;
+    }
+    EXPECT_EQ(decoded("ifm-000174-20150804-IODD1.1.xml").Device_Name(),
+              "O5D100/O5D102/O5D150/O5D152");
 }
 
 TEST(IoddRealFiles, SameDeviceInBothRevisionsReadsItsOwnStandardDefinitions) {

@@ -3,9 +3,11 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <vector>
 
 namespace kestrion::gui {
 
@@ -25,6 +27,34 @@ TEST(StartProgram, WaitsForTheEndAndPassesTheParameterText) {
         "/bin/sh", QStringLiteral("-c \"sleep 0.2; echo done > '%1'\"").arg(out), true);
     EXPECT_TRUE(start.started);
     EXPECT_TRUE(QFile::exists(out));
+}
+
+TEST(StartProgram, TellsHowTheProgramEnded) {
+    struct Case {
+        const char* script;
+        std::optional<ProcessExit> exit;
+    };
+    const Case cases[] = {
+        {"exit 0", ProcessExit{false, 0}},
+        {"exit 7", ProcessExit{false, 7}},
+        {"kill -TERM $$", ProcessExit{true, SIGTERM}},
+        {"exec sleep 2", std::nullopt}, // still running when the wait ends
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ProgramStart start =
+            Start_Program("/bin/sh", QStringLiteral("-c \"%1\"").arg(c.script), false, 300);
+        EXPECT_TRUE(start.started);
+        EXPECT_EQ(start.exit, c.exit);
+    }
+}
+
+TEST(StartProgram, SaysHowLongItHasWaited) {
+    std::vector<int> told;
+    const ProgramStart start = Start_Program("/bin/sh", "-c \"sleep 1.5\"", false, 150000,
+                                             [&](int seconds) { told.push_back(seconds); });
+    EXPECT_EQ(start.exit, (ProcessExit{false, 0}));
+    EXPECT_EQ(told, (std::vector<int>{0, 1}));
 }
 
 TEST(StartProgram, LeavesALongerProgramRunningAfterTheWait) {

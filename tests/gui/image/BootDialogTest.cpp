@@ -1,14 +1,17 @@
 // The device update dialog over a scratch workspace, with a fake echo client and a fake
-// updater: a small shell script in the program folder that notes its start.
+// updater: a small shell script in the workspace folder that notes its start. The program's
+// own folder is the workspace's folder "program", empty unless a test puts an updater there.
 #include "FakeEchoClient.h"
 #include "gui/image/TFBoot.h"
 #include "GuiTestSupport.h"
 #include "image/UpdateFile.h"
 
+#include <csignal>
 #include <fstream>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -42,6 +45,7 @@ struct BootDialog : ::testing::Test {
                      "echo \"args=$#\" > \"$dir/started.txt\"\n"
                      "cat \"$dir/Ethernet_Update.xml\" >> \"$dir/started.txt\"\n");
         dialog = std::make_unique<TFBoot>(state, prompter);
+        dialog->setProgramFolder(qPath(workspace.path() / "program"));
         auto fake = std::make_unique<FakeEchoClient>();
         echo = fake.get();
         dialog->setEchoClient(std::move(fake));
@@ -50,9 +54,9 @@ struct BootDialog : ::testing::Test {
                                std::chrono::milliseconds(10), 2});
     }
 
-    void writeUpdater(const std::string& script) const {
-        workspace.write("Ethernet_Update", script);
-        fs::permissions(workspace.path() / "Ethernet_Update", fs::perms::owner_all);
+    void writeUpdater(const std::string& script, const fs::path& folder = {}) const {
+        workspace.write(folder / "Ethernet_Update", script);
+        fs::permissions(workspace.path() / folder / "Ethernet_Update", fs::perms::owner_all);
     }
     std::string read(const fs::path& relative) const {
         std::ifstream in(workspace.path() / relative, std::ios::binary);
@@ -130,7 +134,8 @@ TEST_F(BootDialog, AnsweringDeviceGetsTheParameterFileAndTheUpdaterStarts) {
     find<QCheckBox>("CB_Read_Back")->setChecked(false);
     clickUpdate();
 
-    EXPECT_EQ(told(), QStringList{});
+    EXPECT_EQ(told(), QStringList{"information: The update program " +
+                                  qPath(workspace.path() / "Ethernet_Update") + " has finished."});
     EXPECT_EQ(echo->hosts, std::vector<std::string>{"192.168.2.77"});
     EXPECT_EQ(dialog->ping_res(), 1);
     const UpdateRequest request{"192.168.2.77", 2, false, 1, state.Path_Master, state.Path_Proj};
@@ -206,16 +211,160 @@ TEST_F(BootDialog, MissingFilesAreNamedBeforeTheDeviceIsAsked) {
                                   " is missing: the update is not started."});
     EXPECT_TRUE(echo->hosts.empty());
 
-    // The configuration alone does not need it; but it needs the updater.
+    // The configuration alone does not need it; but it needs the updater, and the message
+    // names each place it was looked for.
     prompter.asked.clear();
     fs::remove(workspace.path() / "Ethernet_Update");
     find<QComboBox>("CB_Update_Options")->setCurrentIndex(2);
+    clickUpdate();
+    EXPECT_EQ(told(),
+              QStringList{"error: Error!!! The update program was found neither beside "
+                          "the program (" +
+                          qPath(workspace.path() / "program" / "Ethernet_Update") +
+                          ") nor in the workspace (" + qPath(workspace.path() / "Ethernet_Update") +
+                          "): the update is not started."});
+    // A workspace that is the program's folder is one place.
+    prompter.asked.clear();
+    dialog->setProgramFolder(qPath(workspace.path()));
     clickUpdate();
     EXPECT_EQ(told(), QStringList{"error: Error!!! The update program " +
                                   qPath(workspace.path() / "Ethernet_Update") +
                                   " was not found: the update is not started."});
     EXPECT_TRUE(echo->hosts.empty());
     EXPECT_FALSE(exists("Ethernet_Update.xml"));
+}
+
+TEST_F(BootDialog, TheUpdaterIsLookedForBesideTheProgramThenInTheWorkspace) {
+    // The updater that runs notes the parameter file it finds beside itself.
+    const std::string updater = "#!/bin/sh\ncat \"$(dirname \"$0\")/Ethernet_Update.xml\" > "
+                                "\"$(dirname \"$0\")/started.txt\"\n";
+    struct Case {
+        const char* what;
+        bool inProgramFolder;
+        bool inWorkspace;
+        const char* runs; // the folder, under the workspace, of the updater that runs
+    };
+    const Case cases[] = {
+        {"beside the program only", true, false, "program"},
+        {"in both places", true, true, "program"},
+        {"in the workspace only", false, true, ""},
+    };
+    dialog->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* folder : {"program", ""}) {
+            fs::remove(workspace.path() / folder / "Ethernet_Update");
+            fs::remove(workspace.path() / folder / "Ethernet_Update.xml");
+            fs::remove(workspace.path() / folder / "started.txt");
+        }
+        if (c.inProgramFolder) writeUpdater(updater, "program");
+        if (c.inWorkspace) writeUpdater(updater);
+        prompter.asked.clear();
+        clickUpdate();
+        ASSERT_EQ(prompter.texts("information").size(), 1) << told().join('\n').toStdString();
+        const std::string parameters = read(fs::path(c.runs) / "Ethernet_Update.xml");
+        EXPECT_FALSE(parameters.empty());
+        EXPECT_EQ(read(fs::path(c.runs) / "started.txt"), parameters);
+        // Nothing is written beside the updater that was not started.
+        const fs::path other = std::string(c.runs).empty() ? "program" : "";
+        EXPECT_FALSE(exists(other / "Ethernet_Update.xml"));
+        EXPECT_FALSE(exists(other / "started.txt"));
+    }
+}
+
+TEST_F(BootDialog, HowTheUpdaterEndedIsTold) {
+    const QString program = qPath(workspace.path() / "Ethernet_Update");
+    struct Case {
+        const char* script;
+        QString told;
+    };
+    const Case cases[] = {
+        {"exit 0", "information: The update program " + program + " has finished."},
+        {"exit 3", "error: Error!!! The update program " + program + " failed with exit code 3."},
+        {"kill -9 $$", "error: Error!!! The update program " + program +
+                           " was stopped by signal 9 before it finished."},
+        // It outlives the wait and keeps running; the test ends it afterwards.
+        {"echo $$ > \"$(dirname \"$0\")/pid\"; exec sleep 30",
+         "warning: The update program " + program +
+             " is still running after 1 s: the configurator no longer waits for it. Check the "
+             "device before you use it."},
+    };
+    dialog->setUpdaterTimeoutMs(1000);
+    dialog->show();
+    QApplication::processEvents();
+    const QSize opened = dialog->size();
+    auto* status = find<QLabel>("L_Status");
+    EXPECT_FALSE(status->isVisible());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        writeUpdater(std::string("#!/bin/sh\n") + c.script + "\n");
+        prompter.asked.clear();
+        clickUpdate();
+        EXPECT_EQ(told(), QStringList{c.told});
+        // The status line keeps saying it under the options.
+        EXPECT_TRUE(status->isVisible());
+        EXPECT_EQ(status->text(), c.told.section(": ", 1));
+    }
+    const qint64 pid = QString::fromStdString(read("pid")).trimmed().toLongLong();
+    ASSERT_GT(pid, 0);
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    // The next opening starts without it: no taller than it opened, or than its contents
+    // need without the line.
+    dialog->hide();
+    dialog->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_EQ(dialog->size(), opened.expandedTo(dialog->minimumSizeHint()));
+}
+
+TEST_F(BootDialog, TheDialogTakesInputAgainBeforeItTellsHowTheUpdateEnded) {
+    // Notes whether the dialog took input when each message was shown.
+    struct Noting final : Prompter {
+        std::vector<bool> enabled;
+        void note(QWidget* parent) { enabled.push_back(parent && parent->isEnabled()); }
+        void error(QWidget* p, const QString&) override { note(p); }
+        void warning(QWidget* p, const QString&) override { note(p); }
+        void information(QWidget* p, const QString&) override { note(p); }
+        bool yesNo(QWidget*, const QString&) override { return false; }
+        Answer yesNoCancel(QWidget*, const QString&) override { return Answer::Cancel; }
+        QString openFile(QWidget*, const QString&, const QString&, const QString&) override {
+            return {};
+        }
+        QString saveFile(QWidget*, const QString&, const QString&, const QString&) override {
+            return {};
+        }
+    } noting;
+    TFBoot boot(state, noting);
+    boot.setProgramFolder(qPath(workspace.path() / "program"));
+    boot.setEchoClient(std::make_unique<FakeEchoClient>());
+    boot.show();
+    for (const char* script : {"exit 0", "exit 1"}) {
+        writeUpdater(std::string("#!/bin/sh\n") + script + "\n");
+        QTest::mouseClick(child<QPushButton>(&boot, "Btn_Update"), Qt::LeftButton);
+    }
+    EXPECT_EQ(noting.enabled, (std::vector<bool>{true, true}));
+}
+
+TEST_F(BootDialog, TypedTextSurvivesMinimiseAndRestore) {
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    field(4)->setText("77");
+    find<QComboBox>("CB_Update_Options")->setCurrentIndex(1);
+    find<QCheckBox>("CB_Read_Back")->setChecked(false);
+    dialog->showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isMinimized(); }));
+    dialog->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isMinimized(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(field(4)->text(), "77");
+    EXPECT_EQ(find<QComboBox>("CB_Update_Options")->currentIndex(), 1);
+    EXPECT_FALSE(find<QCheckBox>("CB_Read_Back")->isChecked());
+    // Closing and opening again starts from the remembered choices.
+    dialog->hide();
+    dialog->show();
+    EXPECT_EQ(field(4)->text(), "10");
+    EXPECT_EQ(find<QComboBox>("CB_Update_Options")->currentIndex(), 0);
+    EXPECT_TRUE(find<QCheckBox>("CB_Read_Back")->isChecked());
 }
 
 TEST_F(BootDialog, AnUpdaterThatCannotStartIsReported) {
@@ -236,39 +385,49 @@ TEST_F(BootDialog, AnUpdaterThatCannotStartIsReported) {
 }
 
 TEST_F(BootDialog, AParameterFileThatCannotBeWrittenStopsTheUpdate) {
-    dialog->setUpdaterProgram(qPath(workspace.path() / "Ethernet_Update"));
-    state.Path_App = workspace.path() / "gone";
+    // The parameter file goes beside the updater; a folder in its place cannot be replaced.
+    fs::create_directories(workspace.path() / "Ethernet_Update.xml");
     dialog->show();
     clickUpdate();
     ASSERT_EQ(prompter.asked.size(), 1U);
     EXPECT_EQ(prompter.asked[0].kind, "error");
     EXPECT_TRUE(prompter.asked[0].text.startsWith("Error!!! The file " +
-                                                  qPath(state.Path_App / "Ethernet_Update.xml") +
+                                                  qPath(workspace.path() / "Ethernet_Update.xml") +
                                                   " could not be written: "))
         << prompter.asked[0].text.toStdString();
     EXPECT_FALSE(exists("started.txt"));
 }
 
 TEST_F(BootDialog, WindowsKeepRunningButTakeNoInputWhileItWaits) {
-    // The device answers each request after 40 ms; the updater runs for 300 ms.
+    // The device answers each request after 40 ms; the updater runs for 1.5 s.
     echo->looks_before_reply = 4;
-    writeUpdater("#!/bin/sh\nsleep 0.3\necho done > \"$(dirname \"$0\")/started.txt\"\n");
+    writeUpdater("#!/bin/sh\nsleep 1.5\necho done > \"$(dirname \"$0\")/started.txt\"\n");
     dialog->show();
     struct Seen {
         bool enabled = true;
         bool busyCursor = false;
     };
     std::vector<Seen> seen;
+    // What the status line said meanwhile, each text once.
+    QStringList status;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         seen.push_back(
             {dialog->isEnabled(), QApplication::overrideCursor() &&
                                       QApplication::overrideCursor()->shape() == Qt::BusyCursor});
+        auto* line = find<QLabel>("L_Status");
+        if (line->isVisible() && (status.isEmpty() || status.back() != line->text()))
+            status << line->text();
     });
     probe.start(20);
     clickUpdate();
     probe.stop();
-    EXPECT_EQ(told(), QStringList{});
+    const QString program = qPath(workspace.path() / "Ethernet_Update");
+    EXPECT_EQ(told(), QStringList{"information: The update program " + program + " has finished."});
+    const QString running = "The update program " + program +
+                            " is running: %1 s waited (the configurator waits at most 150 s).";
+    EXPECT_EQ(status, (QStringList{"Testing the device at 192.168.2.10 with an echo request...",
+                                   running.arg(0), running.arg(1)}));
     EXPECT_EQ(read("started.txt"), "done\n");
     // Timers ran during the echo test and the updater's run, with the dialog closed to input.
     ASSERT_GE(seen.size(), 6U);

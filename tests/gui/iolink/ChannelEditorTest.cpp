@@ -256,6 +256,22 @@ TEST_F(ChannelEditor, InsertedItemsStartAfterTheChannelsBeforeIt) {
     });
 }
 
+TEST_F(ChannelEditor, ADeviceWithoutDeviceNameIsNamedByItsFirstVariant) {
+    std::ifstream in(fs::path(KESTRION_TEST_DATA) / "iodd" / "device-101-product-name.xml",
+                     std::ios::binary);
+    const std::string old101{std::istreambuf_iterator<char>(in), {}};
+    startWith({{"IODD/old.xml", old101},
+               {"IODD/bare.xml", device("", 8, 0, 0)},
+               {"IOLink_SetAccess.xml",
+                channel_file(channel("old.xml", "IO-Link") + channel("bare.xml", "IO-Link"))}});
+    openEditor([&](TFIO_Link_Set_Access&, RuleTableView& table) {
+        EXPECT_EQ(cell(table, 0, 3), "Old Maker");
+        EXPECT_EQ(cell(table, 0, 4), "Level Sensor OM-100");
+        // Names that are empty everywhere leave the file name.
+        EXPECT_EQ(cell(table, 1, 4), "bare.xml");
+    });
+}
+
 TEST_F(ChannelEditor, ReadPin2IsForClassAPortsOnly) {
     startWith({{"ParGen.xml", "<Par_Gen><IOLink_SelectDevice>" + Get_HW_Code() +
                                   "-A1-2A-2B</IOLink_SelectDevice></Par_Gen>"}});

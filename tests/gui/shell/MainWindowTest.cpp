@@ -1,3 +1,4 @@
+#include "gui/common/QtText.h"
 #include "gui/common/Style.h"
 #include "gui/common/WebLinks.h"
 #include "gui/image/TFBoot.h"
@@ -116,6 +117,51 @@ TEST_F(MainWindow, UpdateCompilesAndWritesTheBanksBeforeTheDialogOpens) {
         "Error Compile!! The device image cannot be compiled: "))
         << prompter.errors().front().toStdString();
     EXPECT_FALSE(fs::exists(bin / "bank1.bin"));
+
+    // The reason is said once, after the sentence that the compile failed.
+    prompter.asked.clear();
+    workspace.write("PROJECTS/Plant1/BACnet_Slave_SetAccess.xml",
+                    "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" "
+                    "Eng_Unit=\"x\" Mnemonic=\"a\" Position=\"0\" Length=\"16\"/>"
+                    "</BACnet_in_Read></BACnet_to_Modbus>");
+    click(window.get(), "Btn_Update_Device");
+    ASSERT_EQ(prompter.asked.size(), 1U);
+    const QString told = prompter.asked.front().text;
+    EXPECT_EQ(told.count("cannot be compiled"), 1) << told.toStdString();
+    EXPECT_TRUE(told.contains("Eng_Unit \"x\" is not an integer")) << told.toStdString();
+}
+
+TEST_F(MainWindow, TheEdeStepSaysWhatItWrote) {
+    workspace.write("PROJECTS/Plant1/BACnet_Slave_SetAccess.xml",
+                    "<BACnet_to_Modbus><BACnet_in_Read>"
+                    "<row Data_Type=\"Analog Input\" Eng_Unit=\"62\" Mnemonic=\"a\"/>"
+                    "<row Data_Type=\"Binary Input\" Eng_Unit=\"95\" Mnemonic=\"b\"/>"
+                    "</BACnet_in_Read><BACnet_in_Write>"
+                    "<row Data_Type=\"Analog Value\" Eng_Unit=\"98\" Mnemonic=\"c\"/>"
+                    "</BACnet_in_Write></BACnet_to_Modbus>");
+    workspace.write("Kestrion.xml", "<Conf_Settings><lastproj><projectname>Plant1</projectname>"
+                                    "</lastproj></Conf_Settings>");
+    start();
+    const fs::path project = workspace.path() / "PROJECTS" / "Plant1";
+    prompter.fileAnswers = {qPath(project / "points")};
+    click(window.get(), "Btn_BACnet_EDE_File");
+    EXPECT_EQ(prompter.texts("information"),
+              QStringList{"The EDE file " + qPath(project / "points.csv") +
+                          " was written with 3 objects."});
+    EXPECT_TRUE(fs::exists(project / "points.csv"));
+
+    // Declining to overwrite, or a file that cannot be used, reports no success.
+    prompter.asked.clear();
+    prompter.fileAnswers = {qPath(project / "points.csv")};
+    prompter.yesNoCancelAnswers = {Prompter::Answer::No};
+    click(window.get(), "Btn_BACnet_EDE_File");
+    EXPECT_TRUE(prompter.texts("information").isEmpty());
+    workspace.write("PROJECTS/Plant1/BACnet_Slave_SetAccess.xml", "<BACnet_to_Modbus>");
+    prompter.fileAnswers = {qPath(project / "other")};
+    click(window.get(), "Btn_BACnet_EDE_File");
+    EXPECT_TRUE(prompter.texts("information").isEmpty());
+    EXPECT_EQ(prompter.errors().size(), 1);
+    EXPECT_FALSE(fs::exists(project / "other.csv"));
 }
 
 TEST_F(MainWindow, NewConfigurationCreatesAndActivatesTheProject) {
