@@ -78,7 +78,7 @@ std::string object_tables_xml(const RuleTable& read, const RuleTable& write) {
 
 Result save_object_tables(const std::filesystem::path& file, const RuleTable& read,
                           const RuleTable& write) {
-    return write_file_atomically(file, object_tables_xml(read, write));
+    return write_file_atomically(file, object_tables_xml(read, write), LinkPolicy::Replace);
 }
 
 std::vector<Finding> describe(const ObjectTablesLoad& load, const TextTable& texts) {

@@ -39,6 +39,7 @@ ObjectTablesLoad parse_object_tables(std::string_view bytes, bool descLength);
 // BACnet_in_Read and BACnet_in_Write with one `row` per object down to the first empty
 // Data Type, attributes in column order.
 std::string object_tables_xml(const RuleTable& read, const RuleTable& write);
+// Replaces the project's file atomically; a link in its place is replaced, never followed.
 Result save_object_tables(const std::filesystem::path& file, const RuleTable& read,
                           const RuleTable& write);
 

@@ -22,7 +22,8 @@ std::string IOLink_SetAccess_xml(const IOLinkChannels& set);
 // larger is not written, because it could never be opened again.
 inline constexpr std::uintmax_t Max_Channel_File_Size = 128U * 1024U * 1024U;
 
-// Writes the project's IOLink_SetAccess.xml atomically; the system's reason when it cannot.
+// Writes the project's IOLink_SetAccess.xml atomically (a link in its place is replaced,
+// never followed); the system's reason when it cannot.
 // Names are written as the rows hold them: run Add_Name_to_Configuration first. A file that
 // would exceed Max_Channel_File_Size is Refused and the one on disk stays as it is.
 Result Save_Configuration(const IOLinkChannels& set, const std::filesystem::path& projectDir,
@@ -50,8 +51,8 @@ struct IOLinkLoad {
 using IoddOpener = std::function<std::unique_ptr<TIODD>(const std::string& fileName, Result& why)>;
 
 // Opens copies in the project's IODD folder only, read fully with the standard definitions
-// of `standardDefDir`. A name with a folder part, "." or "..", or a copy that is a link
-// leading out of the folder, is refused unread.
+// of `standardDefDir`. A name with a folder part, "." or "..", a copy that is a link
+// leading out of the folder, or an IODD folder that is itself a link, is refused unread.
 IoddOpener project_iodd_opener(const std::filesystem::path& projectDir,
                                const std::filesystem::path& standardDefDir);
 // The same copies, of which only the header and the physical layer are read

@@ -546,6 +546,8 @@ const std::vector<DefaultText>& default_texts() {
         {2206, "Select the Type"},
         {2207, "Select Unit"},
         {2208, "Select Engineering Unit"},
+        {2360, "Error EDE!! The file ParGen.xml could not be read (%s): the EDE file is not "
+               "written"},
         {3900, "Broadcast Distribution Table Access"},
         {3901, "Broadcast Distribution Table Access"},
         {3902, "OK"},

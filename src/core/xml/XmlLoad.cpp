@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace kestrion {
@@ -98,7 +100,9 @@ Result check_document_level(const pugi::xml_document& doc, std::string_view text
 // ignored by others.
 // Project files carry up to twenty attributes per element, so comparing every pair of names
 // cost more than parsing the file. Each name is first reduced to its length and first and last
-// bytes; only names that agree on those are compared in full.
+// bytes; only names that agree on those are compared in full. An element with more attributes
+// than that (only a hand-made or hostile file has one) goes through a hash set of its names,
+// so that tens of thousands of attributes cost no more than their parse.
 struct AttributeNames {
     static constexpr std::size_t Kept = 32;
     std::array<std::uint32_t, Kept> keys{};
@@ -126,9 +130,9 @@ struct AttributeNames {
     }
 
     static pugi::xml_attribute repeated_slowly(pugi::xml_node node) {
+        std::unordered_set<std::string_view> seen;
         for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-            for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
-                if (std::strcmp(a.name(), b.name()) == 0) return b;
+            if (!seen.insert(a.name()).second) return a;
         return {};
     }
 };
