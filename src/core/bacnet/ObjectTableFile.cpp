@@ -41,16 +41,29 @@ void append_section(pugi::xml_node root, const char* name, const RuleTable& tabl
     append_rows(root.append_child(name), rows);
 }
 
-ObjectTablesLoad from_document(const ProjectDocument& document, bool descLength) {
-    ObjectTablesLoad load;
+// Gives `table` `rows` empty rows: a table of that size already is emptied in place.
+void reset(RuleTable& table, ObjectSection section, int rows) {
+    if (table.row_count() != rows) {
+        table = make_object_table(section, rows);
+        return;
+    }
+    table.clear();
+}
+
+void from_document(const ProjectDocument& document, bool descLength, ObjectTablesLoad& load) {
     const int rows = object_rows(descLength);
-    load.tables.read = make_object_table(ObjectSection::Read, rows);
-    load.tables.write = make_object_table(ObjectSection::Write, rows);
+    reset(load.tables.read, ObjectSection::Read, rows);
+    reset(load.tables.write, ObjectSection::Write, rows);
     load.problem = document.problem;
     load.missing = document.missing;
     const pugi::xml_node root = document.root();
     load.dropped_read = fill(load.tables.read, root.child(kReadSection));
     load.dropped_write = fill(load.tables.write, root.child(kWriteSection));
+}
+
+ObjectTablesLoad from_document(const ProjectDocument& document, bool descLength) {
+    ObjectTablesLoad load;
+    from_document(document, descLength, load);
     return load;
 }
 
@@ -60,6 +73,12 @@ ObjectTablesLoad parse_object_tables(std::string_view bytes, bool descLength) {
     ProjectDocument document;
     parse_project_document(bytes, document);
     return from_document(document, descLength);
+}
+
+void parse_object_tables(std::string_view bytes, bool descLength, ObjectTablesLoad& into) {
+    ProjectDocument document;
+    parse_project_document(bytes, document);
+    from_document(document, descLength, into);
 }
 
 ObjectTablesLoad load_object_tables(const std::filesystem::path& file, bool descLength) {

@@ -34,6 +34,10 @@ struct ObjectTablesLoad {
 // missing attribute as empty.
 ObjectTablesLoad load_object_tables(const std::filesystem::path& file, bool descLength);
 ObjectTablesLoad parse_object_tables(std::string_view bytes, bool descLength);
+// The same into `into`, whose tables are emptied and filled in place when they already have
+// the rows the setting asks for, so that reading one file after another does not build
+// 2 x 2000 rows each time.
+void parse_object_tables(std::string_view bytes, bool descLength, ObjectTablesLoad& into);
 
 // The file's exact bytes: root BACnet_to_Modbus, the version comment after it, then
 // BACnet_in_Read and BACnet_in_Write with one `row` per object down to the first empty

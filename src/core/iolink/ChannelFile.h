@@ -17,10 +17,15 @@ namespace kestrion {
 // Variables, ProcessData and Events; attributes in fixed order, texts unchanged.
 std::string IOLink_SetAccess_xml(const IOLinkChannels& set);
 
-// The largest IOLink_SetAccess.xml read. It holds a row for every parameter of every device,
-// so it may grow well beyond the other project files; a configuration whose file would be
-// larger is not written, because it could never be opened again.
-inline constexpr std::uintmax_t Max_Channel_File_Size = 128U * 1024U * 1024U;
+// The largest IOLink_SetAccess.xml read: the limit of every project file. The file holds a
+// row for every parameter, process datum and event of every device; eight ports of the
+// largest real devices with every item enabled (255 parameters and 255 process data each
+// way, as the device image takes them, 512 events, every value at its longest) write 2.8 MB,
+// eight synthetic devices of 5,500 parameter rows 14.5 MB. A larger file costs memory out of
+// all proportion (a parsed element takes up to eighteen times its bytes) and is refused
+// unread; a configuration whose file would be larger is not written, because it could never
+// be opened again.
+inline constexpr std::uintmax_t Max_Channel_File_Size = 16U * 1024U * 1024U;
 
 // Writes the project's IOLink_SetAccess.xml atomically (a link in its place is replaced,
 // never followed); the system's reason when it cannot.
