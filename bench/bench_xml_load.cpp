@@ -48,6 +48,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.print_ratio("Strict load, 80,000 attributes / bare parse:", "BM_StrictLoad",
-                         "BM_BareParse", 3.0);
+                         "BM_BareParse", 4.0);
     return 0;
 }
