@@ -5,8 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace kestrion {
 namespace {
@@ -205,6 +212,29 @@ TEST_F(Compile, FailedWriteOfEitherBankKeepsTheOldPair) {
         EXPECT_TRUE(fs::is_directory(bin / blocked / "inside"));
         EXPECT_EQ(std::distance(fs::directory_iterator(bin), fs::directory_iterator()), 2);
     }
+}
+
+// Two compiles into one bin folder: the second waits for the first's lock on the folder.
+TEST_F(Compile, BanksWaitForTheLockOnTheBinFolder) {
+    const CompiledImage image = compiled();
+    const fs::path bin = dir.path() / "bin";
+    fs::create_directories(bin);
+    const int held = ::open(bin.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        EXPECT_TRUE(Write_Bin_Files(bin, image).ok());
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(fs::exists(bin / "bank1.bin"));
+    ::flock(held, LOCK_UN);
+    ::close(held);
+    writer.join();
+    EXPECT_TRUE(fs::exists(bin / "bank1.bin"));
+    EXPECT_TRUE(fs::exists(bin / "bank2.bin"));
 }
 
 // A planted link carries no write out of the project: a bank file that is a link is
