@@ -1,12 +1,14 @@
 // EDE export from BACnet_Slave_SetAccess.xml: any bytes build without a crash; a built file
 // is Windows-1252 text of CR LF lines only, the seven header lines and one line per row of
-// both sections, whatever the project name and the device instance hold.
+// both sections, whatever the project name and the device instance hold; the project name
+// in the first line keeps no control character.
 #include "bacnet/EdeFile.h"
 #include "xml/XmlRows.h"
 #include "xml/XmlText.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -41,6 +43,9 @@ void check(std::string_view bytes, bool outside, const kestrion::TextTable& text
     }
     for (const char c : built.bytes)
         if (unassigned(static_cast<unsigned char>(c))) __builtin_trap();
+    // The first line, with the project name, holds no control character.
+    for (const char c : std::string_view(built.bytes).substr(0, built.bytes.find('\r')))
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) __builtin_trap();
 
     pugi::xml_document doc;
     if (!kestrion::load_xml(doc, bytes)) __builtin_trap(); // built, so it was XML

@@ -49,9 +49,12 @@ kestrion::IoddOpener opener() {
     };
 }
 
-std::string load_and_save(std::string_view bytes) {
+// The file saved after loading `bytes`; `loaded` says whether they loaded without a
+// problem (the reader loads strictly, so such bytes are strict XML).
+std::string load_and_save(std::string_view bytes, bool* loaded = nullptr) {
     kestrion::IOLinkChannels set = kestrion::make_channels({4, 4});
-    (void)kestrion::Load_Configuration_Bytes(set, bytes, opener());
+    const kestrion::IOLinkLoad load = kestrion::Load_Configuration_Bytes(set, bytes, opener());
+    if (loaded) *loaded = load.problem.ok();
     return kestrion::IOLink_SetAccess_xml(set);
 }
 
@@ -60,8 +63,9 @@ std::string load_and_save(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string written = load_and_save(bytes);
-    if (!kestrion::fuzz::loads_strictly(written)) __builtin_trap();
-    const std::string settled = load_and_save(written);
+    bool strict = false;
+    const std::string settled = load_and_save(written, &strict);
+    if (!strict) __builtin_trap();
     if (load_and_save(settled) != settled) __builtin_trap();
     return 0;
 }

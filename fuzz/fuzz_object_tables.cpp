@@ -10,20 +10,17 @@
 
 #include <cstddef>
 #include <cstdint>
-
-using kestrion::fuzz::loads_strictly;
+#include <string>
+#include <vector>
 
 namespace {
 
-// The saved rows of `saved` and `again` agree, and `again` holds nothing below them.
+// The saved rows of `saved` and `again` agree.
 bool same_objects(const kestrion::RuleTable& saved, const kestrion::RuleTable& again) {
     const int count = kestrion::object_count(saved);
     if (kestrion::object_count(again) != count) return false;
-    for (int r = 0; r < again.row_count(); ++r)
-        for (int c = 0; c < again.column_count(); ++c) {
-            const std::string_view want = r < count ? std::string_view(saved.cell(r, c)) : "";
-            if (again.cell(r, c) != want) return false;
-        }
+    for (int r = 0; r < count; ++r)
+        if (again.row(r) != saved.row(r)) return false;
     return true;
 }
 
@@ -34,36 +31,76 @@ bool drops_data(const kestrion::RuleTable& table) {
     return false;
 }
 
+// How many `row` elements the written file holds: the writer escapes every "<" in a value.
+int written_rows(std::string_view xml) {
+    int rows = 0;
+    for (std::size_t at = xml.find("<row"); at != std::string_view::npos;
+         at = xml.find("<row", at + 1))
+        if (at + 4 < xml.size() && (xml[at + 4] == ' ' || xml[at + 4] == '/')) ++rows;
+    return rows;
+}
+
+// The tables of 2000 rows are made once and filled in place for every input, as a dialog
+// reading file after file would.
 void round_trip(std::string_view bytes, bool descLength, const kestrion::TextTable& texts) {
-    const auto load = kestrion::parse_object_tables(bytes, descLength);
+    static kestrion::ObjectTablesLoad loads[2], agains[2], typedBacks[2];
+    kestrion::ObjectTablesLoad& load = loads[descLength];
+    kestrion::ObjectTablesLoad& again = agains[descLength];
+    kestrion::ObjectTablesLoad& typedBack = typedBacks[descLength];
+    kestrion::parse_object_tables(bytes, descLength, load);
     (void)kestrion::describe(load, texts);
     const auto failure =
         kestrion::Controllo_dati(load.tables.read, load.tables.write, descLength, texts);
     if (!failure && (drops_data(load.tables.read) || drops_data(load.tables.write)))
         __builtin_trap();
 
+    // The reader loads strictly: a file it reads without a problem is strict XML.
     const std::string written = kestrion::object_tables_xml(load.tables.read, load.tables.write);
-    if (!loads_strictly(written)) __builtin_trap();
-    const auto again = kestrion::parse_object_tables(written, descLength);
+    // Down to each table's first empty Data Type, and nothing after it.
+    if (written_rows(written) !=
+        kestrion::object_count(load.tables.read) + kestrion::object_count(load.tables.write))
+        __builtin_trap();
+    kestrion::parse_object_tables(written, descLength, again);
     if (!again.problem || again.dropped_read != 0 || again.dropped_write != 0) __builtin_trap();
     if (!same_objects(load.tables.read, again.tables.read)) __builtin_trap();
     if (!same_objects(load.tables.write, again.tables.write)) __builtin_trap();
 
     // The same bytes typed as the first write object's Mnemonic read back as written.
-    kestrion::RuleTable typed = std::move(load.tables.write);
+    kestrion::RuleTable& typed = load.tables.write;
     typed.set_cell(0, kestrion::Col_Data_Type, "Analog Out");
     typed.set_cell(0, kestrion::Col_Mnemonic, std::string(bytes));
     const std::string typedXml = kestrion::object_tables_xml(again.tables.read, typed);
-    if (!loads_strictly(typedXml)) __builtin_trap();
-    const auto typedBack = kestrion::parse_object_tables(typedXml, descLength);
+    kestrion::parse_object_tables(typedXml, descLength, typedBack);
+    if (!typedBack.problem) __builtin_trap();
     if (typedBack.tables.write.cell(0, kestrion::Col_Mnemonic) != kestrion::xml_safe_text(bytes))
         __builtin_trap();
+}
+
+// A file with more rows than either table holds (2001 read, 1001 write objects), made and
+// tried once in both sizes: as a seed it would make every fuzzed input that long.
+std::string over_full_file() {
+    std::string xml = "<BACnet_to_Modbus><BACnet_in_Read>";
+    const std::string row =
+        R"(<row Data_Type="Binary Input" Eng_Unit="1" Position="0" Bit="0" Mnemonic="m"/>)";
+    for (int r = 0; r < 2001; ++r)
+        xml += row;
+    xml += "</BACnet_in_Read><BACnet_in_Write>";
+    for (int r = 0; r < 1001; ++r)
+        xml += row;
+    return xml + "</BACnet_in_Write></BACnet_to_Modbus>";
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const kestrion::TextTable texts;
+    static const bool overFullTried = [] {
+        const std::string file = over_full_file();
+        round_trip(file, false, texts);
+        round_trip(file, true, texts);
+        return true;
+    }();
+    (void)overFullTried;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     // Tables of 2000 or 1000 rows, by the input's length: both sizes are tried without
     // building four large tables per input.

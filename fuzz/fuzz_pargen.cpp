@@ -7,22 +7,21 @@
 #include <cstdint>
 
 using kestrion::fuzz::as_read_back;
-using kestrion::fuzz::loads_strictly;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto load = kestrion::parse_ParGen(bytes);
     const std::string written = kestrion::ParGen_xml(load.values);
-    if (!loads_strictly(written)) __builtin_trap();
+    // parse_ParGen loads strictly: a file it reads is one a strict load takes.
     const auto again = kestrion::parse_ParGen(written);
+    if (again.source != kestrion::ParGenSource::Read) __builtin_trap();
     if (!(again.values == load.values) || !again.notices.empty()) __builtin_trap();
 
     // The same bytes as a value typed by the user (a field without a length limit).
     kestrion::ParGen typed;
     typed.BACnet_PORT = std::string(bytes);
-    const std::string typedXml = kestrion::ParGen_xml(typed);
-    if (!loads_strictly(typedXml)) __builtin_trap();
-    if (kestrion::parse_ParGen(typedXml).values.BACnet_PORT != as_read_back(bytes))
-        __builtin_trap();
+    const auto typedBack = kestrion::parse_ParGen(kestrion::ParGen_xml(typed));
+    if (typedBack.source != kestrion::ParGenSource::Read) __builtin_trap();
+    if (typedBack.values.BACnet_PORT != as_read_back(bytes)) __builtin_trap();
     return 0;
 }

@@ -37,7 +37,7 @@ int run_compile(const CliContext& ctx) {
     const fs::path dir = text_path(project);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-        std::cerr << "kestrion-cli: '" << project << "' is not a project folder\n";
+        std::cerr << "kestrion-cli: '" << terminal_text(project) << "' is not a project folder\n";
         return Exit_Usage;
     }
     const TextTable texts = workspace_texts(ctx.workspace);
@@ -45,19 +45,21 @@ int run_compile(const CliContext& ctx) {
         Compile_Configuration(project_files(dir), dir, stddef, texts, Get_Decimal_Separator());
     if (!image) {
         std::cerr << "kestrion-cli: the device image cannot be compiled: "
-                  << image.result().message() << "\n";
+                  << terminal_text(image.result().message()) << "\n";
         return Exit_Findings;
     }
     for (const Finding& f : image->notices)
         std::cerr << finding_line(f) << "\n";
     const fs::path bin = project_bin_folder(dir);
     if (const Result written = Write_Bin_Files(bin, *image); !written) {
-        std::cerr << "kestrion-cli: the device image cannot be written: " << written.message()
-                  << "\n";
+        std::cerr << "kestrion-cli: the device image cannot be written: "
+                  << terminal_text(written.message()) << "\n";
         return Exit_Findings;
     }
-    std::cout << path_text(bin / "bank1.bin") << " " << image->bank1.size() << " bytes\n"
-              << path_text(bin / "bank2.bin") << " " << image->bank2.bytes.size() << " bytes\n";
+    std::cout << terminal_text(path_text(bin / "bank1.bin")) << " " << image->bank1.size()
+              << " bytes\n"
+              << terminal_text(path_text(bin / "bank2.bin")) << " " << image->bank2.bytes.size()
+              << " bytes\n";
     return Exit_Ok;
 }
 

@@ -20,7 +20,8 @@ int run_ede(const CliContext& ctx) {
     const fs::path project = text_path(ctx.args[0]);
     std::error_code ec;
     if (!fs::is_directory(project, ec)) {
-        std::cerr << "kestrion-cli: '" << ctx.args[0] << "' is not a project folder\n";
+        std::cerr << "kestrion-cli: '" << terminal_text(ctx.args[0])
+                  << "' is not a project folder\n";
         return Exit_Usage;
     }
     // The project's name is its folder's name, as the configurator shows it.

@@ -1,6 +1,7 @@
 // kestrion-cli: the configurator's core for scripts and batch commissioning.
 #include "base/ModelIdentity.h"
 #include "cli/CliCommands.h"
+#include "cli/TerminalText.h"
 
 #include <iostream>
 #include <string_view>
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
         if (arg == "--workspace") {
             std::cerr << "kestrion-cli: --workspace goes before the command: kestrion-cli "
                          "--workspace DIR "
-                      << command << " ...\n";
+                      << terminal_text(command) << " ...\n";
             return Exit_Usage;
         }
     if (command == "check") return run_check(ctx);
@@ -89,6 +90,6 @@ int main(int argc, char** argv) {
     if (command == "ede") return run_ede(ctx);
     if (command == "compile") return run_compile(ctx);
     if (command == "map") return run_map(ctx);
-    std::cerr << "kestrion-cli: unknown command '" << command << "' (see --help)\n";
+    std::cerr << "kestrion-cli: unknown command '" << terminal_text(command) << "' (see --help)\n";
     return Exit_Usage;
 }

@@ -26,6 +26,52 @@ printf '<BACnet_to_Modbus><BACnet_in_Read><row Data_Type="Analog Input"/></BACne
 [ ! -e "$tmp/bad.csv" ] || fail "nothing is written from an incomplete file"
 grep -q "error 2165: Error EDE!! Row 1 of \[BACnet in Read\]" "$tmp/err" || fail "the row is named: $(cat "$tmp/err")"
 
+# A ParGen.xml that is there but gives no values: nothing written, the reason on stderr,
+# exit 1, as the compile refuses it; no read may hang or fill the memory.
+printf '<BACnet_to_Modbus><BACnet_in_Read><row Data_Type="Binary Input" Eng_Unit="95" Mnemonic="Door"/></BACnet_in_Read></BACnet_to_Modbus>' \
+    >"$tmp/Plant1/BACnet_Slave_SetAccess.xml"
+good='<Par_Gen><BACnet_DEV_IDE>777</BACnet_DEV_IDE></Par_Gen>'
+while IFS='|' read -r what says; do
+    rm -rf "$tmp/Plant1/ParGen.xml" "$tmp/out.csv"
+    case $what in
+    empty) : >"$tmp/Plant1/ParGen.xml" ;;
+    truncated) printf '%s' "${good:0:30}" >"$tmp/Plant1/ParGen.xml" ;;
+    appended) printf '%s<x/>' "$good" >"$tmp/Plant1/ParGen.xml" ;;
+    folder) mkdir "$tmp/Plant1/ParGen.xml" ;;
+    fifo) mkfifo "$tmp/Plant1/ParGen.xml" ;;
+    zero) ln -s /dev/zero "$tmp/Plant1/ParGen.xml" ;;
+    esac
+    timeout 60 "$cli" --workspace "$tmp/ws" ede "$tmp/Plant1" "$tmp/out.csv" 2>"$tmp/err" </dev/null
+    rc=$?
+    [ $rc -eq 1 ] || fail "ParGen.xml $what: exit $rc"
+    [ ! -e "$tmp/out.csv" ] || fail "ParGen.xml $what: nothing is written"
+    grep -q "^kestrion-cli: error 2360: Error EDE!! The file ParGen.xml could not be read (.*$says" "$tmp/err" \
+        || fail "ParGen.xml $what: the reason is told: $(cat "$tmp/err")"
+done <<'CASES'
+empty|not well-formed XML
+truncated|not well-formed XML
+appended|not well-formed XML: a second root element
+folder|Is a directory
+fifo|not a regular file
+zero|not a regular file
+CASES
+# No file, or no element: the device instance 1.
+for pargen in none '<Par_Gen/>'; do
+    rm -rf "$tmp/Plant1/ParGen.xml"
+    [ "$pargen" = none ] || printf '%s' "$pargen" >"$tmp/Plant1/ParGen.xml"
+    "$cli" --workspace "$tmp/ws" ede "$tmp/Plant1" "$tmp/out.csv" || fail "ParGen.xml $pargen: exit 0"
+    grep -q $'^1_Door_0;1;Door;3;0;Door;95;\r$' "$tmp/out.csv" || fail "ParGen.xml $pargen: device instance 1"
+done
+
+# Control characters in the project folder's name: "?" in the file, escaped on the terminal.
+odd=$'Pl\033[2Jant\tX'
+mkdir "$tmp/$odd"
+"$cli" --workspace "$tmp/ws" ede "$tmp/$odd" "$tmp/odd.csv" || fail "odd name: exit 0"
+head -1 "$tmp/odd.csv" | grep -q $'^PROJECT_NAME; Tavrin--Pl?\\[2Jant?X;;;;;;\r$' || fail "odd name: $(head -1 "$tmp/odd.csv" | od -c)"
+"$cli" --workspace "$tmp/ws" ede "$tmp/$odd/none" "$tmp/odd.csv" 2>"$tmp/err"
+grep -q 'Pl\\x1b\[2Jant\\x09X/none' "$tmp/err" || fail "odd name escaped on stderr: $(od -c "$tmp/err")"
+! grep -q $'\033' "$tmp/err" || fail "no raw escape on stderr"
+
 "$cli" --workspace "$tmp/ws" ede "$tmp/Plant1" 2>/dev/null; [ $? -eq 2 ] || fail "missing output file is a usage error"
 "$cli" --workspace "$tmp/ws" ede "$tmp/none" "$tmp/x.csv" 2>/dev/null; [ $? -eq 2 ] || fail "missing project is a usage error"
 echo ok

@@ -97,7 +97,7 @@ std::string distribution_xml(const RuleTable& table) {
 }
 
 Result save_distribution_table(const std::filesystem::path& file, const RuleTable& table) {
-    return write_file_atomically(file, distribution_xml(table));
+    return write_file_atomically(file, distribution_xml(table), LinkPolicy::Replace);
 }
 
 std::optional<Finding> Controllo_dati(const RuleTable& table, const TextTable& texts) {

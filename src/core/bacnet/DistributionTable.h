@@ -52,6 +52,7 @@ int distribution_count(const RuleTable& table);
 // The file's exact bytes: root BACnet_BDT, the version comment after it, one `row` per
 // saved rule with Enable, IP_Address, SubNet_Mask, Port, Mnemonic.
 std::string distribution_xml(const RuleTable& table);
+// Replaces the project's file atomically; a link in its place is replaced, never followed.
 Result save_distribution_table(const std::filesystem::path& file, const RuleTable& table);
 
 // The check before saving: first, an empty IP Address with data in its row or below it

@@ -58,12 +58,34 @@ std::string one_line(std::string text) {
     return text;
 }
 
+// The project's name comes from a folder name, which may hold any character but "/": a
+// control character (an escape sequence, a tab, a line break) is written as "?", as the
+// characters Windows-1252 cannot hold are.
+std::string printable_name(const std::string& name) {
+    std::string out;
+    out.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F) {
+            out += '?';
+        } else if (c == 0xC2 && i + 1 < name.size() &&
+                   static_cast<unsigned char>(name[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(name[i + 1]) <= 0x9F) {
+            out += '?'; // U+0080 to U+009F, the second set of control characters
+            ++i;
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
+}
+
 std::string header(const EdeSettings& s) {
     const EdeTimeStamp& t = s.time;
     const std::string stamp = two_digits(t.hour) + ":" + two_digits(t.minute) + ":" +
                               two_digits(t.second) + " " + two_digits(t.day) + "/" +
                               two_digits(t.month) + "/" + std::to_string(t.year);
-    return "PROJECT_NAME; Tavrin--" + one_line(s.project_name) +
+    return "PROJECT_NAME; Tavrin--" + printable_name(s.project_name) +
            ";;;;;;\r\n"
            "VERSION_OF_REFERENCEFILE;1.0;;;;;;\r\n"
            "TIMESTAMP_OF_LAST_CHANGE;" +

@@ -34,7 +34,9 @@ const std::vector<std::string>& object_types(ObjectSection section) {
     return section == ObjectSection::Read ? read : write;
 }
 
-std::vector<Column> object_columns(ObjectSection section) {
+namespace {
+
+std::vector<Column> build_object_columns(ObjectSection section) {
     // Headings: 2117.. in the read table, 2125.. in the write table; Swap Word has no text.
     const int first = section == ObjectSection::Read ? 2117 : 2125;
     const int bytes = section == ObjectSection::Read ? NByte_IN : NByte_OUT;
@@ -57,6 +59,15 @@ std::vector<Column> object_columns(ObjectSection section) {
         {.attribute = "SwapWord", .kind = ColumnKind::CheckBox, .fixed_caption = "Swap Word"},
         {.attribute = "Mnemonic", .caption_text = first + 6},
     };
+}
+
+} // namespace
+
+std::vector<Column> object_columns(ObjectSection section) {
+    // The 1440 positions of the choice list are made once, not for every table.
+    static const std::vector<Column> read = build_object_columns(ObjectSection::Read);
+    static const std::vector<Column> write = build_object_columns(ObjectSection::Write);
+    return section == ObjectSection::Read ? read : write;
 }
 
 RuleTable make_object_table(ObjectSection section, int rows) {

@@ -41,18 +41,31 @@ void append_section(pugi::xml_node root, const char* name, const RuleTable& tabl
     append_rows(root.append_child(name), rows);
 }
 
-} // namespace
+// Gives `table` `rows` empty rows: a table of that size already is emptied in place.
+void reset(RuleTable& table, ObjectSection section, int rows) {
+    if (table.row_count() != rows) {
+        table = make_object_table(section, rows);
+        return;
+    }
+    table.clear();
+}
 
-ObjectTablesLoad object_tables_from(const ProjectDocument& document, bool descLength) {
-    ObjectTablesLoad load;
+void from_document(const ProjectDocument& document, bool descLength, ObjectTablesLoad& load) {
     const int rows = object_rows(descLength);
-    load.tables.read = make_object_table(ObjectSection::Read, rows);
-    load.tables.write = make_object_table(ObjectSection::Write, rows);
+    reset(load.tables.read, ObjectSection::Read, rows);
+    reset(load.tables.write, ObjectSection::Write, rows);
     load.problem = document.problem;
     load.missing = document.missing;
     const pugi::xml_node root = document.root();
     load.dropped_read = fill(load.tables.read, root.child(kReadSection));
     load.dropped_write = fill(load.tables.write, root.child(kWriteSection));
+}
+
+} // namespace
+
+ObjectTablesLoad object_tables_from(const ProjectDocument& document, bool descLength) {
+    ObjectTablesLoad load;
+    from_document(document, descLength, load);
     return load;
 }
 
@@ -60,6 +73,12 @@ ObjectTablesLoad parse_object_tables(std::string_view bytes, bool descLength) {
     ProjectDocument document;
     parse_project_document(bytes, document);
     return object_tables_from(document, descLength);
+}
+
+void parse_object_tables(std::string_view bytes, bool descLength, ObjectTablesLoad& into) {
+    ProjectDocument document;
+    parse_project_document(bytes, document);
+    from_document(document, descLength, into);
 }
 
 ObjectTablesLoad load_object_tables(const std::filesystem::path& file, bool descLength) {
@@ -78,7 +97,7 @@ std::string object_tables_xml(const RuleTable& read, const RuleTable& write) {
 
 Result save_object_tables(const std::filesystem::path& file, const RuleTable& read,
                           const RuleTable& write) {
-    return write_file_atomically(file, object_tables_xml(read, write));
+    return write_file_atomically(file, object_tables_xml(read, write), LinkPolicy::Replace);
 }
 
 std::vector<Finding> describe(const ObjectTablesLoad& load, const TextTable& texts) {

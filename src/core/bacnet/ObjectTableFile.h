@@ -38,11 +38,16 @@ ObjectTablesLoad load_object_tables(const std::filesystem::path& file, bool desc
 ObjectTablesLoad parse_object_tables(std::string_view bytes, bool descLength);
 // The same from a document already read.
 ObjectTablesLoad object_tables_from(const ProjectDocument& document, bool descLength);
+// The same into `into`, whose tables are emptied and filled in place when they already have
+// the rows the setting asks for, so that reading one file after another does not build
+// 2 x 2000 rows each time.
+void parse_object_tables(std::string_view bytes, bool descLength, ObjectTablesLoad& into);
 
 // The file's exact bytes: root BACnet_to_Modbus, the version comment after it, then
 // BACnet_in_Read and BACnet_in_Write with one `row` per object down to the first empty
 // Data Type, attributes in column order.
 std::string object_tables_xml(const RuleTable& read, const RuleTable& write);
+// Replaces the project's file atomically; a link in its place is replaced, never followed.
 Result save_object_tables(const std::filesystem::path& file, const RuleTable& read,
                           const RuleTable& write);
 

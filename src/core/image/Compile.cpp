@@ -1,6 +1,7 @@
 #include "image/Compile.h"
 
 #include "base/PathText.h"
+#include "image/BankFile.h"
 #include "image/IoLinkArea.h"
 #include "iolink/ChannelFile.h"
 #include "iolink/ChannelSet.h"
@@ -82,18 +83,7 @@ Expected<CompiledImage> Compile_Configuration(const ProjectFiles& files,
 }
 
 Result Write_Bin_Files(const std::filesystem::path& binFolder, const CompiledImage& image) {
-    if (Result r = write_bank2(binFolder, image.bank2); !r) return r;
-    Result r = write_bank1(binFolder, image.bank1);
-    if (r) return r;
-    // The new bank 2 must not stay beside the bank 1 of an earlier compile.
-    const std::filesystem::path bank2 = binFolder / "bank2.bin";
-    std::error_code ec;
-    std::filesystem::remove(bank2, ec);
-    const std::string what = ec ? "; bank2.bin of this compile could not be removed either (" +
-                                      ec.message() + "): the two banks in " + path_text(binFolder) +
-                                      " do not belong together"
-                                : "; bank2.bin of this compile was removed again";
-    return Result::write_failed(r.reason() + what, r.where());
+    return write_bank_pair(binFolder, image.bank1, image.bank2.bytes);
 }
 
 } // namespace kestrion

@@ -39,12 +39,10 @@ Expected<CompiledImage> Compile_Configuration(const ProjectFiles& files,
                                               const std::filesystem::path& standardDefDir,
                                               const TextTable& texts, char decimalSeparator);
 
-// Writes bank1.bin and bank2.bin into binFolder, only once both are compiled; a failure
-// is reported and never leaves a new bank1 beside an old bank2 unnoticed.
-//
-// Each file is replaced atomically, bank 2 first. When bank 1 then cannot be written, the
-// new bank2.bin is removed again, so the folder never holds a pair from two compiles; the
-// failure says so, and says it when even the removal failed.
+// Writes bank1.bin and bank2.bin into binFolder, only once both are compiled, as one pair
+// (write_bank_pair): on any failure the old pair stays as it was, and the failure says why.
+// A binFolder that is a symbolic link is refused; links in the place of the banks are
+// replaced, never followed.
 Result Write_Bin_Files(const std::filesystem::path& binFolder, const CompiledImage& image);
 
 } // namespace kestrion

@@ -18,12 +18,18 @@ namespace kestrion {
 // elements the file held beyond the device variant's ports follow as they were read.
 std::string IOLink_SetAccess_xml(const IOLinkChannels& set);
 
-// The largest IOLink_SetAccess.xml read. It holds a row for every parameter of every device,
-// so it may grow well beyond the other project files; a configuration whose file would be
-// larger is not written, because it could never be opened again.
-inline constexpr std::uintmax_t Max_Channel_File_Size = 128U * 1024U * 1024U;
+// The largest IOLink_SetAccess.xml read: the limit of every project file. The file holds a
+// row for every parameter, process datum and event of every device; eight ports of the
+// largest real devices with every item enabled (255 parameters and 255 process data each
+// way, as the device image takes them, 512 events, every value at its longest) write 2.8 MB,
+// eight synthetic devices of 5,500 parameter rows 14.5 MB. A larger file costs memory out of
+// all proportion (a parsed element takes up to eighteen times its bytes) and is refused
+// unread; a configuration whose file would be larger is not written, because it could never
+// be opened again.
+inline constexpr std::uintmax_t Max_Channel_File_Size = 16U * 1024U * 1024U;
 
-// Writes the project's IOLink_SetAccess.xml atomically; the system's reason when it cannot.
+// Writes the project's IOLink_SetAccess.xml atomically (a link in its place is replaced,
+// never followed); the system's reason when it cannot.
 // Names are written as the rows hold them: run Add_Name_to_Configuration first. A file that
 // would exceed Max_Channel_File_Size is Refused and the one on disk stays as it is.
 Result Save_Configuration(const IOLinkChannels& set, const std::filesystem::path& projectDir,
@@ -52,8 +58,8 @@ struct IOLinkLoad {
 using IoddOpener = std::function<std::unique_ptr<TIODD>(const std::string& fileName, Result& why)>;
 
 // Opens copies in the project's IODD folder only, read fully with the standard definitions
-// of `standardDefDir`. A name with a folder part, "." or "..", or a copy that is a link
-// leading out of the folder, is refused unread.
+// of `standardDefDir`. A name with a folder part, "." or "..", a copy that is a link
+// leading out of the folder, or an IODD folder that is itself a link, is refused unread.
 IoddOpener project_iodd_opener(const std::filesystem::path& projectDir,
                                const std::filesystem::path& standardDefDir);
 // The same copies, of which only the header and the physical layer are read

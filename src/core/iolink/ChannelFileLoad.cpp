@@ -170,7 +170,8 @@ bool is_plain_file_name(std::string_view name) {
 }
 
 // The copy named `name` in `folder`, or nothing with `why` set: a name with a folder part,
-// "." or "..", or a link leading out of the folder, is refused before anything is read.
+// "." or "..", a link leading out of the folder, or a folder that is itself a link, is
+// refused before anything is read.
 std::optional<std::filesystem::path> confined_copy(const std::filesystem::path& folder,
                                                    const std::string& name, Result& why) {
     if (!is_plain_file_name(name)) {
@@ -179,6 +180,12 @@ std::optional<std::filesystem::path> confined_copy(const std::filesystem::path& 
     }
     const std::filesystem::path copy = folder / text_path(name);
     std::error_code ec;
+    // The folder itself may be a link to anywhere: then nothing in it lies in the project.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec))) {
+        why = Result::refused("the project's IODD folder is a symbolic link",
+                              {path_text(folder), {}, {}});
+        return std::nullopt;
+    }
     if (!std::filesystem::exists(copy, ec)) {
         why = Result::missing("No such file or directory", {path_text(copy), {}, {}});
         return std::nullopt;

@@ -129,7 +129,7 @@ Result Save_Configuration(const IOLinkChannels& set, const std::filesystem::path
     if (bytes.size() > limit)
         return Result::refused("the configuration would take more than " + size_text(limit),
                                {path_text(file), {}, {}});
-    return write_file_atomically(file, bytes);
+    return write_file_atomically(file, bytes, LinkPolicy::Replace);
 }
 
 } // namespace kestrion

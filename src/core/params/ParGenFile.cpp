@@ -204,7 +204,7 @@ std::string ParGen_xml(const ParGen& p) {
 }
 
 Result save_ParGen(const std::filesystem::path& file, const ParGen& values) {
-    return write_file_atomically(file, ParGen_xml(values));
+    return write_file_atomically(file, ParGen_xml(values), LinkPolicy::Replace);
 }
 
 Finding describe(const ParGenNotice& notice, const TextTable& texts) {

@@ -54,7 +54,8 @@ ParGenLoad parse_ParGen(std::string_view bytes);
 // the same bytes.
 std::string ParGen_xml(const ParGen& values);
 
-// Replaces the file atomically; reports the system's reason when it cannot.
+// Replaces the project's file atomically (a link in its place is replaced, never followed);
+// reports the system's reason when it cannot.
 Result save_ParGen(const std::filesystem::path& file, const ParGen& values);
 
 // The BACnet type the update dialog works with: the integer text of BACnet_Type under the

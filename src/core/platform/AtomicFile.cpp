@@ -7,9 +7,11 @@
 #include <optional>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -23,13 +25,15 @@ std::string system_reason(int err) {
     return std::strerror(err);
 }
 
+std::string random_name(const std::string& stem, const char* kind) {
+    std::random_device rd;
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(rd()));
+    return stem + kind + suffix;
+}
+
 TemporaryNamer random_names_beside(const fs::path& target) {
-    return [stem = target.filename().string()](int) {
-        std::random_device rd;
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(rd()));
-        return stem + ".tmp-" + suffix;
-    };
+    return [stem = target.filename().string()](int) { return random_name(stem, ".tmp-"); };
 }
 
 // The file the bytes must replace: `file` itself, or the file a symbolic link in its
@@ -137,10 +141,13 @@ int sync_folder(const fs::path& folder) {
 }
 
 Result replace_file(const fs::path& target, std::string_view bytes,
-                    const TemporaryNamer& temporary_name, const Where& where) {
+                    const TemporaryNamer& temporary_name, const Where& where, LinkPolicy links) {
     struct stat info {};
     std::optional<struct stat> original;
-    if (::stat(target.c_str(), &info) == 0) {
+    const int found = links == LinkPolicy::Follow ? ::stat(target.c_str(), &info)
+                                                  : ::lstat(target.c_str(), &info);
+    // A link that is to be replaced is no original: the new file takes its place as new.
+    if (found == 0 && !S_ISLNK(info.st_mode)) {
         if (S_ISDIR(info.st_mode)) return Result::write_failed(system_reason(EISDIR), where);
         // A device or a FIFO is not replaced by a plain file.
         if (!S_ISREG(info.st_mode)) return Result::refused("not a regular file", where);
@@ -170,14 +177,176 @@ Result replace_file(const fs::path& target, std::string_view bytes,
     return {};
 }
 
+// A descriptor closed when it goes out of scope.
+struct Descriptor {
+    int fd = -1;
+    Descriptor() = default;
+    explicit Descriptor(int f) : fd(f) {}
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+};
+
+// One file of a set on its way into the folder.
+struct Staged {
+    std::string name;
+    std::string temp;            // the complete new content, until renamed
+    std::string backup;          // a second name of the old file while the set is renamed
+    bool backupByRename = false; // the old file was moved to `backup`, not linked
+    bool renamed = false;
+};
+
+// Opens the folder itself, never a link in its place, making it when missing.
+Expected<int> open_own_folder(const fs::path& folder, const Where& where) {
+    std::error_code ec;
+    if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+        return Result::write_failed(system_reason(errno), where);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) return fd;
+    const int err = errno;
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+        return Result::refused("a symbolic link in the place of the folder; nothing is written "
+                               "through it",
+                               where);
+    return Result::write_failed(system_reason(err), where);
+}
+
+// Writes `bytes` into a new temporary file of the folder `dir`, flushed to disk, with the
+// access of the regular file `name` when there is one. The error number, or 0.
+int stage(int dir, const std::string& name, std::string_view bytes, std::string& temp) {
+    struct stat old {};
+    const bool regular =
+        ::fstatat(dir, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temp = random_name(name, ".tmp-");
+        fd = ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                      regular ? 0600 : 0644);
+        if (fd < 0 && errno != EINTR &&
+            (errno != EEXIST || attempt + 1 >= Max_Temporary_Attempts)) {
+            const int err = errno;
+            temp.clear();
+            return err;
+        }
+    }
+    Descriptor file(fd);
+    int err = regular ? take_over_access(fd, old) : 0;
+    if (!err) err = write_all(fd, bytes);
+    if (!err && ::fsync(fd) != 0) err = errno;
+    file.fd = -1;
+    if (::close(fd) != 0 && !err) err = errno;
+    return err;
+}
+
+// Keeps the old file under a second name while the new one takes its place, so that it can
+// be put back. A folder is left where it is: the rename over it fails, as it should.
+int keep_old(int dir, Staged& s) {
+    struct stat old {};
+    if (::fstatat(dir, s.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(old.st_mode)) return 0;
+    for (int attempt = 0; attempt < Max_Temporary_Attempts; ++attempt) {
+        s.backup = random_name(s.name, ".old-");
+        if (::linkat(dir, s.name.c_str(), dir, s.backup.c_str(), 0) == 0) return 0;
+        if (errno == EEXIST) continue;
+        // A file system without hard links: the old file moves aside instead.
+        if (::renameat(dir, s.name.c_str(), dir, s.backup.c_str()) == 0) {
+            s.backupByRename = true;
+            return 0;
+        }
+        if (errno == EEXIST) continue;
+        const int err = errno;
+        s.backup.clear();
+        return err;
+    }
+    s.backup.clear();
+    return EEXIST;
+}
+
+// Puts the old files of the set back; the reason of the first that could not be, or "".
+std::string put_back(int dir, std::vector<Staged>& staged) {
+    std::string failed;
+    for (Staged& s : staged) {
+        if (!s.renamed && !s.backupByRename) continue;
+        const int rc = s.backup.empty() ? ::unlinkat(dir, s.name.c_str(), 0)
+                                        : ::renameat(dir, s.backup.c_str(), dir, s.name.c_str());
+        if (rc != 0 && failed.empty()) failed = s.name + ": " + system_reason(errno);
+        if (rc == 0) s.backup.clear();
+        s.renamed = false;
+    }
+    return failed;
+}
+
+Result write_set(const fs::path& folder, std::span<const NamedBytes> files) {
+    const Where where{folder.string(), {}, {}};
+    const auto opened = open_own_folder(folder, where);
+    if (!opened) return opened.result();
+    const Descriptor dir(*opened);
+    // Advisory: another compile into the same folder waits here. A file system without
+    // locks still gets the set written.
+    while (::flock(dir.fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOTSUP || errno == EINVAL) break;
+        return Result::write_failed("the folder cannot be locked: " + system_reason(errno), where);
+    }
+
+    std::vector<Staged> staged;
+    staged.reserve(files.size());
+    // Whatever happens, no temporary file and no second name stays behind.
+    struct Cleanup {
+        int dir;
+        std::vector<Staged>& staged;
+        ~Cleanup() {
+            for (const Staged& s : staged) {
+                if (!s.temp.empty() && !s.renamed) ::unlinkat(dir, s.temp.c_str(), 0);
+                if (!s.backup.empty() && !s.backupByRename) ::unlinkat(dir, s.backup.c_str(), 0);
+            }
+        }
+    } cleanup{dir.fd, staged};
+
+    for (const NamedBytes& f : files) {
+        staged.push_back({f.name, {}, {}, false, false});
+        if (const int err = stage(dir.fd, f.name, f.bytes, staged.back().temp))
+            return Result::write_failed(system_reason(err), {(folder / f.name).string(), {}, {}});
+    }
+    for (Staged& s : staged) {
+        int err = keep_old(dir.fd, s);
+        if (!err && ::renameat(dir.fd, s.temp.c_str(), dir.fd, s.name.c_str()) != 0) err = errno;
+        if (!err) {
+            s.renamed = true;
+            continue;
+        }
+        const std::string notBack = put_back(dir.fd, staged);
+        std::string reason = system_reason(err);
+        if (!notBack.empty())
+            reason += "; the earlier files could not all be put back (" + notBack +
+                      "): the files in the folder do not belong together";
+        return Result::write_failed(reason, {(folder / s.name).string(), {}, {}});
+    }
+    for (Staged& s : staged)
+        if (s.backupByRename) {
+            ::unlinkat(dir.fd, s.backup.c_str(), 0);
+            s.backup.clear();
+        }
+    if (const int syncErr = sync_folder(folder))
+        return Result::write_failed(
+            "the folder could not be flushed to disk: " + system_reason(syncErr), where);
+    return {};
+}
+
 #else
 
 Result replace_file(const fs::path& target, std::string_view bytes,
-                    const TemporaryNamer& temporary_name, const Where& where) {
+                    const TemporaryNamer& temporary_name, const Where& where, LinkPolicy links) {
     std::error_code ec;
-    const fs::file_status status = fs::status(target, ec);
+    const fs::file_status status =
+        links == LinkPolicy::Follow ? fs::status(target, ec) : fs::symlink_status(target, ec);
     if (fs::is_directory(status)) return Result::write_failed("Is a directory", where);
-    if (fs::exists(status) && !fs::is_regular_file(status))
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status))
         return Result::refused("not a regular file", where);
 
     fs::path temp;
@@ -196,7 +365,7 @@ Result replace_file(const fs::path& target, std::string_view bytes,
             return Result::write_failed("the file could not be written", where);
         }
     }
-    if (fs::exists(status)) fs::permissions(temp, status.permissions(), ec);
+    if (fs::is_regular_file(status)) fs::permissions(temp, status.permissions(), ec);
     fs::rename(temp, target, ec);
     if (ec) {
         std::error_code ignored;
@@ -206,20 +375,47 @@ Result replace_file(const fs::path& target, std::string_view bytes,
     return {};
 }
 
+Result write_set(const fs::path& folder, std::span<const NamedBytes> files) {
+    const Where where{folder.string(), {}, {}};
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(folder, ec)))
+        return Result::refused("a symbolic link in the place of the folder; nothing is written "
+                               "through it",
+                               where);
+    fs::create_directories(folder, ec);
+    if (ec) return Result::write_failed(ec.message(), where);
+    for (const NamedBytes& f : files)
+        if (Result r = replace_file(folder / f.name, f.bytes, random_names_beside(folder / f.name),
+                                    {(folder / f.name).string(), {}, {}}, LinkPolicy::Replace);
+            !r)
+            return r;
+    return {};
+}
+
 #endif
 
 } // namespace
 
 Result write_file_atomically(const fs::path& file, std::string_view bytes,
-                             const TemporaryNamer& temporary_name) {
+                             const TemporaryNamer& temporary_name, LinkPolicy links) {
     const Where where{file.string(), {}, {}};
+    if (links == LinkPolicy::Replace)
+        return replace_file(file, bytes, temporary_name, where, links);
     const auto target = final_target(file, where);
     if (!target) return target.result();
-    return replace_file(*target, bytes, temporary_name, where);
+    return replace_file(*target, bytes, temporary_name, where, links);
 }
 
 Result write_file_atomically(const fs::path& file, std::string_view bytes) {
     return write_file_atomically(file, bytes, random_names_beside(file));
+}
+
+Result write_file_atomically(const fs::path& file, std::string_view bytes, LinkPolicy links) {
+    return write_file_atomically(file, bytes, random_names_beside(file), links);
+}
+
+Result write_files_together(const fs::path& folder, std::span<const NamedBytes> files) {
+    return write_set(folder, files);
 }
 
 } // namespace kestrion

@@ -1,5 +1,6 @@
 #include "table/RuleTable.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrion {
@@ -18,24 +19,31 @@ const std::string& RuleTable::cell(int row, int column) const {
 }
 
 void RuleTable::set_cell(int row, int column, std::string text) {
-    if (contains(row, column))
-        rows_[static_cast<size_t>(row)][static_cast<size_t>(column)] = std::move(text);
+    if (!contains(row, column)) return;
+    if (!text.empty()) written_ = std::max(written_, row + 1);
+    rows_[static_cast<size_t>(row)][static_cast<size_t>(column)] = std::move(text);
 }
 
 void RuleTable::set_row(int r, std::vector<std::string> cells) {
     if (r < 0 || r >= row_count()) return;
     cells.resize(columns_.size());
     rows_[static_cast<size_t>(r)] = std::move(cells);
+    written_ = std::max(written_, r + 1);
 }
 
 void RuleTable::append_row(std::vector<std::string> cells) {
     cells.resize(columns_.size());
     rows_.push_back(std::move(cells));
+    written_ = row_count();
 }
 
 void RuleTable::clear() {
-    for (auto& row : rows_)
-        row.assign(columns_.size(), std::string());
+    // Emptied in place, and only as far down as anything was written: a table of 2000 rows
+    // read again and again (file after file) allocates nothing and passes over no empty row.
+    for (int r = 0; r < written_; ++r)
+        for (std::string& cell : rows_[static_cast<size_t>(r)])
+            cell.clear();
+    written_ = 0;
 }
 
 } // namespace kestrion

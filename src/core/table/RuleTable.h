@@ -66,6 +66,7 @@ public:
 private:
     std::vector<Column> columns_;
     std::vector<std::vector<std::string>> rows_;
+    int written_ = 0; // rows below this one may hold text; all from it on are empty
 };
 
 } // namespace kestrion

@@ -586,6 +586,8 @@ const std::vector<DefaultText>& default_texts() {
                "waits for it. Check the device before you use it."},
         {2307, "Error!!! The update program was found neither beside the program (%s) nor in "
                "the workspace (%s): the update is not started."},
+        {2360, "Error EDE!! The file ParGen.xml could not be read (%s): the EDE file is not "
+               "written"},
         {3900, "Broadcast Distribution Table Access"},
         {3901, "Broadcast Distribution Table Access"},
         {3902, "OK"},

@@ -11,7 +11,12 @@ EdeExport export_ede(const std::filesystem::path& projectDir, const std::string&
                      const std::filesystem::path& outFile, const TextTable& texts,
                      const EdeTimeStamp& time) {
     const ProjectFiles files = project_files(projectDir);
-    const ParGen parameters = load_ParGen(files.File_ParGen).values;
+    const ParGenLoad load = load_ParGen(files.File_ParGen);
+    // A file that is there but gives no values would put the default device instance into
+    // the EDE file in place of the one the file holds: the compile refuses it, so does this.
+    if (load.source == ParGenSource::Unreadable || load.source == ParGenSource::Malformed)
+        return {make_finding(texts, 2360, Severity::Error, {load.problem.message()}), 0};
+    const ParGen& parameters = load.values;
     EdeSettings settings;
     settings.project_name = projectName;
     settings.device_instance =

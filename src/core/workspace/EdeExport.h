@@ -18,8 +18,9 @@ struct EdeExport {
 // Writes the EDE file of the project in `projectDir` to exactly `outFile`: the device
 // instance and the name length from its ParGen.xml (the parameter set's defaults when the
 // file or an element is missing, never a value left from another export), its objects from
-// BACnet_Slave_SetAccess.xml. Nothing is written when the object file cannot be used;
-// the finding says why, as it does when the write fails.
+// BACnet_Slave_SetAccess.xml. Nothing is written when ParGen.xml is there but cannot be read
+// or is not well-formed XML (text 2360), or when the object file cannot be used; the finding
+// says why, as it does when the write fails.
 EdeExport export_ede(const std::filesystem::path& projectDir, const std::string& projectName,
                      const std::filesystem::path& outFile, const TextTable& texts,
                      const EdeTimeStamp& time = current_time_stamp());

@@ -194,7 +194,19 @@ Result check_references(std::string_view text) {
 std::string xml_safe_text(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    const auto plain = [](unsigned char c) {
+        return (c >= 0x20 && c < 0x80) || c == '\t' || c == '\n' || c == '\r';
+    };
     for (std::size_t i = 0; i < text.size();) {
+        // Runs of ASCII that XML holds as it is go over whole.
+        std::size_t end = i;
+        while (end < text.size() && plain(static_cast<unsigned char>(text[end])))
+            ++end;
+        if (end > i) {
+            out.append(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
         const Utf8Char d = decode_utf8(text, i);
         if (d.length == 0) {
             append_utf8(out, 0xFFFD);

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace kestrion {
@@ -98,7 +100,9 @@ Result check_document_level(const pugi::xml_document& doc, std::string_view text
 // ignored by others.
 // Project files carry up to twenty attributes per element, so comparing every pair of names
 // cost more than parsing the file. Each name is first reduced to its length and first and last
-// bytes; only names that agree on those are compared in full.
+// bytes; only names that agree on those are compared in full. An element with more attributes
+// than that (only a hand-made or hostile file has one) goes through a hash table of its names,
+// so that tens of thousands of attributes cost no more than their parse.
 struct AttributeNames {
     static constexpr std::size_t Kept = 32;
     std::array<std::uint32_t, Kept> keys{};
@@ -126,9 +130,26 @@ struct AttributeNames {
     }
 
     static pugi::xml_attribute repeated_slowly(pugi::xml_node node) {
+        // An open-addressing table of the names, at most half full: one allocation, however
+        // many attributes.
+        std::size_t count = 0;
         for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-            for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
-                if (std::strcmp(a.name(), b.name()) == 0) return b;
+            ++count;
+        std::size_t size = 2 * Kept;
+        while (size < 2 * count)
+            size *= 2;
+        std::vector<const char*> slots(size, nullptr);
+        const std::hash<std::string_view> hash;
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+            const std::string_view name = a.name();
+            for (std::size_t i = hash(name) & (size - 1);; i = (i + 1) & (size - 1)) {
+                if (!slots[i]) {
+                    slots[i] = a.name();
+                    break;
+                }
+                if (name == slots[i]) return a;
+            }
+        }
         return {};
     }
 };

@@ -25,9 +25,14 @@ Expected<std::unique_ptr<TIODD>> install_device_file(const std::filesystem::path
     if (Result read = device->Decode_IODD_Bytes(*bytes, false, copy); !read)
         return std::move(read).in_file(path_text(catalogDir / name));
     std::error_code ec;
+    // What the program writes stays in the project: never through a link to elsewhere.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec)))
+        return Result::refused("the project's IODD folder is a symbolic link",
+                               {path_text(folder), {}, {}});
     std::filesystem::create_directories(folder, ec);
     if (ec) return Result::write_failed(ec.message(), {path_text(folder), {}, {}});
-    if (Result written = write_file_atomically(copy, *bytes); !written) return written;
+    if (Result written = write_file_atomically(copy, *bytes, LinkPolicy::Replace); !written)
+        return written;
     return Expected<std::unique_ptr<TIODD>>(std::move(device));
 }
 

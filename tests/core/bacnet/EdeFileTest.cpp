@@ -112,9 +112,12 @@ TEST(EdeFile, TextsInTheEightBitCodePage) {
 TEST(EdeFile, EveryFieldStaysOnItsLine) {
     // Line breaks written as character references in a hand-edited file, and in the values
     // from outside, become spaces; a control character the code page has no byte for is "?".
+    // The project's name, a folder name, has every control character as "?" (an escape
+    // sequence included), so the first line is printable.
     const TextTable texts;
     EdeSettings settings;
-    settings.project_name = "Plant\n1";
+    settings.project_name = "Plant\n\x1b[2J\xC2\x9B"
+                            "1";
     settings.device_instance = "10\r\n01";
     settings.time = kStamp;
     const EdeBuild built =
@@ -122,7 +125,7 @@ TEST(EdeFile, EveryFieldStaysOnItsLine) {
                   settings, texts);
     ASSERT_FALSE(built.failure);
     std::string header = kHeader;
-    header.replace(header.find("Plant1"), 6, "Plant 1");
+    header.replace(header.find("Plant1"), 6, "Plant??[2J?1");
     EXPECT_EQ(built.bytes, header + "10  01_a b c??_0;10  01;a b c??;0;0;a b c??;1  2;\r\n");
 }
 

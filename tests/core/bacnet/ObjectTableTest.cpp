@@ -392,6 +392,39 @@ TEST(ObjectTableFile, OnlyRowElementsTakeARowWhateverStandsBetweenThem) {
     }
 }
 
+// Tables read into again and again are emptied in place: each read gives what a fresh read
+// of the same bytes gives, whatever the earlier reads and edits left in them.
+TEST(ObjectTableFile, ReadingIntoUsedTablesEqualsAFreshRead) {
+    std::string many = "<BACnet_to_Modbus><BACnet_in_Read>";
+    for (int i = 0; i < 1003; ++i)
+        many += "<row Data_Type=\"Analog Input\" Mnemonic=\"m" + std::to_string(i) + "\"/>";
+    many += "</BACnet_in_Read><BACnet_in_Write><row Data_Type=\"Analog Out\"/></BACnet_in_Write>"
+            "</BACnet_to_Modbus>";
+    const std::string one =
+        "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Binary Input\"/></BACnet_in_Read>"
+        "</BACnet_to_Modbus>";
+    const struct {
+        std::string bytes;
+        bool descLength;
+    } reads[] = {{many, false}, {one, false}, {many, true}, {"<x", true}, {one, false}};
+    ObjectTablesLoad into;
+    for (const auto& read : reads) {
+        parse_object_tables(read.bytes, read.descLength, into);
+        const ObjectTablesLoad fresh = parse_object_tables(read.bytes, read.descLength);
+        for (const auto& [got, want] : {std::pair(&into.tables.read, &fresh.tables.read),
+                                        std::pair(&into.tables.write, &fresh.tables.write)}) {
+            ASSERT_EQ(got->row_count(), want->row_count());
+            for (int r = 0; r < want->row_count(); ++r)
+                ASSERT_EQ(got->row(r), want->row(r)) << "row " << r;
+        }
+        EXPECT_EQ(into.dropped_read, fresh.dropped_read);
+        EXPECT_EQ(into.problem.kind(), fresh.problem.kind());
+        // An edit anywhere is gone after the next read.
+        into.tables.read.set_cell(into.tables.read.row_count() - 1, Col_Mnemonic, "edited");
+        into.tables.write.set_row(5, {"Analog Out", "1"});
+    }
+}
+
 TEST(ObjectTableFile, MissingOrUnreadableFile) {
     TempDir dir;
     const TextTable texts;

@@ -5,8 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace kestrion {
 namespace {
@@ -225,16 +232,96 @@ TEST_F(Compile, UnwritableBinFolderKeepsTheOldPairUntouched) {
     EXPECT_EQ(std::distance(fs::directory_iterator(bin), fs::directory_iterator()), 2);
 }
 
-TEST_F(Compile, FailedBankOneTakesTheNewBankTwoAway) {
+// A folder in the place of either bank makes its rename fail after both new banks are
+// complete; whichever bank had been renamed by then gets its old content back.
+TEST_F(Compile, FailedWriteOfEitherBankKeepsTheOldPair) {
     const CompiledImage image = compiled();
     const fs::path bin = dir.path() / "bin";
-    fs::create_directories(bin / "bank1.bin"); // cannot be replaced by a file
-    const Result r = Write_Bin_Files(bin, image);
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.kind(), Result::Kind::WriteFailed);
-    EXPECT_NE(r.reason().find("bank2.bin of this compile was removed again"), std::string::npos)
-        << r.reason();
-    EXPECT_FALSE(fs::exists(bin / "bank2.bin"));
+    for (const char* blocked : {"bank1.bin", "bank2.bin"}) {
+        SCOPED_TRACE(blocked);
+        fs::remove_all(bin);
+        const std::string other = std::string(blocked) == "bank1.bin" ? "bank2.bin" : "bank1.bin";
+        dir.write("bin/" + other, "old " + other);
+        fs::create_directories(bin / blocked / "inside");
+
+        const Result r = Write_Bin_Files(bin, image);
+        EXPECT_EQ(r.kind(), Result::Kind::WriteFailed);
+        EXPECT_EQ(r.reason(), "Is a directory");
+        EXPECT_EQ(r.where().file, (bin / blocked).string());
+        EXPECT_EQ(dir.read("bin/" + other), "old " + other);
+        EXPECT_TRUE(fs::is_directory(bin / blocked / "inside"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(bin), fs::directory_iterator()), 2);
+    }
+}
+
+// Two compiles into one bin folder: the second waits for the first's lock on the folder.
+TEST_F(Compile, BanksWaitForTheLockOnTheBinFolder) {
+    const CompiledImage image = compiled();
+    const fs::path bin = dir.path() / "bin";
+    fs::create_directories(bin);
+    const int held = ::open(bin.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        EXPECT_TRUE(Write_Bin_Files(bin, image).ok());
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(done);
+    EXPECT_FALSE(fs::exists(bin / "bank1.bin"));
+    ::flock(held, LOCK_UN);
+    ::close(held);
+    writer.join();
+    EXPECT_TRUE(fs::exists(bin / "bank1.bin"));
+    EXPECT_TRUE(fs::exists(bin / "bank2.bin"));
+}
+
+// A planted link carries no write out of the project: a bank file that is a link is
+// replaced by the bank, a bin folder that is a link is refused.
+TEST_F(Compile, LinksInTheBinFolderAreNeverFollowed) {
+    const CompiledImage image = compiled();
+    TempDir elsewhere;
+    const fs::path bin = dir.path() / "bin";
+    struct Row {
+        const char* link;   // inside the project
+        const char* target; // inside `elsewhere`
+        bool written;
+    };
+    const Row rows[] = {
+        {"bin/bank1.bin", "victim.txt", true},
+        {"bin/bank2.bin", "victim.txt", true},
+        {"bin/bank1.bin", "gone.txt", true},
+        {"bin/bank2.bin", "folder", true},
+        {"bin", "folder", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.link) + " -> " + row.target);
+        fs::remove_all(bin);
+        fs::remove_all(elsewhere.path());
+        fs::create_directories(bin);
+        elsewhere.write("victim.txt", "victim");
+        elsewhere.write("folder/kept.txt", "kept");
+        fs::remove(dir.path() / row.link);
+        fs::create_symlink(elsewhere.path() / row.target, dir.path() / row.link);
+
+        const Result r = Write_Bin_Files(bin, image);
+        EXPECT_EQ(r.ok(), row.written) << r.message();
+        if (row.written) {
+            EXPECT_FALSE(fs::is_symlink(dir.path() / row.link));
+            EXPECT_EQ(fs::file_size(bin / "bank1.bin"), Param_Block_Size);
+            EXPECT_EQ(fs::file_size(bin / "bank2.bin"), image.bank2.bytes.size());
+        } else {
+            EXPECT_EQ(r.kind(), Result::Kind::Refused);
+            EXPECT_NE(r.reason().find("symbolic link"), std::string::npos) << r.reason();
+        }
+        // Elsewhere is as it was: the victim, the folder with its one file, nothing more.
+        EXPECT_EQ(elsewhere.read("victim.txt"), "victim");
+        EXPECT_EQ(elsewhere.read("folder/kept.txt"), "kept");
+        EXPECT_EQ(std::distance(fs::recursive_directory_iterator(elsewhere.path()),
+                                fs::recursive_directory_iterator()),
+                  3);
+    }
 }
 
 } // namespace

@@ -386,6 +386,13 @@ TEST(ChannelFile, FilesThatGiveNothing) {
     std::filesystem::create_directory(project.path() / "IOLink_SetAccess.xml");
     r = Load_Configuration(set, project.path(), test::StdDef);
     EXPECT_EQ(r.problem.kind(), Result::Kind::Unreadable);
+    // Beyond what any configuration of real devices writes: refused unread.
+    std::filesystem::remove(project.path() / "IOLink_SetAccess.xml");
+    std::filesystem::resize_file(project.write("IOLink_SetAccess.xml", ""),
+                                 Max_Channel_File_Size + 1);
+    r = Load_Configuration(set, project.path(), test::StdDef);
+    EXPECT_EQ(r.problem.kind(), Result::Kind::Unreadable);
+    EXPECT_EQ(r.problem.reason(), "larger than 16 MB");
 
     // Another root or no channel list: nothing to apply, nothing wrong.
     for (const char* bytes : {"<Other/>", "<IO-Link/>"}) {

@@ -82,6 +82,34 @@ TEST(AtomicFile, SymbolicLinkIsWrittenThroughToItsFinalTarget) {
     EXPECT_EQ(entries(dir.path() / "store"), std::vector<std::string>{"ParGen.xml"});
 }
 
+// A file the program names inside a project: whatever link is planted in its place is
+// replaced by the new file, and what it points to stays as it was.
+TEST(AtomicFile, LinkInThePlaceOfAProgramFileIsReplacedNeverFollowed) {
+    TempDir dir;
+    const fs::path d = dir.path();
+    dir.write("victim.txt", "victim");
+    ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+    fs::create_directory(d / "project");
+    const std::pair<const char*, fs::path> links[] = {{"to-file", d / "victim.txt"},
+                                                      {"dangling", d / "gone.txt"},
+                                                      {"loop", d / "project" / "loop"},
+                                                      {"to-fifo", d / "fifo"},
+                                                      {"to-folder", d}};
+    for (const auto& [name, target] : links) {
+        SCOPED_TRACE(name);
+        const fs::path file = d / "project" / name;
+        fs::create_symlink(target, file);
+        const Result r = write_file_atomically(file, "new", LinkPolicy::Replace);
+        ASSERT_TRUE(r.ok()) << r.message();
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_EQ(dir.read(fs::path("project") / name), "new");
+    }
+    EXPECT_EQ(dir.read("victim.txt"), "victim");
+    EXPECT_FALSE(fs::exists(d / "gone.txt"));
+    EXPECT_TRUE(fs::is_fifo(d / "fifo"));
+    EXPECT_EQ(entries(d), (std::vector<std::string>{"fifo", "project", "victim.txt"}));
+}
+
 // Each target the write cannot or must not replace: the kind, the reason, and nothing
 // changed or left behind in the folder.
 TEST(AtomicFile, FailuresCarryTheReasonAndChangeNothing) {
