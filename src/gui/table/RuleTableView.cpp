@@ -1,13 +1,20 @@
 #include "gui/table/RuleTableView.h"
 
 #include "gui/table/CellDelegates.h"
+#include "gui/table/ColumnFit.h"
 #include "gui/table/RuleTableModel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionHeader>
+#include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -16,22 +23,33 @@ namespace kestrion::gui {
 RuleTableView::RuleTableView(const Options& options, QWidget* parent)
     : QTableView(parent), options_(options) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click on the focused cell edits it too, but through clickEdit_: Qt's own delayed
+    // click edit refuses every key while it waits, and the key then went to type-to-find.
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                    QAbstractItemView::AnyKeyPressed);
+    // Tab leaves the grid like any other control; cells are walked with the arrows and Enter.
+    setTabKeyNavigation(false);
+    setTextElideMode(Qt::ElideMiddle);
     // Rows of one height: thousands of rows are laid out without measuring each.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
-    // The last column takes the width the others leave, so no grey strip stays beside it.
-    horizontalHeader()->setStretchLastSection(true);
+    // The fitting fills the width; a stretched last section would widen a one-digit column.
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setTextElideMode(Qt::ElideRight);
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
-        if (!options_.Double_Click_Auto_Size) return;
-        // The widest content, with no room added beside it.
-        int width = horizontalHeader()->sectionSizeHint(section);
-        for (int row = 0; row < model()->rowCount(); ++row)
-            width = std::max(width, sizeHintForIndex(model()->index(row, section)).width());
-        setColumnWidth(section, width);
+        if (options_.Double_Click_Auto_Size) resizeColumnToContents(section);
+    });
+    // A width that does not come from the fitting was set by hand or by the window: it stays.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
+        if (fitting_ || section < 0) return;
+        if (kept_.size() <= static_cast<std::size_t>(section))
+            kept_.resize(static_cast<std::size_t>(section) + 1, false);
+        kept_[static_cast<std::size_t>(section)] = true;
+    });
+    connect(verticalHeader(), &QHeaderView::sectionPressed, this, [this](int row) {
+        if (!picking_) focusRow(row);
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (model_) emit cellDoubleClicked(index.row(), model_->tableColumn(index.column()));
@@ -43,6 +61,7 @@ void RuleTableView::setDoubleClickOpensWindow(int tableColumn) {
 }
 
 bool RuleTableView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (trigger == DoubleClicked) clickEdit_.stop();
     if (trigger == DoubleClicked && model_ &&
         std::find(windowColumns_.begin(), windowColumns_.end(),
                   model_->tableColumn(index.column())) != windowColumns_.end())
@@ -52,7 +71,14 @@ bool RuleTableView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
 
 void RuleTableView::setRuleModel(RuleTableModel* model) {
     model_ = model;
+    fitting_ = true; // the header's first widths are no one's choice
     setModel(model);
+    fitting_ = false;
+    kept_.assign(static_cast<std::size_t>(model->columnCount()), false);
+    // New content, new widths (the kept ones stay).
+    connect(model, &QAbstractItemModel::modelReset, this, &RuleTableView::fitColumnsLater);
+    connect(model, &QAbstractItemModel::dataChanged, this, &RuleTableView::fitColumnsLater);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, &RuleTableView::fitColumnsLater);
     for (int v = 0; v < model->columnCount(); ++v) {
         const Column& column = model->table().column(model->tableColumn(v));
         QAbstractItemDelegate* delegate = nullptr;
@@ -156,7 +182,21 @@ void RuleTableView::jumpFromCurrent() {
     setCurrentIndex(model()->index(next.row, next.column));
 }
 
+void RuleTableView::keyboardSearch(const QString& search) {
+    if (picking_) QTableView::keyboardSearch(search);
+}
+
 void RuleTableView::keyPressEvent(QKeyEvent* event) {
+    // A key before a pending click edit opens the editor now, with the key in it.
+    clickEdit_.stop();
+    const bool openList = event->key() == Qt::Key_F4 ||
+                          (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
+    if (openList && !picking_ && isChoice(currentIndex()) &&
+        state() != QAbstractItemView::EditingState) {
+        openChoiceList(currentIndex());
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && !picking_ && options_.Enable_Jump_Field &&
         state() != QAbstractItemView::EditingState) {
@@ -168,10 +208,173 @@ void RuleTableView::keyPressEvent(QKeyEvent* event) {
 }
 
 void RuleTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (hint == QAbstractItemDelegate::EditNextItem ||
+        hint == QAbstractItemDelegate::EditPreviousItem) {
+        // Tab in an editor: the edit is stored, and the focus leaves the grid.
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QTableView::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
     // Enter in an editor ends the edit with SubmitModelCache; with jumping on it also moves.
-    const bool jump = hint == QAbstractItemDelegate::SubmitModelCache && options_.Enable_Jump_Field;
+    // The view itself closes an editor with the same hint when the focus moves to another
+    // row (a click there): that is no Enter, and the focus stays where it was put.
+    const bool byEnter = qobject_cast<QAbstractItemDelegate*>(sender()) != nullptr;
+    const bool jump =
+        byEnter && hint == QAbstractItemDelegate::SubmitModelCache && options_.Enable_Jump_Field;
     QTableView::closeEditor(editor, jump ? QAbstractItemDelegate::NoHint : hint);
     if (jump) jumpFromCurrent();
+}
+
+bool RuleTableView::isChoice(const QModelIndex& index) const {
+    return model_ && index.isValid() && (index.flags() & Qt::ItemIsEditable) &&
+           model_->table().column(model_->tableColumn(index.column())).kind == ColumnKind::Choice;
+}
+
+void RuleTableView::openChoiceList(const QModelIndex& index) {
+    if (!indexWidget(index)) edit(index, AllEditTriggers, nullptr);
+    if (auto* combo = qobject_cast<QComboBox*>(indexWidget(index))) combo->showPopup();
+}
+
+void RuleTableView::focusRow(int row) {
+    if (!model_ || row < 0 || row >= model()->rowCount() || model()->columnCount() == 0) return;
+    clickEdit_.stop();
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    selectionModel()->setCurrentIndex(model()->index(row, column),
+                                      QItemSelectionModel::ClearAndSelect |
+                                          QItemSelectionModel::Rows);
+    setFocus(Qt::MouseFocusReason);
+}
+
+void RuleTableView::mousePressEvent(QMouseEvent* event) {
+    clickEdit_.stop();
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    pressOnCurrent_ = hit.isValid() && hit == currentIndex() && selectionModel()->isSelected(hit) &&
+                      state() != EditingState && event->modifiers() == Qt::NoModifier;
+    QTableView::mousePressEvent(event);
+    pressIndex_ = event->button() == Qt::LeftButton ? hit : QModelIndex();
+}
+
+void RuleTableView::mouseReleaseEvent(QMouseEvent* event) {
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    const bool sameCell = hit.isValid() && hit == pressIndex_;
+    const bool onCurrent = sameCell && pressOnCurrent_;
+    pressIndex_ = QModelIndex();
+    pressOnCurrent_ = false;
+    QTableView::mouseReleaseEvent(event);
+    if (picking_ || !sameCell || event->button() != Qt::LeftButton || hit != currentIndex() ||
+        state() == EditingState || !(hit.flags() & Qt::ItemIsEditable))
+        return;
+    if (isChoice(hit)) {
+        openChoiceList(hit); // one click opens a fixed list
+    } else if (onCurrent) {
+        clickIndex_ = hit;
+        clickEdit_.start(QApplication::doubleClickInterval(), this);
+    }
+}
+
+void RuleTableView::mouseDoubleClickEvent(QMouseEvent* event) {
+    clickEdit_.stop();
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void RuleTableView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != clickEdit_.timerId()) {
+        QTableView::timerEvent(event);
+        return;
+    }
+    clickEdit_.stop();
+    if (clickIndex_.isValid() && clickIndex_ == currentIndex() && state() != EditingState)
+        edit(clickIndex_, AllEditTriggers, nullptr);
+}
+
+bool RuleTableView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize) fitColumnsLater();
+    if (event->type() == QEvent::ToolTip) {
+        // A cell whose text is cut shows the whole of it, above its own note if it has one.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect cell = visualRect(index);
+        if (!text.isEmpty() && sizeHintForIndex(index).width() > cell.width()) {
+            QString tip = text;
+            const QString note = index.data(Qt::ToolTipRole).toString();
+            if (!note.isEmpty()) tip += QLatin1Char('\n') + note;
+            QToolTip::showText(help->globalPos(), tip, viewport(), cell);
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void RuleTableView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    fitColumnsLater();
+}
+
+int RuleTableView::cellsWidth(int column) const {
+    if (!model_) return 0;
+    const Column& kind = model_->table().column(model_->tableColumn(column));
+    const QFontMetrics metrics(font());
+    // The room the item delegate leaves beside a text.
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    if (kind.kind == ColumnKind::CheckBox) {
+        QStyleOptionButton box;
+        return style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, this).width() + margin;
+    }
+    int widest = 0;
+    for (int row = 0; row < model()->rowCount(); ++row)
+        widest = std::max(widest,
+                          metrics.horizontalAdvance(model()->index(row, column).data().toString()));
+    if (kind.kind != ColumnKind::Choice) return widest == 0 ? 0 : widest + margin;
+    // A list cell is as wide as its list editor with its longest entry.
+    for (const std::string& choice : kind.choices)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(choice)));
+    QStyleOptionComboBox combo;
+    combo.initFrom(this);
+    return style()
+        ->sizeFromContents(QStyle::CT_ComboBox, &combo, QSize(widest, metrics.height()), this)
+        .width();
+}
+
+int RuleTableView::sizeHintForColumn(int column) const {
+    return model_ ? cellsWidth(column) : QTableView::sizeHintForColumn(column);
+}
+
+void RuleTableView::fitColumnsLater() {
+    if (fitPending_) return;
+    fitPending_ = true;
+    QTimer::singleShot(0, this, &RuleTableView::fitColumns);
+}
+
+void RuleTableView::fitColumns() {
+    fitPending_ = false;
+    if (!model_ || !isVisible()) return; // shown later: fitted then
+    const int columns = model()->columnCount();
+    kept_.resize(static_cast<std::size_t>(columns), false);
+    const QHeaderView* header = horizontalHeader();
+    std::vector<ColumnNeed> needs(static_cast<std::size_t>(columns));
+    for (int v = 0; v < columns; ++v) {
+        ColumnNeed& need = needs[static_cast<std::size_t>(v)];
+        need.kept = kept_[static_cast<std::size_t>(v)] || isColumnHidden(v);
+        need.width = columnWidth(v);
+        if (need.kept) continue;
+        const Column& column = model_->table().column(model_->tableColumn(v));
+        need.heading = header->isHidden() ? 0 : header->sectionSizeHint(v);
+        need.cells = cellsWidth(v);
+        const bool freeText =
+            column.kind == ColumnKind::Text || column.kind == ColumnKind::ReadOnly;
+        // Names and file names: text wider than its heading, or a free text of any length.
+        need.long_text = freeText && (need.cells > need.heading ||
+                                      (column.kind == ColumnKind::Text &&
+                                       (column.max_length == 0 || column.max_length > 20)));
+        need.least = fontMetrics().averageCharWidth() * 16;
+    }
+    const std::vector<int> widths = fitColumnWidths(needs, viewport()->width());
+    fitting_ = true;
+    for (int v = 0; v < columns; ++v)
+        if (!needs[static_cast<std::size_t>(v)].kept)
+            setColumnWidth(v, widths[static_cast<std::size_t>(v)]);
+    fitting_ = false;
 }
 
 } // namespace kestrion::gui
