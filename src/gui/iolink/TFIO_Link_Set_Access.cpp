@@ -38,8 +38,6 @@ constexpr int kTextChannelsIgnored = 1740;
 constexpr int kTextNotInserted = 1741;
 constexpr int kTextNotWritten = 1742;
 constexpr int kTextReplaceUnreadable = 1743;
-constexpr int kChannelWidths[Channel_Columns] = {90, 90, 80, 220, 260, 330, 80};
-
 // Channel-table cells that take no edit: a double click there inserts a device.
 bool insertsOnDoubleClick(int column) {
     return column == Channel_Col_Name || column == Channel_Col_Vendor ||
@@ -74,8 +72,6 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(GlobalState& state, Prompter& prompte
     ACG_IODD_->setObjectName("ACG_IODD");
     ACG_IODD_->setRuleModel(channelModel_);
     ACG_IODD_->verticalHeader()->hide();
-    for (int c = 0; c < Channel_Columns; ++c)
-        ACG_IODD_->setColumnWidth(c, kChannelWidths[c]);
     topLayout->addWidget(ACG_IODD_);
 
     PageControl1_ = new QTabWidget(splitter);

@@ -45,7 +45,7 @@ std::vector<int> fitColumnWidths(const std::vector<ColumnNeed>& needs, int avail
         for (std::size_t c = 0; c < needs.size(); ++c)
             if (needs[c].long_text && !needs[c].kept) {
                 share.push_back(c);
-                weights.push_back(std::max(widths[c], 1));
+                weights.push_back(std::max(needs[c].share, 1));
             }
         if (share.empty()) {
             std::size_t widest = needs.size();
@@ -61,10 +61,19 @@ std::vector<int> fitColumnWidths(const std::vector<ColumnNeed>& needs, int avail
     }
 
     // Too narrow: the long texts give width back, each at most down to its least width.
+    // When even that leaves the grid wider than the window, it scrolls sideways anyway:
+    // then a long text is cut only beyond a third of the window, so names stay whole.
     int canGive = 0;
+    int atLeast = used;
     for (std::size_t c = 0; c < needs.size(); ++c) {
         const ColumnNeed& n = needs[c];
-        const int least = std::max(n.least, n.heading);
+        if (n.long_text && !n.kept)
+            atLeast -= std::max(widths[c] - std::max(n.least, n.heading), 0);
+    }
+    const int cap = atLeast > available ? available / 3 : 0;
+    for (std::size_t c = 0; c < needs.size(); ++c) {
+        const ColumnNeed& n = needs[c];
+        const int least = std::max({n.least, n.heading, cap});
         if (n.long_text && !n.kept && widths[c] > least) {
             share.push_back(c);
             weights.push_back(widths[c] - least);
@@ -74,7 +83,7 @@ std::vector<int> fitColumnWidths(const std::vector<ColumnNeed>& needs, int avail
     distribute(widths, share, weights, -std::min(canGive, used - available));
     // Rounding may take a pixel or two too many from the last one.
     for (std::size_t c : share)
-        widths[c] = std::max(widths[c], std::max(needs[c].least, needs[c].heading));
+        widths[c] = std::max(widths[c], std::max({needs[c].least, needs[c].heading, cap}));
     return widths;
 }
 

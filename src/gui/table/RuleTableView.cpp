@@ -311,29 +311,47 @@ void RuleTableView::showEvent(QShowEvent* event) {
     fitColumnsLater();
 }
 
+int RuleTableView::cellMargin() const {
+    // The room the item delegate leaves beside a text, and the grid line.
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
+           (showGrid() ? 1 : 0);
+}
+
 int RuleTableView::cellsWidth(int column) const {
     if (!model_) return 0;
     const Column& kind = model_->table().column(model_->tableColumn(column));
-    const QFontMetrics metrics(font());
-    // The room the item delegate leaves beside a text.
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const int grid = showGrid() ? 1 : 0; // the grid line is part of the column's width
     if (kind.kind == ColumnKind::CheckBox) {
         QStyleOptionButton box;
-        return style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, this).width() + margin;
+        const int margin =
+            2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        return style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, this).width() + margin +
+               grid;
     }
+    // The widest text by its advance, then the delegate's own measure of that one cell:
+    // exact, without asking the delegate about every row of a long table.
+    const QFontMetrics metrics(font());
     int widest = 0;
-    for (int row = 0; row < model()->rowCount(); ++row)
-        widest = std::max(widest,
-                          metrics.horizontalAdvance(model()->index(row, column).data().toString()));
-    if (kind.kind != ColumnKind::Choice) return widest == 0 ? 0 : widest + margin;
+    int widestRow = -1;
+    for (int row = 0; row < model()->rowCount(); ++row) {
+        const int width = metrics.horizontalAdvance(model()->index(row, column).data().toString());
+        if (width > widest) {
+            widest = width;
+            widestRow = row;
+        }
+    }
+    const int cells =
+        widestRow < 0 ? 0 : sizeHintForIndex(model()->index(widestRow, column)).width() + grid;
+    if (kind.kind != ColumnKind::Choice) return cells;
     // A list cell is as wide as its list editor with its longest entry.
+    int entry = 0;
     for (const std::string& choice : kind.choices)
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(choice)));
+        entry = std::max(entry, metrics.horizontalAdvance(QString::fromStdString(choice)));
     QStyleOptionComboBox combo;
     combo.initFrom(this);
-    return style()
-        ->sizeFromContents(QStyle::CT_ComboBox, &combo, QSize(widest, metrics.height()), this)
-        .width();
+    const QSize editor = style()->sizeFromContents(
+        QStyle::CT_ComboBox, &combo, QSize(std::max(entry, widest), metrics.height()), this);
+    return std::max(cells, editor.width() + grid);
 }
 
 int RuleTableView::sizeHintForColumn(int column) const {
@@ -363,12 +381,26 @@ void RuleTableView::fitColumns() {
         need.cells = cellsWidth(v);
         const bool freeText =
             column.kind == ColumnKind::Text || column.kind == ColumnKind::ReadOnly;
-        // Names and file names: text wider than its heading, or a free text of any length.
-        need.long_text = freeText && (need.cells > need.heading ||
-                                      (column.kind == ColumnKind::Text &&
-                                       (column.max_length == 0 || column.max_length > 20)));
+        // Names and file names: text wider than its heading.
+        need.long_text = freeText && need.cells > need.heading;
+        need.share = need.cells - need.heading; // the more a text outgrows, the more it gets
+        if (column.kind == ColumnKind::Text && column.max_length > 0 && column.max_length <= 40)
+            // Room for the longest text the cell takes (an address), before it is typed.
+            need.cells = std::max(need.cells, cellMargin() + fontMetrics().horizontalAdvance(
+                                                                 QString(column.max_length, u'0')));
         need.least = fontMetrics().averageCharWidth() * 16;
     }
+    // No long text yet (an empty table): the columns to type free text into share the room
+    // alike.
+    if (std::none_of(needs.begin(), needs.end(), [](const ColumnNeed& n) { return n.long_text; }))
+        for (int v = 0; v < columns; ++v) {
+            ColumnNeed& need = needs[static_cast<std::size_t>(v)];
+            if (!need.kept &&
+                model_->table().column(model_->tableColumn(v)).kind == ColumnKind::Text) {
+                need.long_text = true;
+                need.share = 1;
+            }
+        }
     const std::vector<int> widths = fitColumnWidths(needs, viewport()->width());
     fitting_ = true;
     for (int v = 0; v < columns; ++v)

@@ -92,6 +92,7 @@ private:
     void focusRow(int row);
     void fitColumnsLater();
     void fitColumns();
+    int cellMargin() const;
     int cellsWidth(int column) const;
 
     const Options& options_;
