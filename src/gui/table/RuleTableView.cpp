@@ -1,5 +1,6 @@
 #include "gui/table/RuleTableView.h"
 
+#include "gui/common/QtText.h"
 #include "gui/table/CellDelegates.h"
 #include "gui/table/ColumnFit.h"
 #include "gui/table/RuleTableModel.h"
@@ -15,6 +16,9 @@
 #include <QStyleOptionHeader>
 #include <QTimer>
 #include <QToolTip>
+
+#include <array>
+#include <functional>
 
 #include <algorithm>
 
@@ -317,29 +321,61 @@ int RuleTableView::cellMargin() const {
            (showGrid() ? 1 : 0);
 }
 
+int RuleTableView::widestTextRow(int column, int* width) const {
+    // Ranked by the sum of their letters' advances (a table lookup for plain ASCII), then only
+    // the leaders measured as drawn: tens of thousands of cells fit at the speed of a scan.
+    const QFontMetrics metrics(font());
+    std::array<int, 128> advance{};
+    for (int c = 32; c < 127; ++c)
+        advance[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QLatin1Char(char(c)));
+    const RuleTable& table = model_->table();
+    const int tableColumn = model_->tableColumn(column);
+    std::vector<std::pair<int, int>> ranked; // estimate, row
+    ranked.reserve(static_cast<std::size_t>(table.row_count()));
+    for (int row = 0; row < table.row_count(); ++row) {
+        const std::string& text = table.cell(row, tableColumn);
+        if (text.empty()) continue;
+        int sum = 0;
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 128) {
+                sum = metrics.horizontalAdvance(qText(text));
+                break;
+            }
+            sum += advance[byte];
+        }
+        ranked.emplace_back(sum, row);
+    }
+    // Kerning moves a sum of advances by a pixel or two: the few leaders decide.
+    constexpr std::size_t kLeaders = 16;
+    const auto leaders =
+        ranked.begin() + static_cast<std::ptrdiff_t>(std::min(kLeaders, ranked.size()));
+    std::partial_sort(ranked.begin(), leaders, ranked.end(), std::greater<>());
+    int widestRow = -1;
+    *width = 0;
+    for (auto it = ranked.begin(); it != leaders; ++it) {
+        const int exact = metrics.horizontalAdvance(qText(table.cell(it->second, tableColumn)));
+        if (exact > *width) {
+            *width = exact;
+            widestRow = it->second;
+        }
+    }
+    return widestRow;
+}
+
 int RuleTableView::cellsWidth(int column) const {
     if (!model_) return 0;
     const Column& kind = model_->table().column(model_->tableColumn(column));
-    const int grid = showGrid() ? 1 : 0; // the grid line is part of the column's width
     if (kind.kind == ColumnKind::CheckBox) {
         QStyleOptionButton box;
-        const int margin =
-            2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-        return style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, this).width() + margin +
-               grid;
+        return style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, this).width() +
+               cellMargin();
     }
-    // The widest text by its advance, then the delegate's own measure of that one cell:
-    // exact, without asking the delegate about every row of a long table.
+    // The widest text, then the delegate's own measure of that one cell.
     const QFontMetrics metrics(font());
+    const int grid = showGrid() ? 1 : 0; // the grid line is part of the column's width
     int widest = 0;
-    int widestRow = -1;
-    for (int row = 0; row < model()->rowCount(); ++row) {
-        const int width = metrics.horizontalAdvance(model()->index(row, column).data().toString());
-        if (width > widest) {
-            widest = width;
-            widestRow = row;
-        }
-    }
+    const int widestRow = widestTextRow(column, &widest);
     const int cells =
         widestRow < 0 ? 0 : sizeHintForIndex(model()->index(widestRow, column)).width() + grid;
     if (kind.kind != ColumnKind::Choice) return cells;

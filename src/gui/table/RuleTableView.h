@@ -93,6 +93,8 @@ private:
     void fitColumnsLater();
     void fitColumns();
     int cellMargin() const;
+    // The row of the widest text of a column (-1 when all are empty), and that width.
+    int widestTextRow(int column, int* width) const;
     int cellsWidth(int column) const;
 
     const Options& options_;

@@ -362,6 +362,15 @@ TEST_F(Widths, ColumnsFitTheirContentAndTheNamesTakeTheRest) {
     QToolTip::hideText();
 }
 
+TEST_F(Widths, NewContentIsFittedAgain) {
+    const QString wide = QStringLiteral("0x7FFFFFFF, 0x80000000");
+    ASSERT_LT(view.columnWidth(2), textWidth(wide));
+    model.tableReset([&] { model.table().set_cell(7, 2, wide.toStdString()); });
+    settle();
+    EXPECT_GT(view.columnWidth(2), textWidth(wide));
+    EXPECT_EQ(total(), view.viewport()->width());
+}
+
 TEST_F(Widths, AHeadingEdgeDoubleClickSizesToTheLongestEntryAndKeepsIt) {
     view.resize(380, 300);
     settle();
