@@ -79,6 +79,8 @@ void RuleTableView::setRuleModel(RuleTableModel* model) {
     setModel(model);
     fitting_ = false;
     kept_.assign(static_cast<std::size_t>(model->columnCount()), false);
+    fitted_.assign(static_cast<std::size_t>(model->columnCount()),
+                   horizontalHeader()->defaultSectionSize());
     // New content, new widths (the kept ones stay).
     connect(model, &QAbstractItemModel::modelReset, this, &RuleTableView::fitColumnsLater);
     connect(model, &QAbstractItemModel::dataChanged, this, &RuleTableView::fitColumnsLater);
@@ -405,6 +407,13 @@ void RuleTableView::fitColumns() {
     if (!model_ || !isVisible()) return; // shown later: fitted then
     const int columns = model()->columnCount();
     kept_.resize(static_cast<std::size_t>(columns), false);
+    // A width other than the one the fitting left (or the first one) was set by someone, also
+    // where no signal told (a header state restored): it stays.
+    fitted_.resize(static_cast<std::size_t>(columns), -1);
+    for (int v = 0; v < columns; ++v)
+        if (fitted_[static_cast<std::size_t>(v)] >= 0 &&
+            fitted_[static_cast<std::size_t>(v)] != columnWidth(v))
+            kept_[static_cast<std::size_t>(v)] = true;
     const QHeaderView* header = horizontalHeader();
     std::vector<ColumnNeed> needs(static_cast<std::size_t>(columns));
     for (int v = 0; v < columns; ++v) {
@@ -439,9 +448,11 @@ void RuleTableView::fitColumns() {
         }
     const std::vector<int> widths = fitColumnWidths(needs, viewport()->width());
     fitting_ = true;
-    for (int v = 0; v < columns; ++v)
-        if (!needs[static_cast<std::size_t>(v)].kept)
-            setColumnWidth(v, widths[static_cast<std::size_t>(v)]);
+    for (int v = 0; v < columns; ++v) {
+        const auto c = static_cast<std::size_t>(v);
+        if (!needs[c].kept) setColumnWidth(v, widths[c]);
+        fitted_[c] = needs[c].kept ? -1 : columnWidth(v);
+    }
     fitting_ = false;
 }
 

@@ -112,6 +112,7 @@ private:
     bool fitting_ = false;
     bool fitPending_ = false;
     std::vector<bool> kept_;
+    std::vector<int> fitted_; // the width the fitting left per column, -1 for a kept one
 };
 
 } // namespace kestrion::gui

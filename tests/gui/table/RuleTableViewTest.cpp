@@ -204,6 +204,16 @@ TEST_F(Grid, KeysRightAfterAClickEditTheClickedCellFromTheFirstKey) {
     type("2\n");
     EXPECT_EQ(table.cell(2, 3), "2");
     EXPECT_EQ(table.cell(1, 3), "fresh");
+    EXPECT_EQ(view.currentCell(), (Cell{2, 4})); // Enter in the editor still jumps
+}
+
+TEST_F(Grid, OnlyAGridToPickFromFindsARowByTyping) {
+    view.setRowPicking();
+    view.setCurrentIndex(at(2, 3));
+    view.setFocus();
+    QTest::keyClick(&view, 'f');
+    EXPECT_EQ(view.currentCell().row, 0); // "first"
+    EXPECT_EQ(table.cell(2, 3), "");
 }
 
 TEST_F(Grid, ARowNumberMakesItsRowTheOneRowCommandsActOn) {
@@ -369,6 +379,19 @@ TEST_F(Widths, NewContentIsFittedAgain) {
     settle();
     EXPECT_GT(view.columnWidth(2), textWidth(wide));
     EXPECT_EQ(total(), view.viewport()->width());
+}
+
+TEST_F(Widths, WidthsAWindowRestoresAreKept) {
+    view.setColumnWidth(2, 200);
+    const QByteArray remembered = view.horizontalHeader()->saveState();
+    RuleTableView reopened(options);
+    reopened.setRuleModel(&model);
+    reopened.horizontalHeader()->restoreState(remembered);
+    reopened.resize(700, 300);
+    reopened.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&reopened));
+    settle();
+    EXPECT_EQ(reopened.columnWidth(2), 200);
 }
 
 TEST_F(Widths, AHeadingEdgeDoubleClickSizesToTheLongestEntryAndKeepsIt) {
