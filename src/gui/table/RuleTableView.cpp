@@ -17,10 +17,9 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <array>
 #include <functional>
-
-#include <algorithm>
 
 namespace kestrion::gui {
 
@@ -45,13 +44,6 @@ RuleTableView::RuleTableView(const Options& options, QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
         if (options_.Double_Click_Auto_Size) resizeColumnToContents(section);
     });
-    // A width that does not come from the fitting was set by hand or by the window: it stays.
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
-        if (fitting_ || section < 0) return;
-        if (kept_.size() <= static_cast<std::size_t>(section))
-            kept_.resize(static_cast<std::size_t>(section) + 1, false);
-        kept_[static_cast<std::size_t>(section)] = true;
-    });
     connect(verticalHeader(), &QHeaderView::sectionPressed, this, [this](int row) {
         if (!picking_) focusRow(row);
     });
@@ -75,9 +67,7 @@ bool RuleTableView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
 
 void RuleTableView::setRuleModel(RuleTableModel* model) {
     model_ = model;
-    fitting_ = true; // the header's first widths are no one's choice
     setModel(model);
-    fitting_ = false;
     kept_.assign(static_cast<std::size_t>(model->columnCount()), false);
     fitted_.assign(static_cast<std::size_t>(model->columnCount()),
                    horizontalHeader()->defaultSectionSize());
@@ -447,13 +437,11 @@ void RuleTableView::fitColumns() {
             }
         }
     const std::vector<int> widths = fitColumnWidths(needs, viewport()->width());
-    fitting_ = true;
     for (int v = 0; v < columns; ++v) {
         const auto c = static_cast<std::size_t>(v);
         if (!needs[c].kept) setColumnWidth(v, widths[c]);
         fitted_[c] = needs[c].kept ? -1 : columnWidth(v);
     }
-    fitting_ = false;
 }
 
 } // namespace kestrion::gui

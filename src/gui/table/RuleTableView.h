@@ -108,8 +108,8 @@ private:
     QPersistentModelIndex clickIndex_;
     QPersistentModelIndex pressIndex_;
     bool pressOnCurrent_ = false;
-    // Column widths: set by the fitting (not by hand), kept by hand (per view column).
-    bool fitting_ = false;
+    // Column widths: a width other than the one the fitting left (a drag, a double click on a
+    // heading's edge, a window's own or restored width) is kept from then on.
     bool fitPending_ = false;
     std::vector<bool> kept_;
     std::vector<int> fitted_; // the width the fitting left per column, -1 for a kept one
