@@ -27,8 +27,6 @@ namespace {
 constexpr int kTextDeleteQuestion = 2160;
 constexpr int kTextReplaceUnreadable = 2164;
 constexpr int kTextNotWritten = 2167;
-// Widths of the data columns, Data Type to Mnemonic.
-constexpr int kColumnWidths[Object_Columns] = {180, 70, 70, 70, 60, 50, 70, 250};
 
 RuleTableView* makeTable(const Options& options, QWidget* page, const char* name) {
     auto* view = new RuleTableView(options, page);
@@ -74,9 +72,6 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(GlobalState& state, Prompter& pro
         new RuleTableModel(make_object_table(ObjectSection::Write, 0), state_.Lang_Text, this);
     ACG_BACnet_in_Read_->setRuleModel(readModel_);
     ACG_BACnet_in_Write_->setRuleModel(writeModel_);
-    for (RuleTableView* view : {ACG_BACnet_in_Read_, ACG_BACnet_in_Write_})
-        for (int c = 0; c < Object_Columns; ++c)
-            view->setColumnWidth(c, kColumnWidths[c]);
 
     buttons_ = std::make_unique<RuleTableButtons>(frame);
     connect(buttons_->OK, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::bitbtn1Click);

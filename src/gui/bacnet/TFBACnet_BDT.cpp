@@ -19,7 +19,6 @@ namespace {
 constexpr int kTextDeleteQuestion = 3929;
 constexpr int kTextReplaceUnreadable = 3933;
 constexpr int kTextNotWritten = 3934;
-constexpr int kColumnWidths[BDT_Columns] = {60, 150, 150, 80, 300};
 
 } // namespace
 
@@ -36,8 +35,6 @@ TFBACnet_BDT::TFBACnet_BDT(GlobalState& state, Prompter& prompter, QWidget* pare
     ACG_ = new RuleTableView(state_, frame.body());
     ACG_->setObjectName("ACG");
     ACG_->setRuleModel(model_);
-    for (int c = 0; c < BDT_Columns; ++c)
-        ACG_->setColumnWidth(c, kColumnWidths[c]);
     frame.addRow(ACG_);
 
     buttons_ = std::make_unique<RuleTableButtons>(frame);

@@ -68,9 +68,6 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(const GlobalState& state, Prompter&
     ASG_IODD_Cat->setRuleModel(model_);
     ASG_IODD_Cat->setRowPicking();
     ASG_IODD_Cat->verticalHeader()->hide();
-    ASG_IODD_Cat->horizontalHeader()->setStretchLastSection(true);
-    ASG_IODD_Cat->setColumnWidth(Col_Vendor, 220);
-    ASG_IODD_Cat->setColumnWidth(Col_Device, 260);
     frame.addRow(ASG_IODD_Cat);
     Btn_OK = frame.addButton("Btn_OK");
     Btn_Cancel = frame.addButton("Btn_Cancel");

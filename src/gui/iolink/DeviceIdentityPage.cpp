@@ -45,8 +45,6 @@ DeviceIdentityPage::DeviceIdentityPage(const GlobalState& state, QWidget* parent
     variants_->setRuleModel(variantsModel_);
     variants_->setRowPicking();
     variants_->verticalHeader()->hide();
-    variants_->setColumnWidth(0, 120);
-    variants_->setColumnWidth(1, 220);
     layout->addWidget(variants_, 1);
     showDevice(nullptr);
 }

@@ -5,20 +5,12 @@
 
 namespace kestrion::gui {
 
-namespace {
-
-constexpr int kColumnWidths[Event_Columns] = {50, 60, 250, 90, 70, 60, 60, 150};
-
-} // namespace
-
 EventTablePage::EventTablePage(const GlobalState& state, QWidget* parent)
     : QWidget(parent), state_(state) {
     ItemTable empty = event_table(nullptr);
     items_ = std::move(empty.items);
     model_ = new RuleTableModel(std::move(empty.table), state_.Lang_Text, this);
     view_ = makeItemGrid(state_, this, model_, "ACG_Events");
-    for (int c = 0; c < Event_Columns; ++c)
-        view_->setColumnWidth(c, kColumnWidths[c]);
     model_->setCellStyle([this](int row, int) {
         const auto r = static_cast<std::size_t>(row);
         CellStyle style;

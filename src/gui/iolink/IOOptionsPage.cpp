@@ -40,8 +40,6 @@ IOOptionsPage::IOOptionsPage(const GlobalState& state, QWidget* parent) : QWidge
     view_->setObjectName("ACG_IO_Options");
     view_->setRuleModel(model_);
     view_->verticalHeader()->hide();
-    view_->setColumnWidth(Col_InType, 130);
-    view_->setColumnWidth(Col_Mne, 200);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);

@@ -9,9 +9,6 @@ namespace kestrion::gui {
 
 namespace {
 
-constexpr int kColumnWidths[Parameter_Columns] = {45, 40, 64, 100, 200, 64, 70, 50, 80, 80, 80, 80,
-                                                  64, 55, 55, 50,  70,  60, 50, 55, 55, 70, 100};
-
 // The two colour pairs consecutive variables alternate between: cells the user edits,
 // and cells that describe the variable.
 const QColor kEditable[2] = {QColor(0xB9, 0xFF, 0xFF), QColor(0xFF, 0xE7, 0xCE)};
@@ -41,8 +38,6 @@ ParameterTablePage::ParameterTablePage(const GlobalState& state, QWidget* parent
     shade_ = std::move(empty.shade);
     model_ = new RuleTableModel(std::move(empty.table), state_.Lang_Text, this);
     view_ = makeItemGrid(state_, this, model_, "ASG_Var");
-    for (int c = 0; c < Parameter_Columns; ++c)
-        view_->setColumnWidth(c, kColumnWidths[c]);
     model_->setCellStyle([this](int row, int column) {
         const auto r = static_cast<std::size_t>(row);
         const int pair = r < shade_.size() ? shade_[r] : 0;

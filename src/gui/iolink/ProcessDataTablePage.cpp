@@ -7,8 +7,6 @@ namespace kestrion::gui {
 
 namespace {
 
-constexpr int kColumnWidths[ProcessData_Columns] = {120, 64, 200, 80, 55, 70, 70, 60, 60};
-
 int columnOf(IOLinkCheckField field) {
     switch (field) {
     case IOLink_Field_PdIn_Offset:
@@ -31,8 +29,6 @@ ProcessDataTablePage::ProcessDataTablePage(const GlobalState& state, bool input,
     : QWidget(parent), state_(state), input_(input) {
     model_ = new RuleTableModel(RuleTable(process_data_columns(input), 0), state_.Lang_Text, this);
     view_ = makeItemGrid(state_, this, model_, input ? "ACG_ProcessDataIn" : "ACG_ProcessDataOut");
-    for (int c = 0; c < ProcessData_Columns; ++c)
-        view_->setColumnWidth(c, kColumnWidths[c]);
     model_->setCellStyle([this](int row, int) {
         const auto r = static_cast<std::size_t>(row);
         CellStyle style;

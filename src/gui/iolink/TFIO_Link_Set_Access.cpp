@@ -43,7 +43,6 @@ constexpr int kTextClassA = 2233;
 constexpr int kTextClassB = 2234;
 // The background of a Read Pin 2 cell that its port's class locks.
 const QColor kLockedCell(0xE0, 0xE0, 0xE0);
-constexpr int kChannelWidths[Channel_Columns] = {120, 90, 80, 220, 260, 300, 80};
 constexpr int kTextChannelsKept = 2255;
 
 // Channel-table cells that take no edit: a double click there inserts a device.
@@ -92,8 +91,6 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(GlobalState& state, Prompter& prompte
     ACG_IODD_->setObjectName("ACG_IODD");
     ACG_IODD_->setRuleModel(channelModel_);
     ACG_IODD_->verticalHeader()->hide();
-    for (int c = 0; c < Channel_Columns; ++c)
-        ACG_IODD_->setColumnWidth(c, kChannelWidths[c]);
     topLayout->addWidget(ACG_IODD_);
 
     PageControl1_ = new QTabWidget(splitter);

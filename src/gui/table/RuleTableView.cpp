@@ -1,37 +1,51 @@
 #include "gui/table/RuleTableView.h"
 
+#include "gui/common/QtText.h"
 #include "gui/table/CellDelegates.h"
+#include "gui/table/ColumnFit.h"
 #include "gui/table/RuleTableModel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionHeader>
+#include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 
 namespace kestrion::gui {
 
 RuleTableView::RuleTableView(const Options& options, QWidget* parent)
     : QTableView(parent), options_(options) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // A click on the focused cell edits it too, but through clickEdit_: Qt's own delayed
+    // click edit refuses every key while it waits, and the key then went to type-to-find.
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+                    QAbstractItemView::AnyKeyPressed);
+    // Tab leaves the grid like any other control; cells are walked with the arrows and Enter.
+    setTabKeyNavigation(false);
+    setTextElideMode(Qt::ElideMiddle);
     // Rows of one height: thousands of rows are laid out without measuring each.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
-    // The last column takes the width the others leave, so no grey strip stays beside it.
-    horizontalHeader()->setStretchLastSection(true);
+    // The fitting fills the width; a stretched last section would widen a one-digit column.
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setTextElideMode(Qt::ElideRight);
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
-        if (!options_.Double_Click_Auto_Size) return;
-        // The widest content, with no room added beside it.
-        int width = horizontalHeader()->sectionSizeHint(section);
-        for (int row = 0; row < model()->rowCount(); ++row)
-            width = std::max(width, sizeHintForIndex(model()->index(row, section)).width());
-        setColumnWidth(section, width);
+        if (options_.Double_Click_Auto_Size) resizeColumnToContents(section);
+    });
+    connect(verticalHeader(), &QHeaderView::sectionPressed, this, [this](int row) {
+        if (!picking_) focusRow(row);
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (model_) emit cellDoubleClicked(index.row(), model_->tableColumn(index.column()));
@@ -43,6 +57,7 @@ void RuleTableView::setDoubleClickOpensWindow(int tableColumn) {
 }
 
 bool RuleTableView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (trigger == DoubleClicked) clickEdit_.stop();
     if (trigger == DoubleClicked && model_ &&
         std::find(windowColumns_.begin(), windowColumns_.end(),
                   model_->tableColumn(index.column())) != windowColumns_.end())
@@ -53,6 +68,13 @@ bool RuleTableView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
 void RuleTableView::setRuleModel(RuleTableModel* model) {
     model_ = model;
     setModel(model);
+    kept_.assign(static_cast<std::size_t>(model->columnCount()), false);
+    fitted_.assign(static_cast<std::size_t>(model->columnCount()),
+                   horizontalHeader()->defaultSectionSize());
+    // New content, new widths (the kept ones stay).
+    connect(model, &QAbstractItemModel::modelReset, this, &RuleTableView::fitColumnsLater);
+    connect(model, &QAbstractItemModel::dataChanged, this, &RuleTableView::fitColumnsLater);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, &RuleTableView::fitColumnsLater);
     for (int v = 0; v < model->columnCount(); ++v) {
         const Column& column = model->table().column(model->tableColumn(v));
         QAbstractItemDelegate* delegate = nullptr;
@@ -156,7 +178,21 @@ void RuleTableView::jumpFromCurrent() {
     setCurrentIndex(model()->index(next.row, next.column));
 }
 
+void RuleTableView::keyboardSearch(const QString& search) {
+    if (picking_) QTableView::keyboardSearch(search);
+}
+
 void RuleTableView::keyPressEvent(QKeyEvent* event) {
+    // A key before a pending click edit opens the editor now, with the key in it.
+    clickEdit_.stop();
+    const bool openList = event->key() == Qt::Key_F4 ||
+                          (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
+    if (openList && !picking_ && isChoice(currentIndex()) &&
+        state() != QAbstractItemView::EditingState) {
+        openChoiceList(currentIndex());
+        event->accept();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && !picking_ && options_.Enable_Jump_Field &&
         state() != QAbstractItemView::EditingState) {
@@ -168,10 +204,244 @@ void RuleTableView::keyPressEvent(QKeyEvent* event) {
 }
 
 void RuleTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (hint == QAbstractItemDelegate::EditNextItem ||
+        hint == QAbstractItemDelegate::EditPreviousItem) {
+        // Tab in an editor: the edit is stored, and the focus leaves the grid.
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QTableView::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
     // Enter in an editor ends the edit with SubmitModelCache; with jumping on it also moves.
-    const bool jump = hint == QAbstractItemDelegate::SubmitModelCache && options_.Enable_Jump_Field;
+    // The view itself closes an editor with the same hint when the focus moves to another
+    // row (a click there): that is no Enter, and the focus stays where it was put.
+    const bool byEnter = qobject_cast<QAbstractItemDelegate*>(sender()) != nullptr;
+    const bool jump =
+        byEnter && hint == QAbstractItemDelegate::SubmitModelCache && options_.Enable_Jump_Field;
     QTableView::closeEditor(editor, jump ? QAbstractItemDelegate::NoHint : hint);
     if (jump) jumpFromCurrent();
+}
+
+bool RuleTableView::isChoice(const QModelIndex& index) const {
+    return model_ && index.isValid() && (index.flags() & Qt::ItemIsEditable) &&
+           model_->table().column(model_->tableColumn(index.column())).kind == ColumnKind::Choice;
+}
+
+void RuleTableView::openChoiceList(const QModelIndex& index) {
+    if (!indexWidget(index)) edit(index, AllEditTriggers, nullptr);
+    if (auto* combo = qobject_cast<QComboBox*>(indexWidget(index))) combo->showPopup();
+}
+
+void RuleTableView::focusRow(int row) {
+    if (!model_ || row < 0 || row >= model()->rowCount() || model()->columnCount() == 0) return;
+    clickEdit_.stop();
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    selectionModel()->setCurrentIndex(model()->index(row, column),
+                                      QItemSelectionModel::ClearAndSelect |
+                                          QItemSelectionModel::Rows);
+    setFocus(Qt::MouseFocusReason);
+}
+
+void RuleTableView::mousePressEvent(QMouseEvent* event) {
+    clickEdit_.stop();
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    pressOnCurrent_ = hit.isValid() && hit == currentIndex() && selectionModel()->isSelected(hit) &&
+                      state() != EditingState && event->modifiers() == Qt::NoModifier;
+    QTableView::mousePressEvent(event);
+    pressIndex_ = event->button() == Qt::LeftButton ? hit : QModelIndex();
+}
+
+void RuleTableView::mouseReleaseEvent(QMouseEvent* event) {
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    const bool sameCell = hit.isValid() && hit == pressIndex_;
+    const bool onCurrent = sameCell && pressOnCurrent_;
+    pressIndex_ = QModelIndex();
+    pressOnCurrent_ = false;
+    QTableView::mouseReleaseEvent(event);
+    if (picking_ || !sameCell || event->button() != Qt::LeftButton || hit != currentIndex() ||
+        state() == EditingState || !(hit.flags() & Qt::ItemIsEditable))
+        return;
+    if (isChoice(hit)) {
+        openChoiceList(hit); // one click opens a fixed list
+    } else if (onCurrent) {
+        clickIndex_ = hit;
+        clickEdit_.start(QApplication::doubleClickInterval(), this);
+    }
+}
+
+void RuleTableView::mouseDoubleClickEvent(QMouseEvent* event) {
+    clickEdit_.stop();
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void RuleTableView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != clickEdit_.timerId()) {
+        QTableView::timerEvent(event);
+        return;
+    }
+    clickEdit_.stop();
+    if (clickIndex_.isValid() && clickIndex_ == currentIndex() && state() != EditingState)
+        edit(clickIndex_, AllEditTriggers, nullptr);
+}
+
+bool RuleTableView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize) fitColumnsLater();
+    if (event->type() == QEvent::ToolTip) {
+        // A cell whose text is cut shows the whole of it, above its own note if it has one.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect cell = visualRect(index);
+        if (!text.isEmpty() && sizeHintForIndex(index).width() > cell.width()) {
+            QString tip = text;
+            const QString note = index.data(Qt::ToolTipRole).toString();
+            if (!note.isEmpty()) tip += QLatin1Char('\n') + note;
+            QToolTip::showText(help->globalPos(), tip, viewport(), cell);
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void RuleTableView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    fitColumnsLater();
+}
+
+int RuleTableView::cellMargin() const {
+    // The room the item delegate leaves beside a text, and the grid line.
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
+           (showGrid() ? 1 : 0);
+}
+
+int RuleTableView::widestTextRow(int column, int* width) const {
+    // Ranked by the sum of their letters' advances (a table lookup for plain ASCII), then only
+    // the leaders measured as drawn: tens of thousands of cells fit at the speed of a scan.
+    const QFontMetrics metrics(font());
+    std::array<int, 128> advance{};
+    for (int c = 32; c < 127; ++c)
+        advance[static_cast<std::size_t>(c)] = metrics.horizontalAdvance(QLatin1Char(char(c)));
+    const RuleTable& table = model_->table();
+    const int tableColumn = model_->tableColumn(column);
+    std::vector<std::pair<int, int>> ranked; // estimate, row
+    ranked.reserve(static_cast<std::size_t>(table.row_count()));
+    for (int row = 0; row < table.row_count(); ++row) {
+        const std::string& text = table.cell(row, tableColumn);
+        if (text.empty()) continue;
+        int sum = 0;
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte >= 128) {
+                sum = metrics.horizontalAdvance(qText(text));
+                break;
+            }
+            sum += advance[byte];
+        }
+        ranked.emplace_back(sum, row);
+    }
+    // Kerning moves a sum of advances by a pixel or two: the few leaders decide.
+    constexpr std::size_t kLeaders = 16;
+    const auto leaders =
+        ranked.begin() + static_cast<std::ptrdiff_t>(std::min(kLeaders, ranked.size()));
+    std::partial_sort(ranked.begin(), leaders, ranked.end(), std::greater<>());
+    int widestRow = -1;
+    *width = 0;
+    for (auto it = ranked.begin(); it != leaders; ++it) {
+        const int exact = metrics.horizontalAdvance(qText(table.cell(it->second, tableColumn)));
+        if (exact > *width) {
+            *width = exact;
+            widestRow = it->second;
+        }
+    }
+    return widestRow;
+}
+
+int RuleTableView::cellsWidth(int column) const {
+    if (!model_) return 0;
+    const Column& kind = model_->table().column(model_->tableColumn(column));
+    if (kind.kind == ColumnKind::CheckBox) {
+        QStyleOptionButton box;
+        return style()->subElementRect(QStyle::SE_CheckBoxIndicator, &box, this).width() +
+               cellMargin();
+    }
+    // The widest text, then the delegate's own measure of that one cell.
+    const QFontMetrics metrics(font());
+    const int grid = showGrid() ? 1 : 0; // the grid line is part of the column's width
+    int widest = 0;
+    const int widestRow = widestTextRow(column, &widest);
+    const int cells =
+        widestRow < 0 ? 0 : sizeHintForIndex(model()->index(widestRow, column)).width() + grid;
+    if (kind.kind != ColumnKind::Choice) return cells;
+    // A list cell is as wide as its list editor with its longest entry.
+    int entry = 0;
+    for (const std::string& choice : kind.choices)
+        entry = std::max(entry, metrics.horizontalAdvance(QString::fromStdString(choice)));
+    QStyleOptionComboBox combo;
+    combo.initFrom(this);
+    const QSize editor = style()->sizeFromContents(
+        QStyle::CT_ComboBox, &combo, QSize(std::max(entry, widest), metrics.height()), this);
+    return std::max(cells, editor.width() + grid);
+}
+
+int RuleTableView::sizeHintForColumn(int column) const {
+    return model_ ? cellsWidth(column) : QTableView::sizeHintForColumn(column);
+}
+
+void RuleTableView::fitColumnsLater() {
+    if (fitPending_) return;
+    fitPending_ = true;
+    QTimer::singleShot(0, this, &RuleTableView::fitColumns);
+}
+
+void RuleTableView::fitColumns() {
+    fitPending_ = false;
+    if (!model_ || !isVisible()) return; // shown later: fitted then
+    const int columns = model()->columnCount();
+    kept_.resize(static_cast<std::size_t>(columns), false);
+    // A width other than the one the fitting left (or the first one) was set by someone, also
+    // where no signal told (a header state restored): it stays.
+    fitted_.resize(static_cast<std::size_t>(columns), -1);
+    for (int v = 0; v < columns; ++v)
+        if (fitted_[static_cast<std::size_t>(v)] >= 0 &&
+            fitted_[static_cast<std::size_t>(v)] != columnWidth(v))
+            kept_[static_cast<std::size_t>(v)] = true;
+    const QHeaderView* header = horizontalHeader();
+    std::vector<ColumnNeed> needs(static_cast<std::size_t>(columns));
+    for (int v = 0; v < columns; ++v) {
+        ColumnNeed& need = needs[static_cast<std::size_t>(v)];
+        need.kept = kept_[static_cast<std::size_t>(v)] || isColumnHidden(v);
+        need.width = columnWidth(v);
+        if (need.kept) continue;
+        const Column& column = model_->table().column(model_->tableColumn(v));
+        need.heading = header->isHidden() ? 0 : header->sectionSizeHint(v);
+        need.cells = cellsWidth(v);
+        const bool freeText =
+            column.kind == ColumnKind::Text || column.kind == ColumnKind::ReadOnly;
+        // Names and file names: text wider than its heading.
+        need.long_text = freeText && need.cells > need.heading;
+        need.share = need.cells - need.heading; // the more a text outgrows, the more it gets
+        if (column.kind == ColumnKind::Text && column.max_length > 0 && column.max_length <= 40)
+            // Room for the longest text the cell takes (an address), before it is typed.
+            need.cells = std::max(need.cells, cellMargin() + fontMetrics().horizontalAdvance(
+                                                                 QString(column.max_length, u'0')));
+        need.least = fontMetrics().averageCharWidth() * 16;
+    }
+    // No long text yet (an empty table): the columns to type free text into share the room
+    // alike.
+    if (std::none_of(needs.begin(), needs.end(), [](const ColumnNeed& n) { return n.long_text; }))
+        for (int v = 0; v < columns; ++v) {
+            ColumnNeed& need = needs[static_cast<std::size_t>(v)];
+            if (!need.kept &&
+                model_->table().column(model_->tableColumn(v)).kind == ColumnKind::Text) {
+                need.long_text = true;
+                need.share = 1;
+            }
+        }
+    const std::vector<int> widths = fitColumnWidths(needs, viewport()->width());
+    for (int v = 0; v < columns; ++v) {
+        const auto c = static_cast<std::size_t>(v);
+        if (!needs[c].kept) setColumnWidth(v, widths[c]);
+        fitted_[c] = needs[c].kept ? -1 : columnWidth(v);
+    }
 }
 
 } // namespace kestrion::gui

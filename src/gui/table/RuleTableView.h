@@ -2,6 +2,8 @@
 #include "table/RowOperations.h"
 #include "workspace/GlobalState.h"
 
+#include <QBasicTimer>
+#include <QPersistentModelIndex>
 #include <QTableView>
 
 #include <vector>
@@ -19,6 +21,16 @@ void finishEditingBelow(QWidget* root);
 // a RuleTableModel, an editor per column kind, hints over the headings, and the two table
 // options of the workspace: Enter moves to the next cell, a double click on a heading
 // sizes its column to its widest content.
+//
+// Keys: a printable key always edits the focused cell, starting with that key (there is no
+// type-to-find, except in a grid to pick a row from); Tab and Shift+Tab leave the grid for the
+// next or previous control, storing an open edit first; F4 or Alt+Down opens a fixed-list
+// cell's list, as one click does. A click on a row number makes that row the focused one.
+//
+// Columns fit their content within the grid's width: each as wide as its heading and its
+// widest cell, the spare width to the long texts (names), and long texts cut in the middle when
+// the window is too narrow, the whole text then shown over the cell. A width set by hand (a
+// drag or a double click on a heading's edge) or by the window stays as it was set.
 class RuleTableView : public QTableView {
     Q_OBJECT
 public:
@@ -52,6 +64,9 @@ public:
     void setDoubleClickOpensWindow(int tableColumn);
     using QTableView::edit;
 
+    // Type-to-find, only in a grid to pick a row from.
+    void keyboardSearch(const QString& search) override;
+
 signals:
     // A double click on a data cell, in table coordinates.
     void cellDoubleClicked(int row, int tableColumn);
@@ -61,15 +76,43 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // The widest cell of the column in full, over every row.
+    int sizeHintForColumn(int column) const override;
 
 private:
     void jumpFromCurrent();
+    bool isChoice(const QModelIndex& index) const;
+    void openChoiceList(const QModelIndex& index);
+    void focusRow(int row);
+    void fitColumnsLater();
+    void fitColumns();
+    int cellMargin() const;
+    // The row of the widest text of a column (-1 when all are empty), and that width.
+    int widestTextRow(int column, int* width) const;
+    int cellsWidth(int column) const;
 
     const Options& options_;
     RuleTableModel* model_ = nullptr;
     QString cornerText_;
     bool picking_ = false;
     std::vector<int> windowColumns_;
+    // A click on the focused cell edits it once no double click can follow; a key before then
+    // edits it at once with that key.
+    QBasicTimer clickEdit_;
+    QPersistentModelIndex clickIndex_;
+    QPersistentModelIndex pressIndex_;
+    bool pressOnCurrent_ = false;
+    // Column widths: a width other than the one the fitting left (a drag, a double click on a
+    // heading's edge, a window's own or restored width) is kept from then on.
+    bool fitPending_ = false;
+    std::vector<bool> kept_;
+    std::vector<int> fitted_; // the width the fitting left per column, -1 for a kept one
 };
 
 } // namespace kestrion::gui

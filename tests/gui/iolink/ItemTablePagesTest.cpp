@@ -95,8 +95,10 @@ TEST_F(Pages, ParameterGridShowsTheDeviceInAlternatingColourPairs) {
     EXPECT_EQ(view->model()->columnCount(), Parameter_Columns);
     EXPECT_EQ(view->model()->headerData(Par_Enable, Qt::Horizontal).toString(), T(state, 1247));
     EXPECT_EQ(view->model()->headerData(Par_ReadTime, Qt::Horizontal).toString(), T(state, 1729));
-    EXPECT_EQ(view->columnWidth(Par_Name), 200);
-    EXPECT_EQ(view->columnWidth(Par_SindAccSupp), 80);
+    QCoreApplication::processEvents(); // the columns fit the new rows
+    for (int c = 0; c < Parameter_Columns; ++c)
+        EXPECT_GE(view->columnWidth(c), view->horizontalHeader()->sectionSizeHint(c))
+            << "heading of column " << c << " cut";
     EXPECT_EQ(at(view, 5, Par_SubIndex).data().toString(), "2");
 
     const QColor editFirst(0xB9, 0xFF, 0xFF), editSecond(0xFF, 0xE7, 0xCE);
