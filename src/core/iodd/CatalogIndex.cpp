@@ -83,7 +83,7 @@ CatalogRecord read_catalog_record(std::string bytes, std::string file,
 namespace {
 
 constexpr std::string_view Index_Header = "kestrion-catalog-index\t1\n";
-constexpr std::size_t Fixed_Fields = 13; // R, 11 values, variant count
+constexpr std::size_t Fixed_Fields = 14; // R, file, size, time, 9 texts, variant count
 // Far beyond any catalog, so that a forged count cannot make the reader reserve memory.
 constexpr std::size_t Max_Index_Records = 1'000'000;
 constexpr std::size_t Max_Record_Variants = 4096;
@@ -253,7 +253,7 @@ Expected<std::vector<CatalogRecord>> parse_catalog_index(std::string_view text) 
         for (std::size_t i = 0; i < std::size(fields); ++i)
             *fields[i] = std::move(values[3 + i]);
         for (std::size_t v = 0; v < *variants; ++v)
-            r.Variants.push_back({std::move(values[12 + 2 * v]), std::move(values[13 + 2 * v])});
+            r.Variants.push_back({std::move(values[13 + 2 * v]), std::move(values[14 + 2 * v])});
         records.push_back(std::move(r));
     }
     if (records.size() != *count) return corrupt("fewer records than it says");

@@ -3,7 +3,6 @@
 #include "base/PathText.h"
 #include "base/StringUtil.h"
 #include "base/Utf8.h"
-#include "iodd/TIODD.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
 #include "platform/ZipArchive.h"
@@ -13,6 +12,8 @@
 #include <map>
 #include <random>
 #include <set>
+
+#include <pugixml.hpp>
 
 namespace kestrion {
 
@@ -142,6 +143,28 @@ std::string find_named(const PackageFiles& files, const std::string& folder,
          ++it)
         if (lower(it->first) == low) return it->first;
     return {};
+}
+
+// The pictures a device description names: the vendor's logo, each variant's symbol and
+// icon, the connection symbols.
+std::set<std::string> named_pictures(const std::string& content) {
+    std::set<std::string> names;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(content.data(), content.size(), pugi::parse_default)) return names;
+    struct Walker : pugi::xml_tree_walker {
+        std::set<std::string>* names = nullptr;
+        bool for_each(pugi::xml_node& node) override {
+            if (node.type() != pugi::node_element) return true;
+            for (const char* attribute : {"deviceSymbol", "deviceIcon", "connectionSymbol"})
+                if (const pugi::xml_attribute a = node.attribute(attribute)) names->insert(a.value());
+            if (std::string_view(node.name()) == "VendorLogo")
+                names->insert(node.attribute("name").value());
+            return true;
+        }
+    } walker;
+    walker.names = &names;
+    doc.traverse(walker);
+    return names;
 }
 
 const CatalogRecord* find_same(const std::vector<CatalogRecord>& records,
@@ -278,7 +301,8 @@ Expected<CatalogAddReport> add_package_to_catalog(const fs::path& folder, const 
     const std::string packageFolder = folder_name_for(name);
     CatalogAddReport report;
     std::vector<CatalogRecord> known = existing;
-    std::set<std::string> toWrite;
+    // Package path -> path in the package's folder of the catalog.
+    std::map<std::string, std::string> toWrite;
     std::size_t devices = 0;
     for (const auto& [path, content] : files) {
         if (!xml_top_element_is(content, "IODevice")) continue;
@@ -292,20 +316,13 @@ Expected<CatalogAddReport> add_package_to_catalog(const fs::path& folder, const 
             report.Duplicates.push_back({path, same->File});
             continue;
         }
-        toWrite.insert(path);
+        // Found by its content, listed by its name: the catalog lists .xml files.
+        const std::string target = lower(path).ends_with(".xml") ? path : path + ".xml";
+        toWrite[path] = target;
         const std::string dir = folder_of(path);
-        TIODD model;
-        if (model.Decode_IODD_Bytes(content, true)) {
-            const TDeviceIdentity& id = model.ProfileBody.DeviceIdentity;
-            std::vector<std::string> named = {id.FVendorLogo};
-            for (const TDeviceVariant& v : id.DeviceVariant_List) {
-                named.push_back(v.FDeviceSymbol);
-                named.push_back(v.FDeviceIcon);
-            }
-            for (const std::string& n : named)
-                if (std::string found = find_named(files, dir, n); !found.empty())
-                    toWrite.insert(found);
-        }
+        for (const std::string& n : named_pictures(content))
+            if (std::string found = find_named(files, dir, n); !found.empty())
+                toWrite.emplace(found, found);
         // Language files: the same name followed by "-" and a language, beside it.
         const std::string prefix = lower(dir + stem_of(path) + "-");
         for (auto it = files.lower_bound(dir); it != files.end() && it->first.starts_with(dir);
@@ -313,8 +330,8 @@ Expected<CatalogAddReport> add_package_to_catalog(const fs::path& folder, const 
             if (lower(it->first).starts_with(prefix) && lower(it->first).ends_with(".xml") &&
                 it->first.find('/', dir.size()) == std::string::npos &&
                 xml_top_element_is(it->second, "ExternalTextDocument"))
-                toWrite.insert(it->first);
-        record.File = packageFolder + "/" + path; // the folder is renamed below if taken
+                toWrite.emplace(it->first, it->first);
+        record.File = packageFolder + "/" + target; // the folder is renamed below if taken
         known.push_back(record);
         report.Added.push_back(std::move(record));
     }
@@ -333,8 +350,8 @@ Expected<CatalogAddReport> add_package_to_catalog(const fs::path& folder, const 
     };
     fs::create_directories(scratch, ec);
     if (ec) return Result::write_failed(ec.message(), {path_text(scratch), {}, {}});
-    for (const std::string& path : toWrite)
-        if (Result written = write_plain(scratch / text_path(path), files.at(path)); !written) {
+    for (const auto& [path, target] : toWrite)
+        if (Result written = write_plain(scratch / text_path(target), files.at(path)); !written) {
             cleanup();
             return written;
         }

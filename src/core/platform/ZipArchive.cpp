@@ -126,7 +126,7 @@ Result write_zip(const std::filesystem::path& file, const std::vector<ZipWriteEn
     for (const ZipWriteEntry& e : entries) {
         zip_source_t* source = zip_source_buffer(zip, e.bytes.data(), e.bytes.size(), 0);
         if (!source) return fail(e.name);
-        const zip_int64_t index = zip_file_add(zip, e.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        const zip_int64_t index = zip_file_add(zip, e.name.c_str(), source, ZIP_FL_ENC_GUESS);
         if (index < 0) {
             zip_source_free(source);
             return fail(e.name);

@@ -50,6 +50,10 @@ private:
 
 // One entry for write_zip.
 struct ZipWriteEntry {
+    ZipWriteEntry(std::string name_, std::string bytes_, bool compress_ = true,
+                  std::uint32_t unix_mode_ = 0, std::string password_ = {})
+        : name(std::move(name_)), bytes(std::move(bytes_)), compress(compress_),
+          unix_mode(unix_mode_), password(std::move(password_)) {}
     std::string name;
     std::string bytes;
     bool compress = true;
