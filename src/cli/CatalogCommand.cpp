@@ -48,7 +48,10 @@ int list_catalog(const std::filesystem::path& folder, const std::string& query, 
             j.field("document_version", r.DocumentVersion).field("icon", r.Icon);
             j.key("variants").begin_array();
             for (const CatalogVariant& v : r.Variants)
-                j.begin_object().field("name", v.Name).field("product_id", v.ProductId).end_object();
+                j.begin_object()
+                    .field("name", v.Name)
+                    .field("product_id", v.ProductId)
+                    .end_object();
             j.end_array();
             j.field("superseded", static_cast<bool>(older[i]));
             j.key("problem");
@@ -79,8 +82,8 @@ int add_files(const std::filesystem::path& folder, const std::vector<std::string
     for (const std::string& file : files) {
         auto report = add_to_catalog_from(folder, file, existing);
         if (!report) {
-            std::cerr << "kestrion-cli: " << cell(file) << " refused: "
-                      << cell(report.result().reason()) << "\n";
+            std::cerr << "kestrion-cli: " << cell(file)
+                      << " refused: " << cell(report.result().reason()) << "\n";
             status = Exit_Findings;
             continue;
         }

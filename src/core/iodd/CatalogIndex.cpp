@@ -14,9 +14,8 @@
 namespace kestrion {
 
 bool same_release(const CatalogRecord& a, const CatalogRecord& b) {
-    return a.is_device() && b.is_device() && a.VendorId == b.VendorId &&
-           a.DeviceId == b.DeviceId && a.IoddVersion == b.IoddVersion &&
-           a.ReleaseDate == b.ReleaseDate;
+    return a.is_device() && b.is_device() && a.VendorId == b.VendorId && a.DeviceId == b.DeviceId &&
+           a.IoddVersion == b.IoddVersion && a.ReleaseDate == b.ReleaseDate;
 }
 
 CatalogRecord read_catalog_record(std::string bytes, std::string file,
@@ -57,11 +56,13 @@ CatalogRecord read_catalog_record(std::string bytes, std::string file,
         record.DeviceName = record.Variants.front().Name;
     if (trim(record.DeviceName).empty()) {
         const std::size_t slash = record.File.rfind('/');
-        record.DeviceName = slash == std::string::npos ? record.File : record.File.substr(slash + 1);
+        record.DeviceName =
+            slash == std::string::npos ? record.File : record.File.substr(slash + 1);
     }
     if (icon_exists) {
         const std::size_t slash = record.File.rfind('/');
-        const std::string folder = slash == std::string::npos ? "" : record.File.substr(0, slash + 1);
+        const std::string folder =
+            slash == std::string::npos ? "" : record.File.substr(0, slash + 1);
         for (const TDeviceVariant& v : identity.DeviceVariant_List) {
             const std::string icon = std::string(trim(v.FDeviceIcon));
             if (icon.empty() || icon.find("..") != std::string::npos || icon.front() == '/')
@@ -181,9 +182,9 @@ std::string write_catalog_index(const std::vector<CatalogRecord>& records) {
         put(out, r.File);
         put(out, std::to_string(r.Size));
         put(out, std::to_string(r.Time));
-        for (const std::string* field : {&r.Vendor, &r.DeviceName, &r.VendorId, &r.DeviceId,
-                                         &r.IoddVersion, &r.DocumentVersion, &r.ReleaseDate,
-                                         &r.Icon, &r.Problem})
+        for (const std::string* field :
+             {&r.Vendor, &r.DeviceName, &r.VendorId, &r.DeviceId, &r.IoddVersion,
+              &r.DocumentVersion, &r.ReleaseDate, &r.Icon, &r.Problem})
             put(out, *field);
         put(out, std::to_string(r.Variants.size()));
         for (const CatalogVariant& v : r.Variants) {
@@ -215,7 +216,8 @@ Expected<std::vector<CatalogRecord>> parse_catalog_index(std::string_view text) 
     const auto count = number<std::size_t>(end[1]);
     {
         std::uint64_t parsed = 0;
-        const auto [p, ec] = std::from_chars(end[2].data(), end[2].data() + end[2].size(), parsed, 16);
+        const auto [p, ec] =
+            std::from_chars(end[2].data(), end[2].data() + end[2].size(), parsed, 16);
         if (end[2].size() != 16 || ec != std::errc() || p != end[2].data() + 16 ||
             parsed != checksum(body))
             return corrupt("its checksum does not match");
@@ -247,9 +249,9 @@ Expected<std::vector<CatalogRecord>> parse_catalog_index(std::string_view text) 
         if (!size || !time || r.File.empty()) return corrupt("a record has a bad file stamp");
         r.Size = *size;
         r.Time = *time;
-        std::string* fields[] = {&r.Vendor,      &r.DeviceName,      &r.VendorId,
-                                 &r.DeviceId,    &r.IoddVersion,     &r.DocumentVersion,
-                                 &r.ReleaseDate, &r.Icon,            &r.Problem};
+        std::string* fields[] = {&r.Vendor,      &r.DeviceName,  &r.VendorId,
+                                 &r.DeviceId,    &r.IoddVersion, &r.DocumentVersion,
+                                 &r.ReleaseDate, &r.Icon,        &r.Problem};
         for (std::size_t i = 0; i < std::size(fields); ++i)
             *fields[i] = std::move(values[3 + i]);
         for (std::size_t v = 0; v < *variants; ++v)

@@ -23,9 +23,13 @@ namespace {
 
 constexpr std::string_view Zip_Magic = "PK\x03\x04";
 
-bool is_zip(std::string_view bytes) { return bytes.starts_with(Zip_Magic); }
+bool is_zip(std::string_view bytes) {
+    return bytes.starts_with(Zip_Magic);
+}
 
-std::string lower(std::string_view s) { return ascii_lower(s); }
+std::string lower(std::string_view s) {
+    return ascii_lower(s);
+}
 
 // "a/b/c.xml" -> "a/b/"; "c.xml" -> "".
 std::string folder_of(const std::string& path) {
@@ -92,8 +96,8 @@ public:
             if (e.directory) continue;
             if (e.size > limits_.MaxEntrySize)
                 return refuse("unpacks to more than " + size_text(limits_.MaxEntrySize));
-            if (e.size > limits_.RatioFloor && e.size / std::max<std::uint64_t>(e.packed_size, 1) >=
-                                                   limits_.MaxRatio)
+            if (e.size > limits_.RatioFloor &&
+                e.size / std::max<std::uint64_t>(e.packed_size, 1) >= limits_.MaxRatio)
                 return refuse("unpacks to more than " + std::to_string(limits_.MaxRatio) +
                               " times its packed size");
             budget_.total += e.size;
@@ -156,7 +160,8 @@ std::set<std::string> named_pictures(const std::string& content) {
         bool for_each(pugi::xml_node& node) override {
             if (node.type() != pugi::node_element) return true;
             for (const char* attribute : {"deviceSymbol", "deviceIcon", "connectionSymbol"})
-                if (const pugi::xml_attribute a = node.attribute(attribute)) names->insert(a.value());
+                if (const pugi::xml_attribute a = node.attribute(attribute))
+                    names->insert(a.value());
             if (std::string_view(node.name()) == "VendorLogo")
                 names->insert(node.attribute("name").value());
             return true;
@@ -167,8 +172,7 @@ std::set<std::string> named_pictures(const std::string& content) {
     return names;
 }
 
-const CatalogRecord* find_same(const std::vector<CatalogRecord>& records,
-                               const CatalogRecord& r) {
+const CatalogRecord* find_same(const std::vector<CatalogRecord>& records, const CatalogRecord& r) {
     for (const CatalogRecord& e : records)
         if (same_release(e, r)) return &e;
     return nullptr;
@@ -185,8 +189,8 @@ std::string random_suffix() {
 // when that is taken.
 fs::path free_name(const fs::path& folder, const std::string& stem, const std::string& extension) {
     for (int n = 1;; ++n) {
-        const std::string name = n == 1 ? stem + extension
-                                        : stem + " (" + std::to_string(n) + ")" + extension;
+        const std::string name =
+            n == 1 ? stem + extension : stem + " (" + std::to_string(n) + ")" + extension;
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(folder / text_path(name), ec))) return text_path(name);
     }
@@ -196,8 +200,8 @@ fs::path free_name(const fs::path& folder, const std::string& stem, const std::s
 std::string folder_name_for(const std::string& package) {
     std::string stem = stem_of(package);
     for (char& c : stem)
-        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("<>:\"/\\|?*").find(c) !=
-                                                         std::string_view::npos)
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos)
             c = '_';
     while (!stem.empty() && (stem.back() == '.' || stem.back() == ' '))
         stem.pop_back();
@@ -367,8 +371,8 @@ Expected<CatalogAddReport> add_package_to_catalog(const fs::path& folder, const 
     return report;
 }
 
-Expected<CatalogAddReport> add_iodd_file_to_catalog(const fs::path& folder,
-                                                    const std::string& name, std::string bytes,
+Expected<CatalogAddReport> add_iodd_file_to_catalog(const fs::path& folder, const std::string& name,
+                                                    std::string bytes,
                                                     const std::vector<CatalogRecord>& existing) {
     const Where where{name, {}, {}};
     if (!xml_top_element_is(bytes, "IODevice"))
@@ -424,11 +428,11 @@ Expected<CatalogAddReport> add_to_catalog_from(const fs::path& folder, const fs:
             }
             // Language files and other XML documents beside the devices are not devices.
             if (!is_zip(*bytes) && !xml_top_element_is(*bytes, "IODevice")) continue;
-            auto part = is_zip(*bytes) ? add_package_to_catalog(folder, path_text(file.filename()),
-                                                                std::move(*bytes), existing, limits)
-                                       : add_iodd_file_to_catalog(
-                                             folder, path_text(file.filename()),
-                                             std::move(*bytes), existing);
+            auto part = is_zip(*bytes)
+                            ? add_package_to_catalog(folder, path_text(file.filename()),
+                                                     std::move(*bytes), existing, limits)
+                            : add_iodd_file_to_catalog(folder, path_text(file.filename()),
+                                                       std::move(*bytes), existing);
             if (!part)
                 report.Skipped.push_back({path_text(file), part.result().message()});
             else

@@ -37,7 +37,8 @@ Expected<ZipReader> ZipReader::open(std::string bytes) {
     zip_error_init(&error);
     zip_source_t* source =
         zip_source_buffer_create(reader.bytes_->data(), reader.bytes_->size(), 0, &error);
-    if (!source) return Result::unreadable("cannot be read as a zip archive: " + error_text(&error));
+    if (!source)
+        return Result::unreadable("cannot be read as a zip archive: " + error_text(&error));
     reader.archive_->zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!reader.archive_->zip) {
         zip_source_free(source);
@@ -83,9 +84,9 @@ Expected<std::string> ZipReader::read(const ZipEntry& entry) const {
     while (done < entry.size) {
         const zip_int64_t got = zip_fread(file, bytes.data() + done, entry.size - done);
         if (got < 0) {
-            failure = Result::malformed(
-                std::string("cannot be unpacked: ") + zip_error_strerror(zip_file_get_error(file)),
-                where);
+            failure = Result::malformed(std::string("cannot be unpacked: ") +
+                                            zip_error_strerror(zip_file_get_error(file)),
+                                        where);
             break;
         }
         if (got == 0) {

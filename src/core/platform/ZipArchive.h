@@ -18,8 +18,8 @@ struct ZipEntry {
     std::uint64_t size = 0;        // unpacked
     std::uint64_t packed_size = 0; // packed
     bool encrypted = false;
-    bool directory = false;        // the name ends in "/"
-    bool link = false;             // a symbolic link by its Unix mode
+    bool directory = false; // the name ends in "/"
+    bool link = false;      // a symbolic link by its Unix mode
 };
 
 // Read access to a zip archive held in memory. The one place the program reads zip files.

@@ -71,7 +71,8 @@ TEST_F(CatalogIndex, OnlyNewOrChangedFilesAreReadAgain) {
     EXPECT_EQ(third.Parsed, 1u);
     EXPECT_EQ(third.Records.back().DeviceName, "Changed");
     dir.write("b.xml", device("Beta", "Chunged", "2"));
-    fs::last_write_time(dir.path() / "b.xml", fs::last_write_time(dir.path() / "b.xml") + std::chrono::seconds(5));
+    fs::last_write_time(dir.path() / "b.xml",
+                        fs::last_write_time(dir.path() / "b.xml") + std::chrono::seconds(5));
     third = refresh_catalog(dir.path());
     EXPECT_EQ(third.Parsed, 1u);
     EXPECT_EQ(third.Records.back().DeviceName, "Chunged");

@@ -28,7 +28,9 @@ std::string slurp(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string sample(const char* name) { return slurp(Shared / name); }
+std::string sample(const char* name) {
+    return slurp(Shared / name);
+}
 
 // Every entry below `folder` but the kept index, relative, "/" between folders: what a
 // step wrote.
@@ -68,26 +70,26 @@ protected:
 
 TEST_F(CatalogPackage, DeviceWithLanguageFilesAndPicturesGoesIntoAFolderOfItsOwn) {
     const std::string ifm = sample(Ifm11);
-    const auto report = add("ifm O5D.zip",
-                            zip({{"IODD/" + std::string(Ifm11), ifm},
-                                 {"IODD/ifm-000174-20150804-IODD1.1-de.xml", sample(CgiDe)},
-                                 {"IODD/ifm-000174-O5D1xx-icon.png", "icon"},
-                                 {"IODD/IFM-000174-O5D10X-PIC.PNG", "picture, other case"},
-                                 {"IODD/ifm-logo.png", "logo"},
-                                 {"IODD/ifm-000174-O5D1x0-con-pic.png", "connection"},
-                                 {"IODD/unrelated.png", "not named"},
-                                 {"IODD/readme.txt", "not named"},
-                                 {"other-de.xml", sample(CgiDe)}}));
+    const auto report =
+        add("ifm O5D.zip", zip({{"IODD/" + std::string(Ifm11), ifm},
+                                {"IODD/ifm-000174-20150804-IODD1.1-de.xml", sample(CgiDe)},
+                                {"IODD/ifm-000174-O5D1xx-icon.png", "icon"},
+                                {"IODD/IFM-000174-O5D10X-PIC.PNG", "picture, other case"},
+                                {"IODD/ifm-logo.png", "logo"},
+                                {"IODD/ifm-000174-O5D1x0-con-pic.png", "connection"},
+                                {"IODD/unrelated.png", "not named"},
+                                {"IODD/readme.txt", "not named"},
+                                {"other-de.xml", sample(CgiDe)}}));
     ASSERT_TRUE(report) << report.result().message();
     ASSERT_EQ(report->Added.size(), 1u);
     EXPECT_EQ(report->Added[0].File, "ifm O5D/IODD/" + std::string(Ifm11));
-    EXPECT_EQ(tree(catalog),
-              (std::vector<std::string>{"ifm O5D", "ifm O5D/IODD", "ifm O5D/IODD/IFM-000174-O5D10X-PIC.PNG",
-                                        "ifm O5D/IODD/ifm-000174-20150804-IODD1.1-de.xml",
-                                        "ifm O5D/IODD/" + std::string(Ifm11),
-                                        "ifm O5D/IODD/ifm-000174-O5D1x0-con-pic.png",
-                                        "ifm O5D/IODD/ifm-000174-O5D1xx-icon.png",
-                                        "ifm O5D/IODD/ifm-logo.png"}));
+    EXPECT_EQ(
+        tree(catalog),
+        (std::vector<std::string>{
+            "ifm O5D", "ifm O5D/IODD", "ifm O5D/IODD/IFM-000174-O5D10X-PIC.PNG",
+            "ifm O5D/IODD/ifm-000174-20150804-IODD1.1-de.xml", "ifm O5D/IODD/" + std::string(Ifm11),
+            "ifm O5D/IODD/ifm-000174-O5D1x0-con-pic.png", "ifm O5D/IODD/ifm-000174-O5D1xx-icon.png",
+            "ifm O5D/IODD/ifm-logo.png"}));
     EXPECT_EQ(slurp(catalog / "ifm O5D/IODD" / Ifm11), ifm);
 
     // The language file is no entry of the list; the device shows its icon.
@@ -113,8 +115,9 @@ TEST_F(CatalogPackage, VersionsNestedPackagesAndDuplicates) {
     for (const CatalogRecord& r : first->Added)
         added.push_back(r.File);
     std::sort(added.begin(), added.end());
-    EXPECT_EQ(added, (std::vector<std::string>{"pack/" + std::string(Ifm101), "pack/" + std::string(Ifm11),
-                                               "pack/variants/stego/device.dat.xml"}));
+    EXPECT_EQ(added,
+              (std::vector<std::string>{"pack/" + std::string(Ifm101), "pack/" + std::string(Ifm11),
+                                        "pack/variants/stego/device.dat.xml"}));
     EXPECT_TRUE(first->Duplicates.empty());
 
     // The same package again adds nothing and writes nothing, and says so per device.
@@ -138,10 +141,10 @@ TEST_F(CatalogPackage, VersionsNestedPackagesAndDuplicates) {
     for (std::size_t i = 0; i < listing.Records.size(); ++i)
         shown.push_back(listing.Records[i].File + (older[i] ? " (older)" : ""));
     // Vendor, then device name (the 1.0.1 file has none and is named by its file), newer first.
-    EXPECT_EQ(shown, (std::vector<std::string>{
-                         "pack/" + std::string(Ifm101) + " (older)",
-                         "pack (2)/" + std::string(Ifm11), "pack/" + std::string(Ifm11) + " (older)",
-                         "pack/variants/stego/device.dat.xml"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"pack/" + std::string(Ifm101) + " (older)",
+                                               "pack (2)/" + std::string(Ifm11),
+                                               "pack/" + std::string(Ifm11) + " (older)",
+                                               "pack/variants/stego/device.dat.xml"}));
 }
 
 TEST_F(CatalogPackage, LooseFilesAndFoldersAreAddedByContent) {

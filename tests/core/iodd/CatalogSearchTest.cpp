@@ -7,9 +7,8 @@
 namespace kestrion {
 namespace {
 
-CatalogRecord record(std::string file, std::string vendor, std::string device,
-                     std::string deviceId, std::vector<CatalogVariant> variants,
-                     std::string date = "2020-01-01") {
+CatalogRecord record(std::string file, std::string vendor, std::string device, std::string deviceId,
+                     std::vector<CatalogVariant> variants, std::string date = "2020-01-01") {
     CatalogRecord r;
     r.File = std::move(file);
     r.Vendor = std::move(vendor);
@@ -52,20 +51,20 @@ TEST(CatalogSearch, QueriesMatchFoldedWordsAnywhereInAnEntry) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> table = {
         {"", {"alpha.xml", "ifm.xml", "pack/druck.xml", "old.xml", "z.xml", "greek.xml"}},
         {"  ", {"alpha.xml", "ifm.xml", "pack/druck.xml", "old.xml", "z.xml", "greek.xml"}},
-        {"muller", {"pack/druck.xml", "old.xml"}},        // accent in the entry
-        {"MÜLLER", {"pack/druck.xml", "old.xml"}},        // accent and case in the query
-        {"electronique", {"pack/druck.xml", "old.xml"}},  // capital with an accent
-        {"strasse", {"pack/druck.xml", "old.xml"}},       // ß
-        {"STRAẞE", {}},                                   // capital ẞ stays itself
-        {"o5d150", {"pack/druck.xml"}},                   // product id
-        {"ds 150", {"pack/druck.xml"}},                   // words of a variant name
-        {"372", {"pack/druck.xml", "old.xml"}},           // device id
-        {"druck.xml", {"pack/druck.xml"}},                // file name
-        {"pack/", {"pack/druck.xml"}},                    // folder of a package
-        {"ifm tv7405", {"ifm.xml"}},                      // every word must match
+        {"muller", {"pack/druck.xml", "old.xml"}},       // accent in the entry
+        {"MÜLLER", {"pack/druck.xml", "old.xml"}},       // accent and case in the query
+        {"electronique", {"pack/druck.xml", "old.xml"}}, // capital with an accent
+        {"strasse", {"pack/druck.xml", "old.xml"}},      // ß
+        {"STRAẞE", {}},                                  // capital ẞ stays itself
+        {"o5d150", {"pack/druck.xml"}},                  // product id
+        {"ds 150", {"pack/druck.xml"}},                  // words of a variant name
+        {"372", {"pack/druck.xml", "old.xml"}},          // device id
+        {"druck.xml", {"pack/druck.xml"}},               // file name
+        {"pack/", {"pack/druck.xml"}},                   // folder of a package
+        {"ifm tv7405", {"ifm.xml"}},                     // every word must match
         {"ifm zeta", {}},
-        {"αβγ", {"greek.xml"}},                           // Greek folded to lower case
-        {"ДАТЧИК", {"greek.xml"}},                        // Cyrillic too
+        {"αβγ", {"greek.xml"}},    // Greek folded to lower case
+        {"ДАТЧИК", {"greek.xml"}}, // Cyrillic too
         {"sensor", {"pack/druck.xml", "old.xml", "z.xml"}},
         {"nothing", {}},
     };
