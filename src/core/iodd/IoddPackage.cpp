@@ -311,6 +311,10 @@ Expected<CatalogAddReport> add_package_to_catalog(const fs::path& folder, const 
     for (const auto& [path, content] : files) {
         if (!xml_top_element_is(content, "IODevice")) continue;
         ++devices;
+        if (content.size() > Max_File_Size) {
+            report.Skipped.push_back({path, "larger than " + size_text(Max_File_Size)});
+            continue;
+        }
         CatalogRecord record = read_catalog_record(content, path);
         if (!record.is_device()) {
             report.Skipped.push_back({path, record.Problem});
@@ -375,6 +379,8 @@ Expected<CatalogAddReport> add_iodd_file_to_catalog(const fs::path& folder, cons
                                                     std::string bytes,
                                                     const std::vector<CatalogRecord>& existing) {
     const Where where{name, {}, {}};
+    if (bytes.size() > Max_File_Size)
+        return Result::refused("larger than " + size_text(Max_File_Size), where);
     if (!xml_top_element_is(bytes, "IODevice"))
         return Result::refused("not an IODD device description", where);
     CatalogRecord record = read_catalog_record(bytes, base_of(name));
@@ -384,10 +390,10 @@ Expected<CatalogAddReport> add_iodd_file_to_catalog(const fs::path& folder, cons
         report.Duplicates.push_back({name, same->File});
         return report;
     }
-    std::string base = base_of(name);
-    const std::string shownStem = stem_of(base);
-    const std::string extension = base.substr(shownStem.size());
-    const fs::path target = free_name(folder, folder_name_for(base), extension);
+    // Found by its content, listed by its name: the catalog lists .xml files.
+    const std::string base = base_of(name);
+    const bool xml = lower(base).ends_with(".xml");
+    const fs::path target = free_name(folder, folder_name_for(xml ? base : base + ".x"), ".xml");
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (Result written = write_file_atomically(folder / target, bytes); !written) return written;

@@ -176,6 +176,15 @@ TEST_F(CatalogPackage, LooseFilesAndFoldersAreAddedByContent) {
     ASSERT_EQ(added->Added.size(), 1u);
     EXPECT_EQ(added->Added[0].File, "ifm-000174-20150804-IODD1.1 (2).xml");
 
+    // A device description under another name is listed under its name and ".xml".
+    std::string third = sample(Ifm11);
+    third.replace(third.find("2015-08-04"), 10, "2017-03-01");
+    source.write("device.iodd", third);
+    auto renamed = add_to_catalog_from(catalog, source.path() / "device.iodd", existing);
+    ASSERT_TRUE(renamed);
+    ASSERT_EQ(renamed->Added.size(), 1u);
+    EXPECT_EQ(renamed->Added[0].File, "device.iodd.xml");
+
     // A file that is no device description is refused.
     source.write("x.xml", sample(CgiDe));
     EXPECT_FALSE(add_to_catalog_from(catalog, source.path() / "x.xml", existing));
