@@ -308,20 +308,26 @@ CatalogListing refresh_catalog(const std::filesystem::path& folder,
         listing.IndexProblem = bytes.result();
     }
 
-    std::unordered_map<std::string, CatalogRecord*> byFile;
-    for (CatalogRecord& r : known)
-        byFile.emplace(r.File, &r);
+    // The index is written sorted: records kept from it keep its order, so a refresh that
+    // reads nothing new sorts nothing.
     const std::vector<CatalogFileStamp> stamps = catalog_file_stamps(folder);
+    std::unordered_map<std::string_view, const CatalogFileStamp*> byFile;
+    byFile.reserve(stamps.size());
+    for (const CatalogFileStamp& s : stamps)
+        byFile.emplace(s.File, &s);
     std::vector<CatalogRecord> records;
     records.reserve(stamps.size());
-    std::vector<const CatalogFileStamp*> toParse;
-    for (const CatalogFileStamp& s : stamps) {
-        const auto found = byFile.find(s.File);
-        if (found != byFile.end() && found->second->Size == s.Size && found->second->Time == s.Time)
-            records.push_back(std::move(*found->second));
-        else
-            toParse.push_back(&s);
+    for (CatalogRecord& r : known) {
+        const auto found = byFile.find(r.File);
+        if (found == byFile.end() || !found->second) continue; // removed, or twice in the index
+        const CatalogFileStamp& s = *found->second;
+        if (r.Size != s.Size || r.Time != s.Time) continue; // changed: read again below
+        found->second = nullptr;
+        records.push_back(std::move(r));
     }
+    std::vector<const CatalogFileStamp*> toParse;
+    for (const CatalogFileStamp& s : stamps)
+        if (const auto found = byFile.find(s.File); found->second) toParse.push_back(&s);
     const auto icon_exists = [&](const std::string& icon) {
         std::error_code ec;
         return std::filesystem::is_regular_file(folder / text_path(icon), ec);
@@ -339,8 +345,8 @@ CatalogListing refresh_catalog(const std::filesystem::path& folder,
         ++listing.Parsed;
         if (progress && !progress(listing.Parsed, toParse.size())) break;
     }
-    sort_catalog(records);
     const bool changed = !indexUsable || listing.Parsed > 0 || records.size() != known.size();
+    if (listing.Parsed > 0) sort_catalog(records);
     std::error_code ec;
     if (changed && std::filesystem::is_directory(folder, ec))
         listing.WriteProblem = write_file_atomically(indexFile, write_catalog_index(records));
