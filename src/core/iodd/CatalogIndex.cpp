@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdio>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kestrion {
 
@@ -284,7 +285,9 @@ std::vector<CatalogFileStamp> catalog_file_stamps(const std::filesystem::path& f
         if (statError) continue;
         const auto time = it->last_write_time(statError);
         if (statError) continue;
-        stamps.push_back({path_text(fs::relative(it->path(), folder, statError).generic_u8string()),
+        // Lexically: the iterator's paths start with the folder, and asking the file system
+        // (fs::relative) costs a look-up per folder of the path.
+        stamps.push_back({path_text(it->path().lexically_relative(folder).generic_u8string()),
                           size, static_cast<std::int64_t>(time.time_since_epoch().count())});
     }
     return stamps;
@@ -328,9 +331,23 @@ CatalogListing refresh_catalog(const std::filesystem::path& folder,
     std::vector<const CatalogFileStamp*> toParse;
     for (const CatalogFileStamp& s : stamps)
         if (const auto found = byFile.find(s.File); found->second) toParse.push_back(&s);
+    // Whether a picture is there, from one listing of each folder instead of a look-up per
+    // picture: the variants of thousands of devices name their icons.
+    std::unordered_map<std::string, std::unordered_set<std::string>> folderNames;
     const auto icon_exists = [&](const std::string& icon) {
-        std::error_code ec;
-        return std::filesystem::is_regular_file(folder / text_path(icon), ec);
+        const std::size_t slash = icon.rfind('/');
+        const std::string dir = slash == std::string::npos ? "" : icon.substr(0, slash);
+        auto [names, added] = folderNames.try_emplace(dir);
+        if (added) {
+            std::error_code ec;
+            for (std::filesystem::directory_iterator it(folder / text_path(dir), ec), end;
+                 !ec && it != end; it.increment(ec)) {
+                std::error_code typeError;
+                if (it->is_regular_file(typeError))
+                    names->second.insert(path_text(it->path().filename()));
+            }
+        }
+        return names->second.contains(slash == std::string::npos ? icon : icon.substr(slash + 1));
     };
     for (const CatalogFileStamp* s : toParse) {
         auto bytes = read_file(folder / text_path(s->File));
