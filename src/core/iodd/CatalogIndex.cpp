@@ -287,8 +287,8 @@ std::vector<CatalogFileStamp> catalog_file_stamps(const std::filesystem::path& f
         if (statError) continue;
         // Lexically: the iterator's paths start with the folder, and asking the file system
         // (fs::relative) costs a look-up per folder of the path.
-        stamps.push_back({path_text(it->path().lexically_relative(folder).generic_u8string()),
-                          size, static_cast<std::int64_t>(time.time_since_epoch().count())});
+        stamps.push_back({path_text(it->path().lexically_relative(folder).generic_u8string()), size,
+                          static_cast<std::int64_t>(time.time_since_epoch().count())});
     }
     return stamps;
 }

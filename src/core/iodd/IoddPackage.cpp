@@ -96,8 +96,9 @@ public:
             if (e.directory) continue;
             if (e.size > limits_.MaxEntrySize)
                 return refuse("unpacks to more than " + size_text(limits_.MaxEntrySize));
+            // More than MaxRatio times the packed size, without a product that could overflow.
             if (e.size > limits_.RatioFloor &&
-                e.size / std::max<std::uint64_t>(e.packed_size, 1) >= limits_.MaxRatio)
+                (e.size - 1) / std::max<std::uint64_t>(limits_.MaxRatio, 1) >= e.packed_size)
                 return refuse("unpacks to more than " + std::to_string(limits_.MaxRatio) +
                               " times its packed size");
             budget_.total += e.size;

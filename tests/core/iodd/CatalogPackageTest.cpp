@@ -245,6 +245,21 @@ TEST_F(CatalogPackage, HostilePackagesAreRefusedWithNothingWritten) {
     }
 }
 
+TEST_F(CatalogPackage, LimitsAreInclusive) {
+    // Exactly at each limit passes: stored entries unpack to their packed size (ratio 1).
+    const std::string device = sample(Ifm11);
+    PackageLimits exact;
+    exact.RatioFloor = 0;
+    exact.MaxRatio = 1;
+    exact.MaxEntrySize = device.size();
+    exact.MaxTotalSize = device.size() + 10;
+    exact.MaxEntries = 2;
+    auto report =
+        add("edge.zip", zip({{Ifm11, device, false}, {"ten.bin", "0123456789", false}}), exact);
+    ASSERT_TRUE(report) << report.result().message();
+    EXPECT_EQ(report->Added.size(), 1u);
+}
+
 TEST_F(CatalogPackage, EncryptedEntriesAndDamagedArchivesAreRefused) {
     const ZipWriteEntry good{Ifm11, sample(Ifm11)};
     const fs::path file = work.path() / "locked.zip";
