@@ -21,5 +21,6 @@ int run_iodd(const CliContext& ctx);
 int run_ede(const CliContext& ctx);
 int run_compile(const CliContext& ctx);
 int run_catalog(const CliContext& ctx);
+int run_map(const CliContext& ctx);
 
 } // namespace kestrion::cli

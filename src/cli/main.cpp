@@ -17,6 +17,11 @@ Commands:
                                      and bank2.bin; prints each file with its size, notices
                                      on stderr; exit 1 when the project cannot be compiled
                                      (nothing is written then) or a bank cannot be written
+  map PROJECT_DIR [--json]           the internal array: one "warning KIND AREA byte N bit B:
+                                     USERS" line per finding (overlap, unfed, unused, width,
+                                     beyond), or with --json every user and finding; exit 1
+                                     when there is a finding or a file the compile refuses
+                                     had to be left out (its reason on stderr)
   iodd FILE [--stddef DIR] [--simple | --items]
                                      print an IODD file as decoded, as one JSON object;
                                      --items adds the lists a channel builds for it
@@ -27,8 +32,8 @@ Commands:
                                      catalog; exit 1 when one was refused
 
 Options:
-  --workspace DIR   workspace folder (LANGUAGE, IOLink_StaDef, IODD_Catalog, settings); default: the
-                    program's folder
+  --workspace DIR   workspace folder (LANGUAGE, IOLink_StaDef, IODD_Catalog, settings);
+                    default: the program's folder
   --help            show this text
   --version         show the program version
 
@@ -89,6 +94,7 @@ int main(int argc, char** argv) {
     if (command == "ede") return run_ede(ctx);
     if (command == "compile") return run_compile(ctx);
     if (command == "catalog") return run_catalog(ctx);
+    if (command == "map") return run_map(ctx);
     std::cerr << "kestrion-cli: unknown command '" << command << "' (see --help)\n";
     return Exit_Usage;
 }

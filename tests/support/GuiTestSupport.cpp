@@ -40,7 +40,9 @@ void MainWindowFixture::start() {
         dialogsRun.push_back(dialog.objectName());
         dialog.show();
         if (onDialog) onDialog(dialog);
-        if (dialog.isVisible()) dialog.reject();
+        // A dialog the test left open closes as if by Cancel, without the question a changed
+        // window asks.
+        if (dialog.isVisible()) dialog.done(QDialog::Rejected);
         return dialog.result();
     };
 }

@@ -185,6 +185,10 @@ Expected<ObjectArea> parse_object_area(std::string_view xml, bool longDescriptio
     return object_area_from(document, longDescriptions);
 }
 
+Expected<ObjectArea> object_area_of(const ProjectDocument& document, bool longDescriptions) {
+    return object_area_from(document, longDescriptions);
+}
+
 Expected<DistributionArea> read_distribution_area(const std::filesystem::path& file) {
     ProjectDocument document;
     read_project_document(file, document);

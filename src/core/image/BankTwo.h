@@ -2,6 +2,7 @@
 #include "base/Result.h"
 #include "image/ParamBlock.h"
 #include "workspace/WorkspacePaths.h"
+#include "xml/ProjectDocument.h"
 
 #include <array>
 #include <cstddef>
@@ -79,6 +80,8 @@ struct ObjectArea {
 // area; one that cannot be read or is not well-formed XML is an error naming the file.
 Expected<ObjectArea> read_object_area(const std::filesystem::path& file, bool longDescriptions);
 Expected<ObjectArea> parse_object_area(std::string_view xml, bool longDescriptions);
+// The same from a document already read, for a caller that reads the rows too.
+Expected<ObjectArea> object_area_of(const ProjectDocument& document, bool longDescriptions);
 
 using DistributionArea = std::array<std::uint8_t, Distribution_Area_Size>;
 

@@ -3,14 +3,18 @@
 #include "base/PathText.h"
 #include "image/IoLinkArea.h"
 #include "iolink/ChannelFile.h"
+#include "iolink/ChannelSet.h"
 #include "platform/DecimalSeparator.h"
 #include "texts/MessageFormat.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
 namespace kestrion {
 namespace {
+
+constexpr int kTextPortsBeyondVariant = 2254;
 
 Finding notice_finding(const IoLinkNotice& n, const TextTable& texts) {
     using K = IoLinkNotice::Kind;
@@ -58,6 +62,15 @@ Expected<CompiledImage> Compile_Configuration(const ProjectFiles& files,
     complete_param_block(image.bank1, image.bank2.summary);
     for (const IoLinkNotice& n : iolink->notices)
         image.notices.push_back(notice_finding(n, texts));
+    // The channel editor keeps the channels of ports that a smaller device variant lacks, and
+    // does not show them; they are compiled as the file holds them, which the user is told.
+    const int ports = stored_channel_counts(files.File_ParGen).total();
+    const auto beyond = std::count_if(iolink->ports.begin(), iolink->ports.end(),
+                                      [ports](const IoLinkPort& p) { return p.port > ports; });
+    if (beyond > 0)
+        image.notices.push_back(
+            make_finding(texts, kTextPortsBeyondVariant, Severity::Warning,
+                         {static_cast<long long>(beyond), static_cast<long long>(ports)}));
     return image;
 }
 

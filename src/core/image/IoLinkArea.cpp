@@ -272,6 +272,11 @@ Expected<IoLinkArea> parse_iolink_area(std::string_view xml, const IoddOpener& o
     return area_from(document, open, decimalSeparator);
 }
 
+Expected<IoLinkArea> iolink_area_of(const ProjectDocument& document, const IoddOpener& open,
+                                    char decimalSeparator) {
+    return area_from(document, open, decimalSeparator);
+}
+
 void append_iolink_area(BankTwoImage& bank2, const IoLinkArea& area) {
     const std::uint32_t start = bank2_device_address(bank2.bytes.size());
     const std::span<std::uint8_t> bytes = extend_bank2(bank2, area.size());

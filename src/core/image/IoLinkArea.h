@@ -2,6 +2,7 @@
 #include "base/Result.h"
 #include "image/BankTwo.h"
 #include "iolink/ChannelFile.h"
+#include "xml/ProjectDocument.h"
 
 #include <array>
 #include <cstddef>
@@ -48,6 +49,25 @@ inline constexpr std::size_t Pin4_Inverted = 47;       // 1 byte
 inline constexpr std::size_t Events = 48;              // 4 bytes
 inline constexpr std::size_t Events_Address = 52;      // 4 bytes
 } // namespace channel_record
+
+// Offsets of the places inside the list records, for readers of a compiled area (the
+// internal-array map reads the places the device is given from here).
+namespace parameter_record {
+inline constexpr std::size_t Read_Position = 8;   // 2 bytes, from ReadPos
+inline constexpr std::size_t Read_Bit = 10;       // 1 byte, from ReadBit
+inline constexpr std::size_t Write_Bit = 11;      // 1 byte, from Bit
+inline constexpr std::size_t Write_Position = 12; // 2 bytes, from Position
+inline constexpr std::size_t Bit_Length = 14;     // 2 bytes, from Length
+} // namespace parameter_record
+namespace process_data_record {
+inline constexpr std::size_t Bit_Length = 16; // 4 bytes
+inline constexpr std::size_t Position = 20;   // 2 bytes
+inline constexpr std::size_t Bit = 22;        // 2 bytes
+} // namespace process_data_record
+namespace event_record {
+inline constexpr std::size_t Position = 6; // 2 bytes
+inline constexpr std::size_t Bit = 8;      // 1 byte
+} // namespace event_record
 
 // One configured port: its channel record (list addresses still 0 until the area is laid out)
 // and its lists, each already encoded as consecutive records.
@@ -106,6 +126,9 @@ Expected<IoLinkArea> read_iolink_area(const std::filesystem::path& file, const I
                                       char decimalSeparator);
 Expected<IoLinkArea> parse_iolink_area(std::string_view xml, const IoddOpener& open,
                                        char decimalSeparator);
+// The same from a document already read, for a caller that reads the file's elements too.
+Expected<IoLinkArea> iolink_area_of(const ProjectDocument& document, const IoddOpener& open,
+                                    char decimalSeparator);
 
 // Appends the area at the end of bank 2 and records the number of configured ports: the
 // channel records first, then port by port its parameters, process data in, process data out

@@ -14,7 +14,8 @@ namespace kestrion {
 
 // The file's exact bytes: root IO-Link with the version comment behind it, one Channel per
 // channel with its IODD_File element and, for a channel with a device file named, its
-// Variables, ProcessData and Events; attributes in fixed order, texts unchanged.
+// Variables, ProcessData and Events; attributes in fixed order, texts unchanged. The Channel
+// elements the file held beyond the device variant's ports follow as they were read.
 std::string IOLink_SetAccess_xml(const IOLinkChannels& set);
 
 // The largest IOLink_SetAccess.xml read. It holds a row for every parameter of every device,
@@ -42,7 +43,8 @@ struct IOLinkLoad {
     bool missing = false; // no file: every channel keeps its defaults
     Result problem;       // a file that cannot be read or is not well-formed: nothing applied
     std::vector<SkippedDevice> skipped;
-    int ignoredChannels = 0; // Channel elements beyond the channels of the device variant
+    int ignoredChannels = 0; // Channel elements beyond the channels of the device variant,
+                             // kept in the set's Beyond and written back unchanged
 };
 
 // Reads the device description of a channel by its stored file name; null with `why` set
@@ -57,6 +59,10 @@ IoddOpener project_iodd_opener(const std::filesystem::path& projectDir,
 // The same copies, of which only the header and the physical layer are read
 // (TIODD::Decode_IODD_Timing): what the device image takes from a device.
 IoddOpener project_iodd_timing_opener(const std::filesystem::path& projectDir);
+// The same copies, none of them read: an empty device for every copy that is found. Whether
+// the compile keeps a port's lists depends on this alone (a copy that is found but cannot be
+// decoded keeps them), so the internal-array map asks this one.
+IoddOpener project_iodd_presence_opener(const std::filesystem::path& projectDir);
 
 // Fills freshly made channels from the project's IOLink_SetAccess.xml: each channel's pins,
 // its device (read from the copy), the device's item lists built again, then the stored

@@ -221,6 +221,14 @@ IoddOpener project_iodd_timing_opener(const std::filesystem::path& projectDir) {
     };
 }
 
+IoddOpener project_iodd_presence_opener(const std::filesystem::path& projectDir) {
+    return [folder = project_iodd_folder(projectDir)](const std::string& name,
+                                                      Result& why) -> std::unique_ptr<TIODD> {
+        if (!confined_copy(folder, name, why)) return nullptr;
+        return std::make_unique<TIODD>();
+    };
+}
+
 namespace {
 
 IOLinkLoad apply_document(IOLinkChannels& set, const ProjectDocument& doc, const IoddOpener& open) {
@@ -231,14 +239,20 @@ IOLinkLoad apply_document(IOLinkChannels& set, const ProjectDocument& doc, const
     }
     set.IODD_List.resize(set.channels.size());
     set.Kept.resize(set.channels.size());
+    set.Beyond.reset();
+    std::shared_ptr<pugi::xml_document> beyond;
     int k = 0;
     for (pugi::xml_node element = doc.root().child("IO-Link_Channels").child("Channel"); element;
          element = element.next_sibling("Channel"), ++k) {
-        if (k < set.Num_Channels())
+        if (k < set.Num_Channels()) {
             load_channel(element, set, k, open, out);
-        else
-            ++out.ignoredChannels;
+            continue;
+        }
+        ++out.ignoredChannels;
+        if (!beyond) beyond = std::make_shared<pugi::xml_document>();
+        beyond->append_copy(element);
     }
+    set.Beyond = std::move(beyond);
     return out;
 }
 

@@ -116,6 +116,9 @@ std::string IOLink_SetAccess_xml(const IOLinkChannels& set) {
         write_records(processData, "ProcessDataOut", c.ProcDataOut_List);
         write_events(channel, c);
     }
+    if (set.Beyond)
+        for (pugi::xml_node element : set.Beyond->children())
+            channels.append_copy(element);
     return xml_bytes(doc);
 }
 

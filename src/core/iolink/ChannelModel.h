@@ -28,6 +28,8 @@ struct TVarObjValue {
     bool SubIndex_Present = false; // a whole variable followed by its sub-rows
     std::string Name;
     std::string VarType;
+
+    bool operator==(const TVarObjValue&) const = default;
 };
 
 // One process-data item: a simple process datum, one array element or one record item.
@@ -42,6 +44,8 @@ struct TProcDataObjValue {
     std::string position = "0", bit = "0"; // internal-array place
     std::string Name;
     std::string VarType;
+
+    bool operator==(const TProcDataObjValue&) const = default;
 };
 
 // One event the device can raise; its bit in the input area tells that it is active.
@@ -56,6 +60,8 @@ struct TEventObjValue {
     std::string Position = "0";
     std::string Bit = "0";
     std::string Mnemonic;
+
+    bool operator==(const TEventObjValue&) const = default;
 };
 
 using ProcDataList = std::vector<TProcDataObjValue>;
@@ -116,6 +122,9 @@ struct TChannel_IOLink {
 
     // Drops every process-data item: both lists become absent.
     void ProcessData_Erase();
+
+    // Every field equal: nothing a user could change differs.
+    bool operator==(const TChannel_IOLink&) const = default;
 
 private:
     const TVarObjValue* row(std::string_view index, std::string_view subindex) const;

@@ -1,5 +1,7 @@
 #include "iolink/ChannelSet.h"
 
+#include "iolink/ChannelFile.h"
+
 #include "xml/ProjectDocument.h"
 #include "xml/XmlText.h"
 
@@ -19,6 +21,15 @@ const pugi::xml_document* IOLinkChannels::kept_settings(int channel) const {
     return kept.elements && !file.empty() && kept.file == file ? kept.elements.get() : nullptr;
 }
 
+int IOLinkChannels::beyond_count() const {
+    if (!Beyond) return 0;
+    int count = 0;
+    for (pugi::xml_node element = Beyond->child("Channel"); element;
+         element = element.next_sibling("Channel"))
+        ++count;
+    return count;
+}
+
 IOLinkChannels make_channels(ChannelCounts counts) {
     IOLinkChannels set;
     set.NChannelsA = counts.NChannelsA;
@@ -29,6 +40,26 @@ IOLinkChannels make_channels(ChannelCounts counts) {
     for (int k = 0; k < counts.total(); ++k)
         set.channels[static_cast<std::size_t>(k)].TypeA = k >= counts.NChannelsB;
     return set;
+}
+
+std::vector<ConfiguredChannel> configured_channels(const std::filesystem::path& channelFile,
+                                                   int first, int last) {
+    std::vector<ConfiguredChannel> out;
+    ProjectDocument doc;
+    read_project_document(channelFile, doc, Max_Channel_File_Size);
+    if (doc.missing || !doc.problem) return out;
+    int k = 0;
+    for (pugi::xml_node element = doc.root().child("IO-Link_Channels").child("Channel");
+         element && k < last; element = element.next_sibling("Channel"), ++k) {
+        if (k < first) continue;
+        const pugi::xml_node file = element.child("IODD_File");
+        ConfiguredChannel c{k, file.attribute("FileName").value(),
+                            file.attribute("Pin4Mode").value()};
+        const bool pinInUse =
+            c.pin4Mode == "IO-Link" || c.pin4Mode == "DIn" || c.pin4Mode == "DOut";
+        if (!c.file.empty() || pinInUse) out.push_back(std::move(c));
+    }
+    return out;
 }
 
 ChannelCounts stored_channel_counts(const std::filesystem::path& parGenFile) {

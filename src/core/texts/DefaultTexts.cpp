@@ -557,6 +557,21 @@ const std::vector<DefaultText>& default_texts() {
                "Address or delete the row"},
         {2233, "Class A port: pin 2 can be read as a digital input"},
         {2234, "Class B port: pin 2 carries the additional power supply and cannot be read"},
+        {2250, "The changes in \"%s\" are not saved. Do you want to save them?\n"
+               "Yes: save them. No: discard them. Cancel: go back to the window."},
+        {2251, "The address or the update options were changed. Do you want to keep them for "
+               "the next update?\nYes: keep them. No: discard them. Cancel: go back to the "
+               "window."},
+        {2253, "Warning!! The device variant %s has %d IO-Link port(s). The IO-Link "
+               "configuration holds settings on ports beyond them:\n%s\nThey stay in the file and "
+               "are still compiled into the device image, but the IO-Link editor does not show "
+               "them while this variant is selected. Do you want to apply this variant?"},
+        {2254, "Warning Compile!! %d configured port(s) beyond the %d port(s) of the device "
+               "variant are compiled as IOLink_SetAccess.xml holds them; the IO-Link editor "
+               "does not show them while this variant is selected"},
+        {2255, "They are kept unchanged in IOLink_SetAccess.xml, after the %d channel(s) shown, "
+               "and come back with a device variant that has their ports."},
+        {2256, "Channel #%.2d: %s"},
         {3900, "Broadcast Distribution Table Access"},
         {3901, "Broadcast Distribution Table Access"},
         {3902, "OK"},
@@ -595,6 +610,17 @@ const std::vector<DefaultText>& default_texts() {
         {3933, "The file BACnet_BDT.xml could not be read. Do you want to replace it with the "
                "table shown?"},
         {3934, "Error BDT!! The file BACnet_BDT.xml could not be written: %s"},
+        // The users of the internal array, as its map names them.
+        {3940, "channel %d process data in"},
+        {3941, "channel %d process data out"},
+        {3942, "channel %d pin %d"},
+        {3943, "channel %d event %s"},
+        {3944, "channel %d write place of parameter %s"},
+        {3945, "channel %d write place of parameter %s, subindex %s"},
+        {3946, "channel %d read place of parameter %s"},
+        {3947, "channel %d read place of parameter %s, subindex %s"},
+        {3948, "read object %d (%s)"},
+        {3949, "write object %d (%s)"},
     };
     return table;
 }

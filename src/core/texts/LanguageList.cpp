@@ -7,6 +7,17 @@
 
 namespace kestrion {
 
+namespace {
+
+void sort_without_case(std::vector<std::string>& names) {
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const std::string la = ascii_lower(a), lb = ascii_lower(b);
+        return la != lb ? la < lb : a < b;
+    });
+}
+
+} // namespace
+
 std::vector<std::string> list_language_files(const std::filesystem::path& dir) {
     namespace fs = std::filesystem;
     std::vector<std::string> names;
@@ -20,10 +31,19 @@ std::vector<std::string> list_language_files(const std::filesystem::path& dir) {
         if (name.size() > 4 && iequals(std::string_view(name).substr(name.size() - 4), ".lng"))
             names.push_back(name);
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string la = ascii_lower(a), lb = ascii_lower(b);
-        return la != lb ? la < lb : a < b;
+    sort_without_case(names);
+    return names;
+}
+
+std::vector<std::string> offered_languages(const std::filesystem::path& dir) {
+    std::vector<std::string> names = list_language_files(dir);
+    const bool hasEnglish = std::any_of(names.begin(), names.end(), [](const std::string& n) {
+        return iequals(language_name(n), Built_In_Language);
     });
+    if (!hasEnglish) {
+        names.push_back(std::string(Built_In_Language) + ".lng");
+        sort_without_case(names);
+    }
     return names;
 }
 

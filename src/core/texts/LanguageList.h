@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrion {
@@ -9,6 +10,13 @@ namespace kestrion {
 // `dir` (read-only files and folders are left out), sorted without regard to case.
 // Each entry keeps its ".lng".
 std::vector<std::string> list_language_files(const std::filesystem::path& dir);
+
+// The language the program's own texts are written in; it needs no file.
+inline constexpr std::string_view Built_In_Language = "English";
+
+// The languages the options dialog offers: the language files, and English always, so a
+// user can go back to it when its file is missing, read-only or was never there.
+std::vector<std::string> offered_languages(const std::filesystem::path& dir);
 
 // The language name of a list entry: the entry without its last four characters.
 std::string language_name(const std::string& entry);

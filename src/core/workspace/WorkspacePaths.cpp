@@ -15,6 +15,10 @@ std::filesystem::path settings_file(const std::filesystem::path& appDir) {
     return appDir / "Kestrion.xml";
 }
 
+std::filesystem::path window_layouts_file(const std::filesystem::path& appDir) {
+    return appDir / "Kestrion_Layout.xml";
+}
+
 ProjectFiles project_files(const std::filesystem::path& projectDir) {
     return {projectDir / "ParGen.xml", projectDir / "IOLink_SetAccess.xml",
             projectDir / "BACnet_Slave_SetAccess.xml", projectDir / "BACnet_BDT.xml"};

@@ -25,6 +25,8 @@ struct ProjectFiles {
 // kestrion-cli and the checks all ask here.
 WorkspacePaths workspace_paths(const std::filesystem::path& appDir);
 std::filesystem::path settings_file(const std::filesystem::path& appDir);
+// Sizes and places of the windows, beside the settings file and apart from it.
+std::filesystem::path window_layouts_file(const std::filesystem::path& appDir);
 ProjectFiles project_files(const std::filesystem::path& projectDir);
 // The folder of the compiled image banks inside a project.
 std::filesystem::path project_bin_folder(const std::filesystem::path& projectDir);

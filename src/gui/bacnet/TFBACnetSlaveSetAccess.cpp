@@ -43,7 +43,13 @@ RuleTableView* makeTable(const Options& options, QWidget* page, const char* name
 TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(GlobalState& state, Prompter& prompter,
                                                TFBACnet_Eng_Unit& unitPicker, QWidget* parent)
     : QDialog(parent), state_(state), prompter_(prompter), unitPicker_(unitPicker),
-      rows_(std::make_unique<RowCommands>(state, prompter, this)) {
+      rows_(std::make_unique<RowCommands>(state, prompter, this)),
+      unsaved_(*this, prompter, state,
+               UnsavedChanges::byText(
+                   [this] {
+                       return cells_state({&readModel_->table(), &writeModel_->table()});
+                   },
+                   [this] { bitbtn1Click(); })) {
     setObjectName("FBACnetSlaveSetAccess");
     runDialog = [](QDialog& dialog) { return dialog.exec(); };
     DialogFrame frame(this, QSize(920, 337));
@@ -130,6 +136,7 @@ void TFBACnetSlaveSetAccess::FormShow() {
     readModel_->tableReset([&] { readModel_->table() = std::move(load.tables.read); });
     writeModel_->tableReset([&] { writeModel_->table() = std::move(load.tables.write); });
     askBeforeReplacing_ = !load.problem.ok();
+    unsaved_.loaded();
     PageControl1_->setCurrentIndex(0);
     Do_Copy_Read_ = false;
     Do_Copy_Write_ = false;
@@ -139,6 +146,10 @@ void TFBACnetSlaveSetAccess::FormShow() {
         else
             prompter_.warning(this, qText(f.message));
     }
+}
+
+void TFBACnetSlaveSetAccess::reject() {
+    if (unsaved_.mayClose()) QDialog::reject();
 }
 
 RuleTableView& TFBACnetSlaveSetAccess::visibleTable() const {

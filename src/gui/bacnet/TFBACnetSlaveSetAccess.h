@@ -1,6 +1,7 @@
 #pragma once
 #include "bacnet/ObjectTableFile.h"
 #include "gui/common/LangWindow.h"
+#include "gui/common/UnsavedChanges.h"
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape, Cancel and the close button: edits are not thrown away without a question.
+    void reject() override;
 
 private:
     void FormShow();
@@ -54,6 +57,7 @@ private:
     bool Do_Copy_Read_ = false;
     bool Do_Copy_Write_ = false;
     std::unique_ptr<RowCommands> rows_;
+    UnsavedChanges unsaved_;
 
     TitlePanel* title_;
     QTabWidget* PageControl1_;

@@ -25,7 +25,10 @@ constexpr int kColumnWidths[BDT_Columns] = {60, 150, 150, 80, 300};
 
 TFBACnet_BDT::TFBACnet_BDT(GlobalState& state, Prompter& prompter, QWidget* parent)
     : QDialog(parent), state_(state), prompter_(prompter),
-      rows_(std::make_unique<RowCommands>(state, prompter, this)) {
+      rows_(std::make_unique<RowCommands>(state, prompter, this)),
+      unsaved_(*this, prompter, state,
+               UnsavedChanges::byText([this] { return cells_state({&model_->table()}); },
+                                      [this] { Btn_OKClick(); })) {
     setObjectName("FBACnet_BDT");
     DialogFrame frame(this, QSize(824, 337));
     title_ = frame.title();
@@ -74,6 +77,7 @@ void TFBACnet_BDT::FormShow() {
     DistributionLoad load = load_distribution_table(state_.File_BACnet_BDT);
     model_->tableReset([&] { model_->table() = std::move(load.table); });
     askBeforeReplacing_ = !load.problem.ok();
+    unsaved_.loaded();
     Do_Copy_ = false;
     for (const Finding& f : describe(load, state_.Lang_Text)) {
         if (f.is_error())
@@ -81,6 +85,10 @@ void TFBACnet_BDT::FormShow() {
         else
             prompter_.warning(this, qText(f.message));
     }
+}
+
+void TFBACnet_BDT::reject() {
+    if (unsaved_.mayClose()) QDialog::reject();
 }
 
 void TFBACnet_BDT::Btn_OKClick() {

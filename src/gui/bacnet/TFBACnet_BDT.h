@@ -1,5 +1,6 @@
 #pragma once
 #include "gui/common/LangWindow.h"
+#include "gui/common/UnsavedChanges.h"
 #include "table/RuleTable.h"
 
 #include <memory>
@@ -26,6 +27,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape, Cancel and the close button: edits are not thrown away without a question.
+    void reject() override;
 
 private:
     void FormShow();
@@ -36,6 +39,7 @@ private:
     bool Do_Copy_ = false;
     bool askBeforeReplacing_ = false;
     std::unique_ptr<RowCommands> rows_;
+    UnsavedChanges unsaved_;
 
     TitlePanel* title_;
     RuleTableModel* model_;

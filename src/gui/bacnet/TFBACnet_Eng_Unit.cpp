@@ -2,31 +2,29 @@
 
 #include "bacnet/EngineeringUnits.h"
 #include "base/StringUtil.h"
-#include "gui/common/Style.h"
+#include "gui/common/DialogFrame.h"
 #include "gui/common/TitlePanel.h"
 
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 
 namespace kestrion::gui {
 namespace {
 
-QFrame* line(QWidget* parent, int y) {
+QFrame* line(QWidget* parent) {
     auto* rule = new QFrame(parent);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
-    rule->setGeometry(0, y, 548, 2);
     return rule;
 }
 
-template <typename W> W* placed(W* widget, const char* name, QRect where) {
+template <typename W> W* named(W* widget, const char* name) {
     widget->setObjectName(name);
-    widget->setGeometry(where);
     return widget;
 }
 
@@ -35,32 +33,47 @@ template <typename W> W* placed(W* widget, const char* name, QRect where) {
 TFBACnet_Eng_Unit::TFBACnet_Eng_Unit(const GlobalState& state, QWidget* parent)
     : QDialog(parent), state_(state) {
     setObjectName("FBACnet_Eng_Unit");
-    setFont(baseFont());
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, windowBackground());
-    setPalette(pal);
-    setFixedSize(548, 306);
-
-    title_ = new TitlePanel(this);
-    title_->setGeometry(0, 0, 548, TitlePanel::Height);
-    L_Selected_ = placed(new QLabel(this), "L_Selected", {12, 72, 200, 16});
-    E_Selected_EU_ = placed(new QLineEdit(this), "E_Selected_EU", {218, 69, 49, 21});
-    Label5_ = placed(new QLabel(this), "Label5", {274, 72, 266, 16});
-    line(this, 100);
-    L_New_ = placed(new QLabel(this), "L_New", {12, 112, 520, 16});
-    L_Type_ = placed(new QLabel(this), "L_Type", {12, 152, 200, 16});
-    CB_Select_Type_ = placed(new QComboBox(this), "CB_Select_Type", {218, 149, 318, 22});
-    L_Unit_ = placed(new QLabel(this), "L_Unit", {12, 184, 200, 16});
-    CB_Select_Unit_ = placed(new QComboBox(this), "CB_Select_Unit", {218, 181, 318, 22});
-    Btn_Select_Eng_Unit_ = placed(new QPushButton(this), "Btn_Select_Eng_Unit", {12, 215, 524, 28});
-    line(this, 256);
-    Btn_OK_ = placed(new QPushButton(this), "Btn_OK", {12, 272, 110, 28});
-    Btn_Cancel_ = placed(new QPushButton(this), "Btn_Cancel", {130, 272, 110, 28});
+    DialogFrame frame(this, QSize(548, 306));
+    title_ = frame.title();
+    auto* rows = new QWidget(frame.body());
+    auto* grid = new QGridLayout(rows);
+    grid->setContentsMargins(0, 0, 0, 0);
+    L_Selected_ = named(new QLabel(rows), "L_Selected");
+    E_Selected_EU_ = named(new QLineEdit(rows), "E_Selected_EU");
+    E_Selected_EU_->setFixedWidth(60);
+    Label5_ = named(new QLabel(rows), "Label5");
+    L_New_ = named(new QLabel(rows), "L_New");
+    L_Type_ = named(new QLabel(rows), "L_Type");
+    CB_Select_Type_ = named(new QComboBox(rows), "CB_Select_Type");
+    L_Unit_ = named(new QLabel(rows), "L_Unit");
+    CB_Select_Unit_ = named(new QComboBox(rows), "CB_Select_Unit");
+    Btn_Select_Eng_Unit_ = named(new QPushButton(rows), "Btn_Select_Eng_Unit");
+    grid->addWidget(L_Selected_, 0, 0);
+    auto* selected = new QHBoxLayout;
+    selected->addWidget(E_Selected_EU_);
+    selected->addWidget(Label5_, 1);
+    grid->addLayout(selected, 0, 1);
+    grid->addWidget(line(rows), 1, 0, 1, 2);
+    grid->addWidget(L_New_, 2, 0, 1, 2);
+    grid->addWidget(L_Type_, 3, 0);
+    grid->addWidget(CB_Select_Type_, 3, 1);
+    grid->addWidget(L_Unit_, 4, 0);
+    grid->addWidget(CB_Select_Unit_, 4, 1);
+    grid->addWidget(Btn_Select_Eng_Unit_, 5, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    frame.addRow(rows);
+    Btn_OK_ = frame.addButton("Btn_OK");
+    Btn_Cancel_ = frame.addButton("Btn_Cancel");
 
     for (const UnitGroup& group : Eng_Unit_Groups())
         CB_Select_Type_->addItem(qText(group.name));
     CB_Select_Type_->setCurrentIndex(0);
     CB_Select_Unit_->setMaxVisibleItems(20);
+    // Long unit names widen the open list, not the window.
+    for (QComboBox* list : {CB_Select_Type_, CB_Select_Unit_}) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(24);
+    }
 
     // A unit the user picks in the lists becomes the selected unit at once, so OK returns
     // what the lists show; a group picked alone selects its first unit. The button takes
@@ -102,10 +115,6 @@ QString TFBACnet_Eng_Unit::Selected() const {
 void TFBACnet_Eng_Unit::showEvent(QShowEvent* event) {
     // The group chosen last time stays, with its first unit chosen again.
     CB_Select_TypeSelect(CB_Select_Type_->currentIndex());
-    if (const QScreen* where = screen())
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                 where->availableGeometry())
-                 .topLeft());
     QDialog::showEvent(event);
 }
 

@@ -44,6 +44,7 @@ void CaptionButton::elide() {
     // picture and the margins of the style; the hint also pads the caption with two blanks,
     // of which one is given back.
     setText(caption_);
+    captionWidth_ = sizeHint().width();
     const QFontMetrics metrics(font());
     const int captionWidth = metrics.size(Qt::TextShowMnemonic, caption_).width();
     const int room =

@@ -12,6 +12,8 @@ public:
     explicit CaptionButton(QWidget* parent = nullptr);
     void setCaption(const QString& caption, const QString& hint);
     QString caption() const { return caption_; }
+    // The width the button needs to show its whole caption.
+    int captionWidth() const { return captionWidth_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -23,6 +25,7 @@ private:
 
     QString caption_;
     QString hint_;
+    int captionWidth_ = 0;
 };
 
 } // namespace kestrion::gui

@@ -2,6 +2,7 @@
 
 #include "gui/common/Style.h"
 #include "gui/common/TitlePanel.h"
+#include "gui/common/WindowMemory.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -9,13 +10,22 @@
 #include <QVBoxLayout>
 
 namespace kestrion::gui {
+namespace {
+
+constexpr int Button_Min_Width = 110;
+constexpr int Button_Height = 28;
+
+} // namespace
 
 DialogFrame::DialogFrame(QDialog* dialog, QSize clientSize) {
     dialog->setFont(baseFont());
     QPalette pal = dialog->palette();
     pal.setColor(QPalette::Window, windowBackground());
     dialog->setPalette(pal);
-    if (clientSize.isValid()) dialog->setFixedSize(clientSize);
+    dialog->setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    dialog->setSizeGripEnabled(true);
+    if (clientSize.isValid()) dialog->resize(clientSize);
+    new WindowMemory(dialog);
 
     auto* outer = new QVBoxLayout(dialog);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -60,7 +70,8 @@ void DialogFrame::fillBody(QWidget* filler) {
 QPushButton* DialogFrame::addButton(const char* objectName) {
     auto* button = new QPushButton(body_->parentWidget());
     button->setObjectName(objectName);
-    button->setFixedSize(110, 28);
+    button->setMinimumWidth(Button_Min_Width);
+    button->setFixedHeight(Button_Height);
     // Enter belongs to the fields; each dialog decides what Enter does.
     button->setAutoDefault(false);
     buttons_->addWidget(button);

@@ -11,11 +11,14 @@ namespace kestrion::gui {
 
 class TitlePanel;
 
-// Builds the frame every small dialog shares: the title strip on top, a body of labelled
-// rows, and the button strip at the bottom right.
+// Builds the frame every dialog shares: the title strip on top, a body of labelled rows,
+// and the button strip at the bottom right. The dialog can be resized and maximised; it
+// opens at its own client size (fitted to the screen) the first time and as the user left
+// it afterwards (see WindowMemory).
 class DialogFrame {
 public:
-    // clientSize: fixed client area of the dialog; an invalid size leaves it resizable.
+    // clientSize: the dialog's own client area at its first opening; an invalid size
+    // leaves the size to the dialog.
     DialogFrame(QDialog* dialog, QSize clientSize);
 
     TitlePanel* title() const { return title_; }
@@ -28,7 +31,8 @@ public:
     // One widget that fills the body edge to edge, such as a scrolling column of panels
     // that places its own controls; instead of rows.
     void fillBody(QWidget* filler);
-    // A button of the strip, in order from left to right.
+    // A button of the strip, in order from left to right: at least 110 x 28 pixels, and as
+    // wide as its caption needs.
     QPushButton* addButton(const char* objectName);
 
 private:

@@ -31,6 +31,7 @@ namespace {
 constexpr int Ip_Panel_Height = 49;
 constexpr int Options_Panel_Height = 72;
 constexpr int Button_Strip_Height = 40;
+constexpr int kTextKeepTyped = 2251;
 
 // While it lives, the dialog takes no input (a second press cannot start a second update)
 // and the cursor shows that the program is busy; windows keep repainting.
@@ -69,7 +70,10 @@ PingClock event_loop_clock() {
 } // namespace
 
 TFBoot::TFBoot(GlobalState& state, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter), echo_(make_system_echo_client()) {
+    : QDialog(parent), state_(state), prompter_(prompter), echo_(make_system_echo_client()),
+      unsaved_(*this, prompter, state,
+               UnsavedChanges::byText([this] { return typedState(); }, [this] { keepTyped(); }),
+               kTextKeepTyped) {
     setObjectName("FBoot");
     DialogFrame frame(this, QSize(449, TitlePanel::Height + Ip_Panel_Height + Options_Panel_Height +
                                            Button_Strip_Height));
@@ -116,8 +120,9 @@ TFBoot::TFBoot(GlobalState& state, Prompter& prompter, QWidget* parent)
     optionRows->addWidget(L_Options_);
     CB_Update_Options_ = new QComboBox(optionsPanel);
     CB_Update_Options_->setObjectName("CB_Update_Options");
-    CB_Update_Options_->setFixedWidth(260);
-    optionRows->addWidget(CB_Update_Options_);
+    CB_Update_Options_->setMinimumWidth(260);
+    CB_Update_Options_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    optionRows->addWidget(CB_Update_Options_, 0, Qt::AlignLeft);
     CB_Read_Back_ = new QCheckBox(optionsPanel);
     CB_Read_Back_->setObjectName("CB_Read_Back");
     optionRows->addWidget(CB_Read_Back_);
@@ -126,7 +131,7 @@ TFBoot::TFBoot(GlobalState& state, Prompter& prompter, QWidget* parent)
 
     Btn_Update_ = frame.addButton("Btn_Update");
     // The caption is longer than the strip's usual buttons.
-    Btn_Update_->setFixedWidth(180);
+    Btn_Update_->setMinimumWidth(180);
     Btn_Cancel_ = frame.addButton("Btn_Cancel");
 
     setTabOrder(E_IP_[0], E_IP_[1]);
@@ -193,6 +198,7 @@ void TFBoot::FormShow() {
                                                                                             : 0);
     CB_Read_Back_->setChecked(state_.Update_Read_Back);
     E_IP_[0]->setFocus();
+    unsaved_.loaded();
 }
 
 bool TFBoot::eventFilter(QObject* watched, QEvent* event) {
@@ -216,7 +222,26 @@ void TFBoot::closeEvent(QCloseEvent* event) {
 }
 
 void TFBoot::reject() {
-    if (!busy_) QDialog::reject();
+    if (!busy_ && unsaved_.mayClose()) QDialog::reject();
+}
+
+std::string TFBoot::typedState() const {
+    return utf8Text(typedAddress()) + '\n' + std::to_string(CB_Update_Options_->currentIndex()) +
+           (CB_Read_Back_->isChecked() ? "\nY" : "\nN");
+}
+
+void TFBoot::keepTyped() {
+    const std::string address = utf8Text(typedAddress());
+    if (!Split_IP_Address(address)) {
+        prompter_.error(this, T(state_, 1437));
+        E_IP_[0]->setFocus();
+        return;
+    }
+    state_.Last_IP_Address = address;
+    state_.Update_Option = CB_Update_Options_->currentIndex();
+    state_.Update_Read_Back = CB_Read_Back_->isChecked();
+    unsaved_.loaded();
+    QDialog::reject();
 }
 
 QString TFBoot::typedAddress() const {
@@ -274,6 +299,8 @@ void TFBoot::Btn_UpdateClick() {
     state_.Last_IP_Address = address;
     state_.Update_Option = request.option;
     state_.Update_Read_Back = request.read_back;
+    // What the update used is what the next opening shows: nothing left to keep.
+    unsaved_.loaded();
     if (Result written = write_update_parameter_file(state_.Path_App, request); !written) {
         busy.end();
         prompter_.error(this, message(1440, {path_text(update_parameter_file(state_.Path_App)),

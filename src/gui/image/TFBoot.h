@@ -1,5 +1,6 @@
 #pragma once
 #include "gui/common/LangWindow.h"
+#include "gui/common/UnsavedChanges.h"
 #include "image/DevicePing.h"
 
 #include <memory>
@@ -71,6 +72,11 @@ private:
     QString typedAddress() const;
     QString updaterProgram() const;
     QString message(int number, const std::vector<std::string>& values) const;
+    // The address and choices as shown, to tell whether the user changed them.
+    std::string typedState() const;
+    // Keeps the address and choices typed for the next update (when the address is one),
+    // and closes the dialog.
+    void keepTyped();
 
     GlobalState& state_;
     Prompter& prompter_;
@@ -81,6 +87,7 @@ private:
     int BACnetType_ = 0;
     int ping_res_ = 0;
     bool busy_ = false;
+    UnsavedChanges unsaved_;
 
     TitlePanel* title_;
     QLabel* L_IP_;

@@ -43,6 +43,7 @@ constexpr int kTextClassB = 2234;
 // The background of a Read Pin 2 cell that its port's class locks.
 const QColor kLockedCell(0xE0, 0xE0, 0xE0);
 constexpr int kChannelWidths[Channel_Columns] = {120, 90, 80, 220, 260, 300, 80};
+constexpr int kTextChannelsKept = 2255;
 
 // Channel-table cells that take no edit: a double click there inserts a device.
 bool insertsOnDoubleClick(int column) {
@@ -53,7 +54,11 @@ bool insertsOnDoubleClick(int column) {
 } // namespace
 
 TFIO_Link_Set_Access::TFIO_Link_Set_Access(GlobalState& state, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter) {
+    : QDialog(parent), state_(state), prompter_(prompter),
+      unsaved_(*this, prompter, state,
+               {[this] { loadedChannels_ = Channels_.channels; },
+                [this] { return Channels_.channels != loadedChannels_; },
+                [this] { Btn_OKClick(); }}) {
     setObjectName("FIO_Link_Set_Access");
     DialogFrame frame(this, QSize(1270, 700));
     title_ = frame.title();
@@ -179,6 +184,7 @@ void TFIO_Link_Set_Access::FormShow() {
     });
     PageControl1_->setCurrentWidget(processData_);
     selectChannel(0);
+    unsaved_.loaded();
     reportLoad(load);
 }
 
@@ -191,9 +197,12 @@ void TFIO_Link_Set_Access::reportLoad(const IOLinkLoad& load) {
     for (const SkippedDevice& s : load.skipped)
         findings.push_back(make_finding(state_.Lang_Text, kTextDeviceSkipped, Severity::Warning,
                                         {s.channel + 1LL, s.file, s.why.message()}));
-    if (load.ignoredChannels > 0)
+    if (load.ignoredChannels > 0) {
         findings.push_back(make_finding(state_.Lang_Text, kTextChannelsIgnored, Severity::Warning,
                                         {static_cast<long long>(load.ignoredChannels)}));
+        findings.push_back(make_finding(state_.Lang_Text, kTextChannelsKept, Severity::Warning,
+                                        {static_cast<long long>(Channels_.Num_Channels())}));
+    }
     if (findings.empty()) return;
     QStringList lines;
     for (const Finding& f : findings)
@@ -202,6 +211,10 @@ void TFIO_Link_Set_Access::reportLoad(const IOLinkLoad& load) {
         prompter_.error(this, lines.join('\n'));
     else
         prompter_.warning(this, lines.join('\n'));
+}
+
+void TFIO_Link_Set_Access::reject() {
+    if (unsaved_.mayClose()) QDialog::reject();
 }
 
 int TFIO_Link_Set_Access::selectedChannel() const {

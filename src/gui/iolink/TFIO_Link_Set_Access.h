@@ -1,12 +1,14 @@
 #pragma once
 #include "base/Finding.h"
 #include "gui/common/LangWindow.h"
+#include "gui/common/UnsavedChanges.h"
 #include "iolink/ChannelFile.h"
 
 #include <functional>
 #include <optional>
 #include <QDialog>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -50,6 +52,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape, Cancel and the close button: edits are not thrown away without a question.
+    void reject() override;
 
 private:
     void FormShow();
@@ -67,6 +71,10 @@ private:
     GlobalState& state_;
     Prompter& prompter_;
     IOLinkChannels Channels_;
+    // The channels as loaded, to tell whether anything was changed. A copy costs the opening
+    // far less than the file's text of a large configuration would.
+    std::vector<TChannel_IOLink> loadedChannels_;
+    UnsavedChanges unsaved_;
     // The stored file could not be read: replacing it is asked for first.
     bool askBeforeReplacing_ = false;
 

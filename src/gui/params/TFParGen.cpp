@@ -4,15 +4,20 @@
 #include "gui/common/DialogFrame.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/TitlePanel.h"
+#include "gui/common/WindowMemory.h"
+#include "iolink/ChannelSet.h"
 #include "params/ParGenCheck.h"
 #include "params/ParGenFile.h"
+#include "texts/MessageFormat.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <vector>
 
 namespace kestrion::gui {
 namespace {
@@ -35,6 +40,8 @@ constexpr int kLabelBelowField = 3;
 constexpr int kTextReplacedOnlyOnOk = 1133;
 constexpr int kTextNotWritten = 1134;
 constexpr int kTextReplaceUnreadable = 1136;
+constexpr int kTextSmallerVariant = 2253;
+constexpr int kTextChannelHolds = 2256;
 
 QLabel* makeLabel(QWidget* parent, const QString& name, int fieldY) {
     auto* label = new QLabel(parent);
@@ -100,13 +107,17 @@ void lowerCaseAsTyped(QLineEdit* edit) {
 } // namespace
 
 TFParGen::TFParGen(const GlobalState& state, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), state_(state), prompter_(prompter) {
+    : QDialog(parent), state_(state), prompter_(prompter),
+      unsaved_(*this, prompter, state,
+               UnsavedChanges::byText([this] { return ParGen_xml(Values()); },
+                                      [this] { Btn_OKClick(); })) {
     setObjectName("FParGen");
-    // Fixed width, free height: the panels are laid out for this width only.
-    DialogFrame frame(this, QSize());
-    setFixedWidth(ClientWidth);
-    setMinimumHeight(TitlePanel::Height + 40 + CategoryPanel::HeaderHeight * 3);
-    resize(ClientWidth, 700);
+    // The panels place their rows for this width; a language with longer captions widens
+    // the label column and the window with it (fitLabelColumn).
+    DialogFrame frame(this, QSize(ClientWidth, 700));
+    // The panels scroll: on a low screen the window is made lower rather than maximised.
+    WindowMemory::setFitPolicy(this, FitPolicy::Shrink);
+    setMinimumSize(ClientWidth, TitlePanel::Height + 40 + CategoryPanel::HeaderHeight * 3);
     title_ = frame.title();
     CPG = new CategoryPanelStack(frame.body());
     CPG->setObjectName("CPG");
@@ -294,8 +305,46 @@ void TFParGen::Set_Lang() {
     setTexts(state_, L_WebServer_Username, E_WebServer_Username, 1071);
     setTexts(state_, L_WebServer_Password, E_WebServer_Password, 1073);
 
+    fitLabelColumn();
     // The panel titles carry their numbers; renumbering also picks up the new language.
     Order_TAB_Panels_412();
+}
+
+void TFParGen::fitLabelColumn() {
+    // Labels and check boxes start at the left of the label column; fields and dots lie to
+    // the right of it and move with its edge.
+    std::vector<QWidget*> controls;
+    for (CategoryPanel* panel :
+         {CP_Ethernet_Connection, CP_IOLink, CP_BACnet_Slave, CP_Ethernet, CP_WebServer})
+        for (auto* w : panel->content()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            controls.push_back(w);
+    const auto isGateway = [this](const QWidget* w) {
+        return w == CB_BACnet_IP_Slave_GAT || w == CB_Ethernet_En_GAT;
+    };
+    int labelWidth = kLabelWidth;
+    int checkWidth = kWideWidth;
+    for (const QWidget* w : controls) {
+        if (w->x() != kLabelX) continue;
+        if (qobject_cast<const QLabel*>(w) || isGateway(w))
+            labelWidth = std::max(labelWidth, w->sizeHint().width());
+        else if (qobject_cast<const QCheckBox*>(w))
+            checkWidth = std::max(checkWidth, w->sizeHint().width());
+    }
+    const int shift = labelWidth - kLabelWidth;
+    checkWidth = std::max(checkWidth, kWideWidth + shift);
+    for (QWidget* w : controls) {
+        if (w->x() > kLabelX) {
+            w->move(w->x() + shift - labelShift_, w->y());
+        } else if (qobject_cast<QLabel*>(w) || isGateway(w)) {
+            w->resize(labelWidth, w->height());
+        } else if (qobject_cast<QCheckBox*>(w)) {
+            w->resize(checkWidth, w->height());
+        }
+    }
+    labelShift_ = shift;
+    // The room right of the fields (margin and scroll bar) stays as the panels were made for.
+    const int contentWidth = kLabelX + std::max(checkWidth, kWideWidth + shift);
+    setMinimumWidth(ClientWidth + contentWidth - (kLabelX + kWideWidth));
 }
 
 void TFParGen::showEvent(QShowEvent* event) {
@@ -307,6 +356,7 @@ void TFParGen::FormShow() {
     const ParGenLoad load = load_ParGen(state_.File_ParGen);
     askBeforeReplacing_ = load.source == ParGenSource::Unreadable;
     Show_Values(load.values);
+    unsaved_.loaded();
     CPG->ensureVisible(0, 0);
     if (load.notices.empty()) return;
     QStringList lines;
@@ -322,6 +372,7 @@ void TFParGen::Btn_OKClick() {
         prompter_.error(this, qText(error->message));
         return;
     }
+    if (!smallerVariantConfirmed(values)) return;
     // No keeps the dialog open with the values typed, and the file as it is.
     if (askBeforeReplacing_ && !prompter_.yesNo(this, T(state_, kTextReplaceUnreadable))) return;
     const Result written = save_ParGen(state_.File_ParGen, values);
@@ -331,6 +382,28 @@ void TFParGen::Btn_OKClick() {
     }
     askBeforeReplacing_ = false;
     accept();
+}
+
+bool TFParGen::smallerVariantConfirmed(const ParGen& values) {
+    // The ports the IO-Link editor shows today against those it will show.
+    const int shown = stored_channel_counts(state_.File_ParGen).total();
+    const int ports = Channels_Of_Device(values.IOLink_SelectDevice).total();
+    if (ports >= shown) return true;
+    const std::vector<ConfiguredChannel> hidden =
+        configured_channels(state_.File_IOLink_SetAccess, ports, shown);
+    if (hidden.empty()) return true;
+    QStringList lines;
+    for (const ConfiguredChannel& c : hidden)
+        lines << qText(format_message(state_.text(kTextChannelHolds),
+                                      {c.channel + 1LL, c.file.empty() ? c.pin4Mode : c.file}));
+    return prompter_.yesNo(
+        this, qText(format_message(state_.text(kTextSmallerVariant),
+                                   {values.IOLink_SelectDevice, static_cast<long long>(ports),
+                                    utf8Text(lines.join('\n'))})));
+}
+
+void TFParGen::reject() {
+    if (unsaved_.mayClose()) QDialog::reject();
 }
 
 void TFParGen::On_TypeChange() {

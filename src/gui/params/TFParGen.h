@@ -1,5 +1,6 @@
 #pragma once
 #include "gui/common/LangWindow.h"
+#include "gui/common/UnsavedChanges.h"
 #include "params/ParGen.h"
 
 #include <array>
@@ -48,6 +49,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape, Cancel and the close button: edits are not thrown away without a question.
+    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -58,8 +61,13 @@ private:
     void buildWebServer();
     OctetRow makeOctetRow(QWidget* parent, const QString& stem, QWidget* caption, int y);
     void chainOctets(std::initializer_list<const OctetRow*> rows);
+    void fitLabelColumn();
 
     void FormShow();
+    // A variant with fewer ports than the one stored hides the channels beyond it from the
+    // IO-Link editor and the device image: true when none of them holds settings, or when
+    // the user, told which do, still wants it.
+    bool smallerVariantConfirmed(const ParGen& values);
     void On_TypeChange();
     void IOLink_Set_Device_List();
     void Order_TAB_Panels_412();
@@ -67,9 +75,13 @@ private:
 
     const GlobalState& state_;
     Prompter& prompter_;
+    UnsavedChanges unsaved_;
     TitlePanel* title_;
     QHash<QLineEdit*, QLineEdit*> nextOctet_;
     bool showingValues_ = false;
+    // How far the fields stand right of their first place, for captions wider than the
+    // label column was made for.
+    int labelShift_ = 0;
     // The file could not be read when the dialog was shown: its content is unknown, so OK
     // asks before replacing it.
     bool askBeforeReplacing_ = false;

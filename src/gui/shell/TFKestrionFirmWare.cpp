@@ -12,6 +12,7 @@
 #include "gui/common/Style.h"
 #include "gui/common/VersionChecker.h"
 #include "gui/common/WebLinks.h"
+#include "gui/common/WindowMemory.h"
 #include "gui/image/TFBoot.h"
 #include "gui/iodd/TFIOLink_IODD_Catalog.h"
 #include "gui/iolink/TFIO_Link_Set_Access.h"
@@ -26,6 +27,7 @@
 #include "texts/MessageFormat.h"
 #include "workspace/EdeExport.h"
 
+#include <algorithm>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
@@ -70,6 +72,9 @@ TFKestrionFirmWare::TFKestrionFirmWare(GlobalState& state, Prompter& prompter,
 
     buildLayout();
     const StartupReport startup = start_workspace(state_, workspace);
+    // The sizes and places the windows had in the last run; a damaged file gives none.
+    windowLayouts_ = read_window_layouts(window_layouts_file(state_.Path_App)).layouts;
+    WindowMemory::setLayouts(&windowLayouts_);
     applyTimerRule();
     setWindowTitle(qText(SW_Caption));
     Set_Lang();
@@ -81,7 +86,9 @@ TFKestrionFirmWare::TFKestrionFirmWare(GlobalState& state, Prompter& prompter,
                                     qText(startup.settings_problem.message()));
 }
 
-TFKestrionFirmWare::~TFKestrionFirmWare() = default;
+TFKestrionFirmWare::~TFKestrionFirmWare() {
+    if (WindowMemory::layouts() == &windowLayouts_) WindowMemory::setLayouts(nullptr);
+}
 
 void TFKestrionFirmWare::createWindows() {
     // Every other window is created once, after the texts are loaded. Each one that shows
@@ -154,6 +161,7 @@ void TFKestrionFirmWare::buildLayout() {
     L_Begin_->setObjectName("L_Begin");
     L_Begin_->setGeometry(16, 84, 60, 16);
     auto* frame = new QFrame(this);
+    frame->setObjectName("Frame_Conf");
     frame->setFrameShape(QFrame::Box);
     frame->setGeometry(80, 70, 348, 36);
     L_Conf1_ = new ElidingLabel(this);
@@ -191,6 +199,7 @@ void TFKestrionFirmWare::buildLayout() {
     connect(Btn_Close_, &QToolButton::clicked, this, &QWidget::close);
 
     auto* line = new QFrame(this);
+    line->setObjectName("Line_Bottom");
     line->setFrameShape(QFrame::HLine);
     line->setGeometry(10, row(5) + 51, 674, 1);
 }
@@ -236,6 +245,59 @@ void TFKestrionFirmWare::Set_Lang() {
     Btn_Close_->setToolTip(T(state_, 14));
     if (!LL_Update_->isHidden()) showUpdateNotice(true);
     showConfigurationLabels();
+    fitToTexts();
+}
+
+void TFKestrionFirmWare::fitToTexts() {
+    // The places above are those of English; a language with longer captions moves the
+    // step columns right and widens the buttons and the window, up to a limit past which a
+    // caption is cut and shown whole in its tooltip.
+    constexpr int kMaxStepWidth = 260;
+    constexpr int kMaxConfigurationWidth = 600;
+    int labelWidth = 60;
+    for (const ElidingLabel* label :
+         {L_Begin_, L_Steps_[0], L_Steps_[1], L_Steps_[2], L_Steps_[3], L_Steps_[4], L_Steps_[5]})
+        labelWidth =
+            std::max(labelWidth, label->fontMetrics().horizontalAdvance(label->fullText()) + 4);
+    int stepWidth = 170;
+    for (const auto& [step, button] : stepButtons_)
+        stepWidth = std::max(stepWidth, button->captionWidth());
+    stepWidth = std::min(stepWidth, kMaxStepWidth);
+    int confWidth = 336;
+    for (const ElidingLabel* label : {L_Conf1_, L_Conf2_})
+        confWidth =
+            std::max(confWidth, label->fontMetrics().horizontalAdvance(label->fullText()) + 2);
+    confWidth = std::min(confWidth, kMaxConfigurationWidth);
+
+    const int column1 = 16 + labelWidth + 4;
+    const int column2 = column1 + stepWidth + 8;
+    const int tavrinLeft = column1 + stepWidth + 16;
+    const int width = std::max({694, column2 + stepWidth + 16, column1 + confWidth + 28,
+                                tavrinLeft + L_Tavrin_->width() + 16});
+
+    L_Begin_->resize(labelWidth, L_Begin_->height());
+    for (ElidingLabel* label : L_Steps_)
+        label->resize(labelWidth, label->height());
+    for (const auto& [step, button] : stepButtons_) {
+        const bool second = step == Step::OpenConfiguration || step == Step::SetBDTAccess;
+        button->setGeometry(second ? column2 : column1, button->y(), stepWidth, button->height());
+    }
+    findChild<QFrame*>("Frame_Conf")->setGeometry(column1, 70, confWidth + 12, 36);
+    L_Conf1_->setGeometry(column1 + 7, 75, confWidth, 13);
+    L_Conf2_->setGeometry(column1 + 7, 88, confWidth, 14);
+    Btn_Information_->move(width - 178, 8);
+    Btn_Options_->move(width - 120, 8);
+    Btn_Close_->move(width - 62, 8);
+    LL_Update_->setGeometry(208, 19, width - 178 - 8 - 208, 16);
+    L_Tavrin_->move(std::max(width - 129, tavrinLeft), L_Tavrin_->y());
+    findChild<QFrame*>("Line_Bottom")->resize(width - 20, 1);
+    if (width == this->width()) return;
+    setFixedSize(width, height());
+    // Before the first showing the window is still centred at its new width.
+    if (const QScreen* where = screen(); where && !isVisible())
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                 where->availableGeometry())
+                 .topLeft());
 }
 
 void TFKestrionFirmWare::Change_Language() {
@@ -382,6 +444,9 @@ bool TFKestrionFirmWare::Save_Setting() {
 void TFKestrionFirmWare::closeEvent(QCloseEvent* event) {
     // Closing always succeeds; a settings file that cannot be written is only reported.
     Save_Setting();
+    // Window sizes are a convenience: a layout file that cannot be written costs the user
+    // nothing but the sizes, and is not worth a message at every close.
+    (void)write_window_layouts(window_layouts_file(state_.Path_App), windowLayouts_);
     event->accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "gui/common/LangWindow.h"
+#include "workspace/WindowLayouts.h"
 
 #include <filesystem>
 #include <functional>
@@ -74,6 +75,7 @@ private:
     void Update_Device();
     void Options();
     void showConfigurationLabels();
+    void fitToTexts();
     void applyTimerRule();
     void Timer_UpdateTimer();
     void timerCheckDone(bool newer);
@@ -107,6 +109,8 @@ private:
     TFBACnetSlaveSetAccess* FBACnetSlaveSetAccess_ = nullptr;
     TFBACnet_BDT* FBACnet_BDT_ = nullptr;
     TFBoot* FBoot_ = nullptr;
+    // The sizes and places of the windows, read at start and written at close.
+    WindowLayouts windowLayouts_;
     // The window each modal step opens, once it exists.
     std::vector<std::pair<Step, QDialog*>> stepDialogs_;
 };

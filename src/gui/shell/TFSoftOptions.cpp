@@ -160,7 +160,7 @@ void TFSoftOptions::showEvent(QShowEvent* event) {
 }
 
 void TFSoftOptions::Create_Lang_List() {
-    SL_Languages = list_language_files(state_.Path_Language);
+    SL_Languages = offered_languages(state_.Path_Language);
     Show_Page = 1;
     Update_Lang_Page(Show_Page);
 }

@@ -132,6 +132,46 @@ TEST_F(Compile, SkippedCopiesAndIgnoredChannelsAreNotices) {
     EXPECT_EQ(slice(bank1(image), 1524, 4), le32(2));
 }
 
+TEST_F(Compile, PortsBeyondTheDeviceVariantAreCompiledAndTold) {
+    // The channel file keeps six configured ports while the parameters may name a variant
+    // with fewer (the editor writes back what it does not show): every port of the file is
+    // compiled, as before, and the ports the variant lacks are told; the names of variants
+    // the parameters could hold decide the count, not their spelling.
+    std::string xml = "<IO-Link><IO-Link_Channels>";
+    for (int i = 0; i < 6; ++i)
+        xml += R"(<Channel><IODD_File FileName="" Pin4Mode="DOut"/></Channel>)";
+    dir.write("IOLink_SetAccess.xml", xml + "</IO-Link_Channels></IO-Link>");
+    const struct {
+        const char* variant; // none: no ParGen.xml
+        std::vector<std::string> notices;
+    } cases[] = {
+        {nullptr, {}},
+        {"GX30412-A1-4A-4B", {}},
+        {"gx30412-a1-2a",
+         {"Warning Compile!! 4 configured port(s) beyond the 2 port(s) of the device variant "
+          "are compiled as IOLink_SetAccess.xml holds them; the IO-Link editor does not show "
+          "them while this variant is selected"}},
+        {"GX30412-A1-2A-2B",
+         {"Warning Compile!! 2 configured port(s) beyond the 4 port(s) of the device variant "
+          "are compiled as IOLink_SetAccess.xml holds them; the IO-Link editor does not show "
+          "them while this variant is selected"}},
+        {"not a variant", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant ? c.variant : "no ParGen.xml");
+        fs::remove(dir.path() / "ParGen.xml");
+        if (c.variant)
+            dir.write("ParGen.xml", std::string("<Par_Gen><IOLink_SelectDevice>") + c.variant +
+                                        "</IOLink_SelectDevice></Par_Gen>");
+        const CompiledImage image = compiled();
+        EXPECT_EQ(slice(bank1(image), 1524, 4), le32(6));
+        std::vector<std::string> notices;
+        for (const Finding& f : image.notices)
+            notices.push_back(f.message);
+        EXPECT_EQ(notices, c.notices);
+    }
+}
+
 TEST_F(Compile, AnyUnusableFileStopsTheCompile) {
     const struct {
         const char* file;

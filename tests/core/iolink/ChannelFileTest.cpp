@@ -287,6 +287,63 @@ TEST(ChannelFile, SettingsOfAMissingDeviceAreWrittenBackUnchanged) {
     EXPECT_NE(IOLink_SetAccess_xml(set).find(R"(Value="" Position="")"), std::string::npos);
 }
 
+TEST(ChannelFile, ChannelsBeyondTheVariantAreWrittenBackUnchanged) {
+    // A smaller device variant shows two channels; the file holds four, the last two with a
+    // device whose settings the editor never sees, and one with what this model does not know.
+    const std::string third =
+        R"(<Channel><IODD_File FileName="small.xml" Pin4Mode="IO-Link" ReadPin2="Y" TimeOut="9"/>)"
+        R"(<Variables><Variable Enable="True" Index="64" SubIndex="" Value="42"/></Variables>)"
+        R"(<Events><Event Code="7" Enable="True" Mnemonic="alarm"/></Events></Channel>)";
+    const std::string fourth =
+        R"(<Channel><IODD_File FileName="gone.xml" Pin4Mode="DIn" Foreign="yes"/><Extra/></Channel>)";
+    const std::string file =
+        R"(<IO-Link><IO-Link_Channels><Channel><IODD_File FileName="" Pin4Mode="DOut"/></Channel>)"
+        R"(<Channel><IODD_File FileName="small.xml" Pin4Mode="IO-Link"/></Channel>)" +
+        third + fourth + "</IO-Link_Channels></IO-Link>";
+    IOLinkChannels small = make_channels({2, 0});
+    const IOLinkLoad r = Load_Configuration_Bytes(small, file, devices({{"small.xml", Small}}));
+    EXPECT_EQ(r.ignoredChannels, 2);
+    EXPECT_EQ(small.beyond_count(), 2);
+    small.channels[1].TimeOut = "5"; // an edit of a channel shown
+
+    const std::string saved = IOLink_SetAccess_xml(small);
+    EXPECT_NE(saved.find(R"(TimeOut="5"/>)"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(third + fourth + "</IO-Link_Channels>"), std::string::npos) << saved;
+
+    // Saved again from what it wrote, nothing moves; with all ports back, they apply again.
+    IOLinkChannels again = make_channels({2, 0});
+    Load_Configuration_Bytes(again, saved, devices({{"small.xml", Small}}));
+    EXPECT_EQ(IOLink_SetAccess_xml(again), saved);
+    IOLinkChannels all = make_channels({8, 0});
+    EXPECT_EQ(Load_Configuration_Bytes(all, saved, devices({{"small.xml", Small}})).ignoredChannels,
+              0);
+    EXPECT_EQ(all.beyond_count(), 0);
+    EXPECT_EQ(all.channels[2].Get_Value("64", ""), "42");
+    EXPECT_EQ(all.channels[2].TimeOut, "9");
+    EXPECT_EQ(all.channels[3].Pin4Mode, "DIn");
+}
+
+TEST(ChannelFile, ConfiguredChannelsAreNamedByPosition) {
+    TempDir dir;
+    const auto path = dir.path() / "IOLink_SetAccess.xml";
+    EXPECT_TRUE(configured_channels(path, 0, 8).empty()); // no file
+    dir.write("IOLink_SetAccess.xml",
+              R"(<IO-Link><IO-Link_Channels>)"
+              R"(<Channel><IODD_File FileName="a.xml" Pin4Mode="IO-Link"/></Channel>)"
+              R"(<Channel><IODD_File FileName="" Pin4Mode="Disable"/></Channel>)"
+              R"(<Channel/>)"
+              R"(<Channel><IODD_File FileName="" Pin4Mode="DOut"/></Channel>)"
+              R"(<Channel><IODD_File FileName="b.xml" Pin4Mode="Disable"/></Channel>)"
+              R"(<Channel><IODD_File FileName="c.xml" Pin4Mode="IO-Link"/></Channel>)"
+              R"(</IO-Link_Channels></IO-Link>)");
+    const auto held = configured_channels(path, 1, 5);
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0].channel, 3);
+    EXPECT_EQ(held[0].pin4Mode, "DOut");
+    EXPECT_EQ(held[1].channel, 4);
+    EXPECT_EQ(held[1].file, "b.xml");
+}
+
 TEST(ChannelFile, UnmentionedItemsGetTheirFreshPlaces) {
     // Channel 1 holds its input items at byte 10 by the file; the device of channel 2 is
     // placed behind them, as an insertion would place it.

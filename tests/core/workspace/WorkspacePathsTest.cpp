@@ -16,6 +16,7 @@ TEST(WorkspacePaths, FolderAndFileNamesAsTheyAppearOnDisk) {
     EXPECT_EQ(w.Path_IODD_Catalog, app / "IODD_Catalog");
     EXPECT_EQ(w.Path_IOLink_StaDef, app / "IOLink_StaDef");
     EXPECT_EQ(settings_file(app), app / "Kestrion.xml");
+    EXPECT_EQ(window_layouts_file(app), app / "Kestrion_Layout.xml");
 
     const std::filesystem::path project = app / "PROJECTS" / "Plant1";
     const ProjectFiles f = project_files(project);

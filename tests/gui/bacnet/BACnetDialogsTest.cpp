@@ -270,6 +270,7 @@ TEST_F(BACnetDialogs, UnitPickerOkReturnsTheUnitChosenInTheLists) {
             emit read->cellDoubleClicked(0, Col_Eng_Unit);
             EXPECT_EQ(read->model()->index(0, Col_Eng_Unit).data().toString(), c.result) << c.what;
         }
+        prompter.yesNoCancelAnswers = {Prompter::Answer::No}; // discard the units chosen
         d.reject();
     };
     click(window.get(), "Btn_Set_BACnet_Access");
@@ -316,6 +317,7 @@ TEST_F(BACnetDialogs, ChoosingTheSameDataTypeAgainSetsTheLengthAgain) {
         EXPECT_EQ(position.data().toString(), "7");
         EXPECT_EQ(length.data().toString(), "2");
         write->finishEditing();
+        prompter.yesNoCancelAnswers = {Prompter::Answer::No}; // discard the edits
         d.reject();
         done = true;
     };
@@ -341,6 +343,7 @@ TEST_F(BACnetDialogs, DoubleClickOnAUnitCellLeavesNoEditorBehindThePicker) {
         // The picker answered the double click: no cell editor opens over its choice.
         for (const QLineEdit* editor : read->viewport()->findChildren<QLineEdit*>())
             EXPECT_FALSE(editor->isVisible()) << editor->text().toStdString();
+        prompter.yesNoCancelAnswers = {Prompter::Answer::No}; // discard the unit chosen
         click(&d, "Btn_Cancel");
         done = true;
     };
@@ -351,6 +354,7 @@ TEST_F(BACnetDialogs, DoubleClickOnAUnitCellLeavesNoEditorBehindThePicker) {
 TEST_F(BACnetDialogs, PasteNeedsACopyInTheSameTableDuringTheSameShowing) {
     startWith({{"BACnet_Slave_SetAccess.xml", kObjects}});
     prompter.yesNoAnswers = {true};
+    prompter.yesNoCancelAnswers = {Prompter::Answer::No}; // the first showing's edits go
     int showing = 0;
     onDialog = [&](QDialog& d) {
         ++showing;

@@ -461,8 +461,11 @@ TEST_F(ChannelEditor, OkWritesTheFileAndCancelWritesNothing) {
     startWith({});
     openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
         EXPECT_TRUE(setCell(table, 0, 6, "12"));
+        prompter.yesNoCancelAnswers = {Prompter::Answer::No}; // discard
         click(&editor, "Btn_Cancel");
     });
+    EXPECT_EQ(prompter.texts("yesNoCancel").size(), 1U);
+    prompter.asked.clear();
     EXPECT_FALSE(fs::exists(project() / "IOLink_SetAccess.xml"));
     openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
         EXPECT_EQ(cell(table, 0, 6), ""); // the cancelled edit is gone
@@ -498,11 +501,62 @@ TEST_F(ChannelEditor, WhatTheFileCouldNotGiveIsToldOnce) {
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].kind, "warning");
     const QStringList lines = prompter.asked[0].text.split('\n');
-    ASSERT_EQ(lines.size(), 3) << prompter.asked[0].text.toStdString();
+    ASSERT_EQ(lines.size(), 4) << prompter.asked[0].text.toStdString();
     EXPECT_TRUE(lines[0].startsWith("Warning in Channel #01!! The IODD file \"gone.xml\""));
     EXPECT_TRUE(lines[1].startsWith("Warning in Channel #02!! The IODD file \"../outside.xml\""));
     EXPECT_EQ(lines[2], "Warning IO-Link!! 1 Channel element(s) beyond the ports of the device "
                         "variant are ignored");
+    EXPECT_EQ(lines[3], "They are kept unchanged in IOLink_SetAccess.xml, after the 8 channel(s) "
+                        "shown, and come back with a device variant that has their ports.");
+}
+
+TEST_F(ChannelEditor, ASmallerVariantHidesChannelsButOkKeepsThem) {
+    // Eight channels configured, then the parameters changed to the two-port variant.
+    std::vector<std::string> stored;
+    for (int k = 0; k < 8; ++k)
+        stored.push_back(
+            k == 4 ? channel("sensor.xml", "IO-Link", "TimeOut=\"7\"")
+                   : channel("", "DIn", "Pin4Pos=\"" + std::to_string(k) + "\" Pin4Bit=\"0\""));
+    std::string all;
+    for (const std::string& c : stored)
+        all += c;
+    startWith({{"ParGen.xml",
+                "<Par_Gen><IOLink_SelectDevice>GX30412-A1-2A</IOLink_SelectDevice></Par_Gen>"},
+               {"IOLink_SetAccess.xml", channel_file(all)},
+               {"IODD/sensor.xml", device("Sensor", 8, 0, 1)}});
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
+        EXPECT_EQ(table.model()->rowCount(), 2);
+        EXPECT_TRUE(setCell(table, 1, 6, "12"));
+        click(&editor, "Btn_OK");
+        EXPECT_FALSE(editor.isVisible());
+    });
+    const QStringList told = prompter.texts("warning");
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith("Warning IO-Link!! 6 Channel element(s) beyond"))
+        << told[0].toStdString();
+    EXPECT_TRUE(prompter.texts("yesNo").isEmpty());
+
+    // The two channels shown are written as edited, the six others as they were.
+    const std::string saved = file("IOLink_SetAccess.xml");
+    std::string hidden;
+    for (std::size_t k = 2; k < stored.size(); ++k)
+        hidden += stored[k];
+    EXPECT_NE(saved.find("TimeOut=\"12\"/></Channel>" + hidden + "</IO-Link_Channels>"),
+              std::string::npos)
+        << saved;
+
+    // With the eight ports back, the device and its settings are there again.
+    workspace.write("PROJECTS/Plant1/ParGen.xml",
+                    "<Par_Gen><IOLink_SelectDevice>GX30412-A1-8A</IOLink_SelectDevice></Par_Gen>");
+    prompter.asked.clear();
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
+        ASSERT_EQ(table.model()->rowCount(), 8);
+        EXPECT_EQ(cell(table, 4, 5), "sensor.xml");
+        EXPECT_EQ(cell(table, 4, 6), "7");
+        EXPECT_EQ(cell(table, 1, 6), "12");
+        ASSERT_NE(editor.channels().iodd(4), nullptr);
+    });
+    EXPECT_TRUE(prompter.asked.empty()) << prompter.asked[0].text.toStdString();
 }
 
 TEST_F(ChannelEditor, AnUnreadableFileIsReplacedOnlyWhenConfirmedAndAFailedWriteIsTold) {

@@ -321,7 +321,9 @@ TEST_F(ParGenDialog, CancelWritesNothingAndTheNextOpeningReloads) {
     writeFile(ParGen_xml(ParGen{}));
     open();
     ctl<QLineEdit>(*dialog, "E_EthConn_Device_Name")->setText("typed");
+    prompter.yesNoCancelAnswers = {Prompter::Answer::No}; // discard
     QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_Cancel"), Qt::LeftButton);
+    EXPECT_EQ(prompter.texts("yesNoCancel").size(), 1);
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(file(), ParGen_xml(ParGen{}));
     open();
@@ -421,12 +423,15 @@ TEST_F(ParGenDialog, FieldsLimitLengthAndTypeDeviceNamesInLowerCase) {
     EXPECT_EQ(ctl<QLineEdit>(d, "E_WebServer_Username")->maxLength(), 7);
 }
 
-TEST_F(ParGenDialog, FixedWidthAndCollapsingKeepsValues) {
+TEST_F(ParGenDialog, ResizingAndCollapsingKeepValues) {
     open();
+    // Not maximised on the test's 1280 x 720 screen: only as high as the screen allows.
+    EXPECT_FALSE(dialog->isMaximized());
+    EXPECT_EQ(dialog->width(), TFParGen::ClientWidth);
+    EXPECT_LE(dialog->height(), 700);
     dialog->resize(700, 500);
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->width(), TFParGen::ClientWidth);
-    EXPECT_EQ(dialog->height(), 500);
+    EXPECT_EQ(dialog->size(), QSize(700, 500));
 
     const ParGen before = dialog->Values();
     auto* header =
@@ -487,6 +492,40 @@ TEST_F(ParGenDialog, TextsComeFromTheTextTable) {
     EXPECT_EQ(ctl<QPushButton>(d, "Btn_OK")->text(), "Conferma");
 }
 
+// A caption wider than the label column moves every field and dot right by the same
+// amount, so no label runs under its field and the addresses stay in line; the window
+// widens with them, and shorter captions bring everything back.
+TEST_F(ParGenDialog, LongCaptionsWidenTheLabelColumn) {
+    const QString longCaption = "Eindeutige Ger\u00e4tekennung im BACnet-Netzwerk";
+    const auto fieldsLeft = [this] {
+        return std::pair{ctl<QLineEdit>(*dialog, "E_EthConn_Device_Name")->x(),
+                         octet(*dialog, "BACnet_IP_Slave_IP", 1)->x()};
+    };
+    const auto [nameX, octetX] = fieldsLeft();
+    state.Lang_Text.set(797, utf8Text(longCaption));
+    state.Lang_Text.set(444, utf8Text(longCaption + " (Gateway)"));
+    dialog->Set_Lang();
+    open();
+    for (const char* name : {"L_BACnet_IP_Slave_Device_Identifier", "L_EthConn_Device_Name"}) {
+        const auto* label = ctl<QLabel>(*dialog, name);
+        EXPECT_LE(label->sizeHint().width(), label->width()) << name;
+        EXPECT_LT(label->x() + label->sizeHint().width(), fieldsLeft().first) << name;
+    }
+    const auto* gateway = ctl<QCheckBox>(*dialog, "CB_Ethernet_En_GAT");
+    EXPECT_LE(gateway->sizeHint().width(), gateway->width());
+    EXPECT_LT(gateway->x() + gateway->sizeHint().width(), octet(*dialog, "Ethernet_GAT", 1)->x());
+    const int shift = fieldsLeft().first - nameX;
+    EXPECT_GT(shift, 0);
+    EXPECT_EQ(fieldsLeft().second - octetX, shift);
+    EXPECT_EQ(octet(*dialog, "Ethernet_GAT", 1)->x(), octetX + shift);
+    EXPECT_GE(dialog->minimumWidth(), TFParGen::ClientWidth + shift);
+    EXPECT_GE(dialog->width(), dialog->minimumWidth());
+
+    state.Lang_Text.Load_Default_Texts();
+    dialog->Set_Lang();
+    EXPECT_EQ(fieldsLeft(), std::pair(nameX, octetX));
+}
+
 using MainWindow = MainWindowFixture;
 
 TEST_F(MainWindow, SetCommunicationOpensTheParameterDialog) {
@@ -508,6 +547,62 @@ TEST_F(MainWindow, SetCommunicationOpensTheParameterDialog) {
     state.Lang_Text.set(400, "Comunicazione");
     window->Change_Language();
     EXPECT_EQ(find<QDialog>("FParGen")->windowTitle(), "Comunicazione");
+}
+
+// A variant with fewer ports hides the channels beyond them from the IO-Link editor and the
+// device image: OK names those that hold settings and lets the user go back.
+TEST_F(ParGenDialog, ASmallerVariantNamesTheChannelsItHidesBeforeItIsApplied) {
+    state.File_IOLink_SetAccess = workspace.path() / "IOLink_SetAccess.xml";
+    const auto channel = [](const char* file, const char* mode) {
+        return std::string("<Channel><IODD_File FileName=\"") + file + "\" Pin4Mode=\"" + mode +
+               "\"/></Channel>";
+    };
+    workspace.write("IOLink_SetAccess.xml",
+                    "<IO-Link><IO-Link_Channels>" + channel("front.xml", "IO-Link") +
+                        channel("", "Disable") + channel("", "Disable") + channel("", "Disable") +
+                        channel("sensor.xml", "IO-Link") + channel("", "Disable") +
+                        channel("", "DOut") + "</IO-Link_Channels></IO-Link>");
+    ParGen eight;
+    eight.IOLink_SelectDevice = "GX30412-A1-4A-4B";
+    const struct {
+        int type;
+        const char* variant; // nullptr: the one the type change selects
+        const char* named;   // nullptr: nothing is asked
+    } cases[] = {
+        {1, nullptr, "Channel #05: sensor.xml\nChannel #07: DOut"}, // MS/TP resets to 4A
+        {0, "GX30412-A1-6A", "Channel #07: DOut"},
+        {0, "GX30412-A1-8A", nullptr},
+        {0, "GX30412-A1-4A-2B", "Channel #07: DOut"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant ? c.variant : "MS/TP");
+        writeFile(ParGen_xml(eight));
+        prompter.asked.clear();
+        open();
+        setType(c.type);
+        if (c.variant) ctl<QComboBox>(*dialog, "CB_IOLink_SelectDevice")->setCurrentText(c.variant);
+        const std::string variant =
+            utf8Text(ctl<QComboBox>(*dialog, "CB_IOLink_SelectDevice")->currentText());
+        if (c.named) {
+            // No: back in the dialog, with the choice still made and the file as it was.
+            prompter.yesNoAnswers = {false};
+            QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
+            ASSERT_EQ(prompter.texts("yesNo").size(), 1);
+            const QString question = prompter.texts("yesNo")[0];
+            EXPECT_TRUE(question.startsWith(
+                QString::fromStdString("Warning!! The device variant " + variant + " has ")))
+                << question.toStdString();
+            EXPECT_TRUE(question.contains(QString(":\n") + c.named + "\nThey stay in the file"))
+                << question.toStdString();
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(file(), ParGen_xml(eight));
+            prompter.yesNoAnswers = {true};
+        }
+        QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
+        EXPECT_EQ(prompter.texts("yesNo").size(), c.named ? 2 : 0);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(load_ParGen(state.File_ParGen).values.IOLink_SelectDevice, variant);
+    }
 }
 
 } // namespace kestrion::gui

@@ -82,7 +82,7 @@ TEST_F(SoftOptions, ChosenLanguageShowsAtOnceButOnlyOkKeepsIt) {
     start();
     onDialog = [this](QDialog& dialog) {
         prompter.yesNoAnswers = {true};
-        QTest::mouseClick(child<QToolButton>(&dialog, "L_Lang1"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(&dialog, "L_Lang2"), Qt::LeftButton);
         EXPECT_EQ(child<QLabel>(&dialog, "L_Selected_Language")->text(), "Lingua : Italiano");
         dialog.reject();
     };
@@ -97,7 +97,7 @@ TEST_F(SoftOptions, ChosenLanguageShowsAtOnceButOnlyOkKeepsIt) {
 
     onDialog = [this](QDialog& dialog) {
         prompter.yesNoAnswers = {true};
-        QTest::mouseClick(child<QToolButton>(&dialog, "L_Lang1"), Qt::LeftButton);
+        QTest::mouseClick(child<QToolButton>(&dialog, "L_Lang2"), Qt::LeftButton);
         QTest::mouseClick(child<QPushButton>(&dialog, "Btn_OK"), Qt::LeftButton);
     };
     QTest::mouseClick(find<QAbstractButton>("Btn_Options"), Qt::LeftButton);
@@ -112,12 +112,34 @@ TEST_F(SoftOptions, DecliningTheQuestionChangesNothing) {
     options.show();
     prompter.yesNoAnswers = {false};
     // From the keyboard: the slot takes the focus and Space picks it.
-    child<QToolButton>(&options, "L_Lang1")->setFocus();
-    QTest::keyClick(child<QToolButton>(&options, "L_Lang1"), Qt::Key_Space);
+    child<QToolButton>(&options, "L_Lang2")->setFocus();
+    QTest::keyClick(child<QToolButton>(&options, "L_Lang2"), Qt::Key_Space);
     ASSERT_EQ(prompter.texts("yesNo").size(), 1);
     EXPECT_EQ(options.Language_In_Use, "English");
     EXPECT_EQ(find<QAbstractButton>("Btn_New_Configuration")->text(), "New Configuration");
     options.reject();
+}
+
+// English needs no file: it is always offered, so a user who picked another language can
+// go back even when the LANGUAGE folder holds no English.lng.
+TEST_F(SoftOptions, EnglishIsAlwaysOfferedToGoBackTo) {
+    workspace.write("LANGUAGE/Italiano.lng", "STR0015 = Nuova Configurazione\n");
+    Settings s;
+    s.Language = "Italiano";
+    workspace.write("Kestrion.xml", settings_xml(s));
+    start();
+    EXPECT_EQ(find<QAbstractButton>("Btn_New_Configuration")->text(), "Nuova Configurazione");
+    onDialog = [this](QDialog& dialog) {
+        auto& options = static_cast<TFSoftOptions&>(dialog);
+        EXPECT_EQ(options.SL_Languages, (std::vector<std::string>{"English.lng", "Italiano.lng"}));
+        EXPECT_EQ(child<QToolButton>(&dialog, "L_Lang1")->text(), "English");
+        prompter.yesNoAnswers = {true};
+        QTest::mouseClick(child<QToolButton>(&dialog, "L_Lang1"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&dialog, "Btn_OK"), Qt::LeftButton);
+    };
+    QTest::mouseClick(find<QAbstractButton>("Btn_Options"), Qt::LeftButton);
+    EXPECT_EQ(find<QAbstractButton>("Btn_New_Configuration")->text(), "New Configuration");
+    EXPECT_EQ(state.Language, "English");
 }
 
 } // namespace kestrion::gui

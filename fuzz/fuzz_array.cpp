@@ -1,0 +1,83 @@
+// The internal-array map of a project made of fuzzed files, all in memory. The input is split
+// at NUL bytes into ParGen.xml, BACnet_Slave_SetAccess.xml, IOLink_SetAccess.xml and the device
+// copy dev.xml (a part that is not there leaves its file missing; every other device name is
+// missing).
+//
+// Whatever the files hold: no crash; every finding names users of its own area, in the
+// model's order, each at most once; the findings come sorted by area, first bit and kind; a
+// run found bit by bit lies inside the array, and an overlap's users are writers over all of
+// its bits; two findings of one kind that touch never have the same users (they would be one).
+#include "array/ArrayFindings.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kestrion;
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string_view> parts;
+    while (!rest.empty() && parts.size() < 4) {
+        const std::size_t end = std::min(rest.find('\0'), rest.size());
+        parts.push_back(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    ArrayProjectBytes bytes;
+    if (parts.size() > 0) bytes.parGen = parts[0];
+    if (parts.size() > 1) bytes.objects = parts[1];
+    if (parts.size() > 2) bytes.channels = parts[2];
+    const std::optional<std::string_view> device =
+        parts.size() > 3 ? std::optional(parts[3]) : std::nullopt;
+    const IoddOpener open = [&](const std::string& name, Result& why) -> std::unique_ptr<TIODD> {
+        if (name != "dev.xml" || !device) {
+            why = Result::missing("No such file or directory");
+            return nullptr;
+        }
+        auto iodd = std::make_unique<TIODD>();
+        why = iodd->Decode_IODD_Bytes(*device, true, "dev.xml");
+        if (!why) return nullptr;
+        return iodd;
+    };
+
+    static const TextTable texts;
+    const ArrayModel model = build_array_model(bytes, open, texts);
+    const std::vector<ArrayFinding> findings = find_array_findings(model);
+
+    constexpr std::int64_t kAreaBits = 8 * Array_Area_Bytes;
+    std::map<std::pair<ArrayArea, ArrayFindingKind>, const ArrayFinding*> last;
+    const ArrayFinding* previous = nullptr;
+    for (const ArrayFinding& f : findings) {
+        if (f.users.empty()) __builtin_trap();
+        for (std::size_t i = 0; i < f.users.size(); ++i) {
+            if (f.users[i] >= model.users.size()) __builtin_trap();
+            if (i > 0 && f.users[i] <= f.users[i - 1]) __builtin_trap();
+            if (model.users[f.users[i]].area != f.area) __builtin_trap();
+        }
+        if (previous && std::tie(f.area, f.first_bit, f.kind) <
+                            std::tie(previous->area, previous->first_bit, previous->kind))
+            __builtin_trap();
+        previous = &f;
+        if (f.kind == ArrayFindingKind::Beyond) continue;
+        if (f.bits <= 0 || f.first_bit < 0 || f.first_bit + f.bits > kAreaBits) __builtin_trap();
+        if (f.kind == ArrayFindingKind::Overlap) {
+            if (f.users.size() < 2) __builtin_trap();
+            for (const std::size_t i : f.users) {
+                const ArrayUser& u = model.users[i];
+                if (!u.writes || u.first_bit > f.first_bit ||
+                    u.first_bit + u.bits < f.first_bit + f.bits)
+                    __builtin_trap();
+            }
+        }
+        const ArrayFinding*& before = last[{f.area, f.kind}];
+        if (before && before->first_bit + before->bits == f.first_bit && before->users == f.users)
+            __builtin_trap();
+        before = &f;
+    }
+    return 0;
+}
