@@ -121,6 +121,18 @@ void BM_RefreshWithoutIndex(benchmark::State& state) {
     }
 }
 
+// The reading of every file alone, for telling where a first refresh spends its time.
+void BM_ReadRecords(benchmark::State& state) {
+    for (auto _ : state)
+        for (const auto& e : fs::recursive_directory_iterator(folder().path)) {
+            if (!e.is_regular_file() || e.path().extension() != ".xml") continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+            benchmark::DoNotOptimize(read_catalog_record(std::move(bytes), "x.xml"));
+        }
+}
+
 std::vector<CatalogRecord> many_records() {
     std::vector<CatalogRecord> records;
     for (int i = 0; i < Search_Entries; ++i) {
@@ -157,6 +169,7 @@ KESTRION_BENCH(BM_ListEntries);
 KESTRION_BENCH(BM_RefreshCurrent);
 KESTRION_BENCH(BM_BareParse);
 KESTRION_BENCH(BM_RefreshWithoutIndex);
+KESTRION_BENCH(BM_ReadRecords);
 KESTRION_BENCH(BM_SearchKeystroke);
 KESTRION_BENCH(BM_SearchPrepare);
 
@@ -173,6 +186,8 @@ int main(int argc, char** argv) {
     reporter.print_time("Refresh, index current (ms, 3000 files):", "BM_RefreshCurrent", 45);
     reporter.print_ratio("Refresh without index / bare parses:", "BM_RefreshWithoutIndex",
                          "BM_BareParse", 1.2);
+    reporter.print_ratio("Reading the files alone / bare parses:", "BM_ReadRecords",
+                         "BM_BareParse");
     reporter.print_time("Search keystroke (ms, 10000 entries):", "BM_SearchKeystroke", 30);
     reporter.print_time("Search texts prepared (ms, 10000 entries):", "BM_SearchPrepare");
     return 0;
