@@ -20,6 +20,7 @@ int run_check(const CliContext& ctx);
 int run_iodd(const CliContext& ctx);
 int run_ede(const CliContext& ctx);
 int run_compile(const CliContext& ctx);
+int run_catalog(const CliContext& ctx);
 int run_map(const CliContext& ctx);
 
 } // namespace kestrion::cli

@@ -26,10 +26,15 @@ Commands:
   iodd FILE [--stddef DIR] [--simple | --items]
                                      print an IODD file as decoded, as one JSON object;
                                      --items adds the lists a channel builds for it
+  catalog [SEARCH] [--json]          list the workspace's IODD catalog (vendor, device, IODD
+                                     version, release date, file), sorted, filtered by SEARCH
+                                     without regard to case or accents; --json: one array
+  catalog add FILE...                add zip packages, IODD files and folders of them to the
+                                     catalog; exit 1 when one was refused
 
 Options:
-  --workspace DIR   workspace folder (LANGUAGE, IOLink_StaDef, settings); default: the
-                    program's folder
+  --workspace DIR   workspace folder (LANGUAGE, IOLink_StaDef, IODD_Catalog, settings);
+                    default: the program's folder
   --help            show this text
   --version         show the program version
 
@@ -89,6 +94,7 @@ int main(int argc, char** argv) {
     if (command == "iodd") return run_iodd(ctx);
     if (command == "ede") return run_ede(ctx);
     if (command == "compile") return run_compile(ctx);
+    if (command == "catalog") return run_catalog(ctx);
     if (command == "map") return run_map(ctx);
     std::cerr << "kestrion-cli: unknown command '" << terminal_text(command) << "' (see --help)\n";
     return Exit_Usage;

@@ -1,0 +1,86 @@
+#pragma once
+#include "base/Result.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrion {
+
+// One device variant as the catalog lists it.
+struct CatalogVariant {
+    std::string Name; // text of the variant's name in the file's primary language
+    std::string ProductId;
+    bool operator==(const CatalogVariant&) const = default;
+};
+
+// What the catalog knows of one file of its folder: where it is, the size and time that
+// tell whether it changed, and what the list shows. A file that is no usable device
+// description keeps empty names and says why in Problem (text, empty when it was read).
+struct CatalogRecord {
+    std::string File; // relative to the catalog folder, "/" between folders
+    std::uint64_t Size = 0;
+    std::int64_t Time = 0; // modification time, in the file system's clock ticks
+    std::string Vendor, DeviceName;
+    std::string VendorId, DeviceId;
+    std::string IoddVersion;     // the profile revision the file follows ("1.1", "1.00")
+    std::string DocumentVersion; // the maker's version of the file ("V1.0.7")
+    std::string ReleaseDate;     // as written, normally YYYY-MM-DD
+    std::string Icon;            // relative to the catalog folder; empty when none is there
+    std::vector<CatalogVariant> Variants;
+    std::string Problem;
+
+    bool is_device() const { return Problem.empty(); }
+    bool operator==(const CatalogRecord&) const = default;
+};
+
+// Same vendor, device, IODD version and release: the same description twice.
+bool same_release(const CatalogRecord& a, const CatalogRecord& b);
+
+// Reads what the list shows from a file's bytes (taken and parsed in place). `file` is the
+// relative name the record gets; `icon_exists` tells whether a picture named by the file,
+// relative to the catalog folder, is there.
+CatalogRecord read_catalog_record(std::string bytes, std::string file,
+                                  const std::function<bool(const std::string&)>& icon_exists = {});
+
+// Name of the index file kept in the catalog folder. Its name starts with a dot, and the
+// listing passes over every name that does.
+inline constexpr std::string_view Catalog_Index_Name = ".kestrion-catalog-index";
+
+// The index file as text, and back. Parsing refuses anything it did not write itself
+// exactly: another format, a newer version, a cut-off or altered file.
+std::string write_catalog_index(const std::vector<CatalogRecord>& records);
+Expected<std::vector<CatalogRecord>> parse_catalog_index(std::string_view text);
+
+// The catalog folder listed: every device description and every other .xml file of the
+// folder itself (the other files in the folders of packages are their language files).
+struct CatalogListing {
+    std::vector<CatalogRecord> Records; // sorted by vendor, then device name
+    std::size_t Parsed = 0;             // files read this time (new or changed)
+    Result IndexProblem; // why the kept index was not used (ok when it was, or was new)
+    Result WriteProblem; // why the refreshed index could not be written (ok when it was)
+};
+
+// Called after each file parsed with (files parsed, files to parse); false stops.
+using CatalogRefreshProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+// Lists the catalog from its kept index: the folder's entries are looked at (names, sizes
+// and times); only files that are new or whose size or time changed are read. The index is
+// rewritten, atomically, when anything changed. A missing folder lists nothing.
+CatalogListing refresh_catalog(const std::filesystem::path& folder,
+                               const CatalogRefreshProgress& progress = {});
+
+// Names, sizes and times of the .xml files of the catalog folder and its package folders
+// (names starting with a dot passed over), in no particular order: all a refresh looks at
+// when nothing changed.
+struct CatalogFileStamp {
+    std::string File;
+    std::uint64_t Size = 0;
+    std::int64_t Time = 0;
+};
+std::vector<CatalogFileStamp> catalog_file_stamps(const std::filesystem::path& folder);
+
+} // namespace kestrion

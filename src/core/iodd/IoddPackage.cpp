@@ -1,0 +1,461 @@
+#include "iodd/IoddPackage.h"
+
+#include "base/PathText.h"
+#include "base/StringUtil.h"
+#include "base/Utf8.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
+#include "platform/ZipArchive.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+
+#include <pugixml.hpp>
+
+namespace kestrion {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view Zip_Magic = "PK\x03\x04";
+
+bool is_zip(std::string_view bytes) {
+    return bytes.starts_with(Zip_Magic);
+}
+
+std::string lower(std::string_view s) {
+    return ascii_lower(s);
+}
+
+// "a/b/c.xml" -> "a/b/"; "c.xml" -> "".
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string base_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string stem_of(const std::string& path) {
+    const std::string base = base_of(path);
+    const std::size_t dot = base.rfind('.');
+    return dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
+}
+
+bool reserved_device_name(std::string_view component) {
+    const std::string stem = ascii_upper(component.substr(0, component.find('.')));
+    static const std::set<std::string> names = {"CON", "PRN", "AUX", "NUL"};
+    if (names.contains(stem)) return true;
+    return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
+           stem[3] >= '0' && stem[3] <= '9';
+}
+
+struct Budget {
+    std::size_t entries = 0;
+    std::uint64_t total = 0;
+};
+
+// The files of a package, nested ones unpacked, by their path in it.
+using PackageFiles = std::map<std::string, std::string>;
+
+class Unpacker {
+public:
+    explicit Unpacker(const PackageLimits& limits) : limits_(limits) {}
+
+    Result unpack(std::string bytes, const std::string& prefix, int depth, PackageFiles& files) {
+        auto opened = ZipReader::open(std::move(bytes));
+        if (!opened) return opened.result();
+        const ZipReader& zip = *opened;
+        const auto& entries = zip.entries();
+        budget_.entries += entries.size();
+        if (budget_.entries > limits_.MaxEntries)
+            return Result::refused("the package has more than " +
+                                   std::to_string(limits_.MaxEntries) + " entries");
+        std::set<std::string> seen;
+        for (const ZipEntry& e : entries) {
+            const std::string shown = prefix + e.name;
+            const auto refuse = [&](const std::string& why) {
+                return Result::refused("the entry \"" + shown + "\" " + why);
+            };
+            if (std::string why = unsafe_entry_name(e.name); !why.empty()) return refuse(why);
+            if (e.link) return refuse("is a link");
+            if (e.encrypted) return refuse("is encrypted");
+            std::string name = e.name;
+            std::replace(name.begin(), name.end(), '\\', '/');
+            while (!name.empty() && name.back() == '/')
+                name.pop_back();
+            if (!seen.insert(lower(name)).second)
+                return refuse("is in the package twice (names differing only in case count "
+                              "as the same)");
+            if (e.directory) continue;
+            if (e.size > limits_.MaxEntrySize)
+                return refuse("unpacks to more than " + size_text(limits_.MaxEntrySize));
+            // More than MaxRatio times the packed size, without a product that could overflow.
+            if (e.size > limits_.RatioFloor &&
+                (e.size - 1) / std::max<std::uint64_t>(limits_.MaxRatio, 1) >= e.packed_size)
+                return refuse("unpacks to more than " + std::to_string(limits_.MaxRatio) +
+                              " times its packed size");
+            budget_.total += e.size;
+            if (budget_.total > limits_.MaxTotalSize)
+                return Result::refused("the package unpacks to more than " +
+                                       size_text(limits_.MaxTotalSize));
+        }
+        for (const ZipEntry& e : entries) {
+            if (e.directory) continue;
+            auto content = zip.read(e);
+            if (!content) return Result(content.result()).in_file(prefix + e.name);
+            std::string name = e.name;
+            std::replace(name.begin(), name.end(), '\\', '/');
+            if (is_zip(*content)) {
+                if (depth >= limits_.MaxNesting)
+                    return Result::refused("the entry \"" + prefix + name +
+                                           "\" nests packages too deeply");
+                const std::string dir = folder_of(name) + stem_of(name) + "/";
+                if (Result nested = unpack(std::move(*content), prefix + dir, depth + 1, files);
+                    !nested)
+                    return nested;
+                continue;
+            }
+            if (!files.emplace(prefix + name, std::move(*content)).second)
+                return Result::refused("the entry \"" + prefix + name +
+                                       "\" is in the package twice");
+        }
+        return {};
+    }
+
+private:
+    const PackageLimits& limits_;
+    Budget budget_;
+};
+
+// The file `name` (as an IODD names it) in `folder` of the package: exactly, else without
+// regard to case. Empty when it is not there.
+std::string find_named(const PackageFiles& files, const std::string& folder,
+                       std::string_view name) {
+    const std::string wanted(trim(name));
+    if (wanted.empty() || !unsafe_entry_name(wanted).empty() ||
+        wanted.find_first_of("/\\") != std::string::npos)
+        return {};
+    if (files.contains(folder + wanted)) return folder + wanted;
+    const std::string low = lower(folder + wanted);
+    for (auto it = files.lower_bound(folder); it != files.end() && it->first.starts_with(folder);
+         ++it)
+        if (lower(it->first) == low) return it->first;
+    return {};
+}
+
+// The pictures a device description names: the vendor's logo, each variant's symbol and
+// icon, the connection symbols.
+std::set<std::string> named_pictures(const std::string& content) {
+    std::set<std::string> names;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(content.data(), content.size(), pugi::parse_default)) return names;
+    struct Walker : pugi::xml_tree_walker {
+        std::set<std::string>* names = nullptr;
+        bool for_each(pugi::xml_node& node) override {
+            if (node.type() != pugi::node_element) return true;
+            for (const char* attribute : {"deviceSymbol", "deviceIcon", "connectionSymbol"})
+                if (const pugi::xml_attribute a = node.attribute(attribute))
+                    names->insert(a.value());
+            if (std::string_view(node.name()) == "VendorLogo")
+                names->insert(node.attribute("name").value());
+            return true;
+        }
+    } walker;
+    walker.names = &names;
+    doc.traverse(walker);
+    return names;
+}
+
+const CatalogRecord* find_same(const std::vector<CatalogRecord>& records, const CatalogRecord& r) {
+    for (const CatalogRecord& e : records)
+        if (same_release(e, r)) return &e;
+    return nullptr;
+}
+
+std::string random_suffix() {
+    std::random_device rd;
+    char text[17];
+    std::snprintf(text, sizeof text, "%08x%08x", rd(), rd());
+    return text;
+}
+
+// A name for a new entry of the catalog folder: `stem` + `extension`, or with " (2)" ...
+// when that is taken.
+fs::path free_name(const fs::path& folder, const std::string& stem, const std::string& extension) {
+    for (int n = 1;; ++n) {
+        const std::string name =
+            n == 1 ? stem + extension : stem + " (" + std::to_string(n) + ")" + extension;
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(folder / text_path(name), ec))) return text_path(name);
+    }
+}
+
+// The package's name made a folder name: what cannot be in one becomes "_".
+std::string folder_name_for(const std::string& package) {
+    std::string stem = stem_of(package);
+    for (char& c : stem)
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos)
+            c = '_';
+    while (!stem.empty() && (stem.back() == '.' || stem.back() == ' '))
+        stem.pop_back();
+    while (!stem.empty() && stem.front() == '.')
+        stem.erase(0, 1);
+    if (stem.empty() || reserved_device_name(stem)) stem = "package" + stem;
+    return stem;
+}
+
+Result write_plain(const fs::path& file, const std::string& bytes) {
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) return Result::write_failed(ec.message(), {path_text(file.parent_path()), {}, {}});
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) return Result::write_failed("cannot be written", {path_text(file), {}, {}});
+    return {};
+}
+
+} // namespace
+
+std::string unsafe_entry_name(std::string_view name) {
+    if (name.empty()) return "has no name";
+    if (name.front() == '/' || name.front() == '\\') return "has an absolute path";
+    if (name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+        return "names a drive";
+    std::size_t at = 0;
+    while (at < name.size()) {
+        std::size_t end = name.find_first_of("/\\", at);
+        if (end == std::string_view::npos) end = name.size();
+        const std::string_view part = name.substr(at, end - at);
+        const bool last = end == name.size();
+        at = end + 1;
+        if (part.empty()) {
+            if (last) break; // a folder's trailing slash
+            return "has an empty folder name";
+        }
+        if (part == "..") return "leaves the folder it is unpacked into";
+        if (part == ".") return "has a \".\" folder";
+        if (part.size() > 255) return "has a name longer than 255 bytes";
+        for (std::size_t i = 0; i < part.size();) {
+            const auto c = static_cast<unsigned char>(part[i]);
+            if (c < 0x20 || c == 0x7F) return "has a control character in its name";
+            if (std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
+                return std::string("has a \"") + static_cast<char>(c) +
+                       "\" in its name, which file systems do not take";
+            if (c < 0x80) {
+                ++i;
+                continue;
+            }
+            const Utf8Char u = decode_utf8(part, i);
+            if (u.length == 0) return "has a name that is not valid text";
+            i += u.length;
+        }
+        if (part.back() == '.' || part.back() == ' ')
+            return "has a name ending in a dot or blank, which file systems do not take";
+        if (reserved_device_name(part)) return "has a name reserved for a device";
+    }
+    return {};
+}
+
+bool xml_top_element_is(std::string_view bytes, std::string_view element) {
+    std::size_t at = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    // A few declarations, comments and instructions may come before the top element.
+    for (int steps = 0; steps < 64; ++steps) {
+        while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) <= 0x20)
+            ++at;
+        if (at >= bytes.size() || bytes[at] != '<') return false;
+        const std::string_view rest = bytes.substr(at);
+        std::string_view close;
+        if (rest.starts_with("<?"))
+            close = "?>";
+        else if (rest.starts_with("<!--"))
+            close = "-->";
+        else if (rest.starts_with("<!"))
+            close = ">";
+        else {
+            const std::string_view name = rest.substr(1, element.size());
+            if (name != element || rest.size() <= element.size() + 1) return false;
+            const char after = rest[element.size() + 1];
+            return after == '>' || after == '/' || static_cast<unsigned char>(after) <= 0x20;
+        }
+        const std::size_t end = bytes.find(close, at + 2);
+        if (end == std::string_view::npos) return false;
+        at = end + close.size();
+    }
+    return false;
+}
+
+Expected<CatalogAddReport> add_package_to_catalog(const fs::path& folder, const std::string& name,
+                                                  std::string bytes,
+                                                  const std::vector<CatalogRecord>& existing,
+                                                  const PackageLimits& limits) {
+    PackageFiles files;
+    Unpacker unpacker(limits);
+    if (Result unpacked = unpacker.unpack(std::move(bytes), "", 0, files); !unpacked)
+        return std::move(unpacked).in_file(name);
+
+    const std::string packageFolder = folder_name_for(name);
+    CatalogAddReport report;
+    std::vector<CatalogRecord> known = existing;
+    // Package path -> path in the package's folder of the catalog.
+    std::map<std::string, std::string> toWrite;
+    std::size_t devices = 0;
+    for (const auto& [path, content] : files) {
+        if (!xml_top_element_is(content, "IODevice")) continue;
+        ++devices;
+        if (content.size() > Max_File_Size) {
+            report.Skipped.push_back({path, "larger than " + size_text(Max_File_Size)});
+            continue;
+        }
+        CatalogRecord record = read_catalog_record(content, path);
+        if (!record.is_device()) {
+            report.Skipped.push_back({path, record.Problem});
+            continue;
+        }
+        if (const CatalogRecord* same = find_same(known, record)) {
+            report.Duplicates.push_back({path, same->File});
+            continue;
+        }
+        // Found by its content, listed by its name: the catalog lists .xml files.
+        const std::string target = lower(path).ends_with(".xml") ? path : path + ".xml";
+        toWrite[path] = target;
+        const std::string dir = folder_of(path);
+        for (const std::string& n : named_pictures(content))
+            if (std::string found = find_named(files, dir, n); !found.empty())
+                toWrite.emplace(found, found);
+        // Language files: the same name followed by "-" and a language, beside it.
+        const std::string prefix = lower(dir + stem_of(path) + "-");
+        for (auto it = files.lower_bound(dir); it != files.end() && it->first.starts_with(dir);
+             ++it)
+            if (lower(it->first).starts_with(prefix) && lower(it->first).ends_with(".xml") &&
+                it->first.find('/', dir.size()) == std::string::npos &&
+                xml_top_element_is(it->second, "ExternalTextDocument"))
+                toWrite.emplace(it->first, it->first);
+        record.File = packageFolder + "/" + target; // the folder is renamed below if taken
+        known.push_back(record);
+        report.Added.push_back(std::move(record));
+    }
+    if (devices == 0)
+        return Result::refused("the package holds no IODD file (no file whose top element "
+                               "is IODevice)",
+                               {name, {}, {}});
+    if (report.Added.empty()) return report;
+
+    // Everything is written into a hidden scratch folder, then moved into place at once.
+    std::error_code ec;
+    const fs::path scratch = folder / text_path(".kestrion-add-" + random_suffix());
+    const auto cleanup = [&] {
+        std::error_code ignored;
+        fs::remove_all(scratch, ignored);
+    };
+    fs::create_directories(scratch, ec);
+    if (ec) return Result::write_failed(ec.message(), {path_text(scratch), {}, {}});
+    for (const auto& [path, target] : toWrite)
+        if (Result written = write_plain(scratch / text_path(target), files.at(path)); !written) {
+            cleanup();
+            return written;
+        }
+    const fs::path target = free_name(folder, packageFolder, "");
+    fs::rename(scratch, folder / target, ec);
+    if (ec) {
+        cleanup();
+        return Result::write_failed(ec.message(), {path_text(folder / target), {}, {}});
+    }
+    const std::string finalFolder = path_text(target);
+    for (CatalogRecord& r : report.Added)
+        r.File = finalFolder + r.File.substr(packageFolder.size());
+    return report;
+}
+
+Expected<CatalogAddReport> add_iodd_file_to_catalog(const fs::path& folder, const std::string& name,
+                                                    std::string bytes,
+                                                    const std::vector<CatalogRecord>& existing) {
+    const Where where{name, {}, {}};
+    if (bytes.size() > Max_File_Size)
+        return Result::refused("larger than " + size_text(Max_File_Size), where);
+    if (!xml_top_element_is(bytes, "IODevice"))
+        return Result::refused("not an IODD device description", where);
+    CatalogRecord record = read_catalog_record(bytes, base_of(name));
+    if (!record.is_device()) return Result::unusable(record.Problem, where);
+    CatalogAddReport report;
+    if (const CatalogRecord* same = find_same(existing, record)) {
+        report.Duplicates.push_back({name, same->File});
+        return report;
+    }
+    // Found by its content, listed by its name: the catalog lists .xml files.
+    const std::string base = base_of(name);
+    const bool xml = lower(base).ends_with(".xml");
+    const fs::path target = free_name(folder, folder_name_for(xml ? base : base + ".x"), ".xml");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (Result written = write_file_atomically(folder / target, bytes); !written) return written;
+    record.File = path_text(target);
+    report.Added.push_back(std::move(record));
+    return report;
+}
+
+Expected<CatalogAddReport> add_to_catalog_from(const fs::path& folder, const fs::path& source,
+                                               std::vector<CatalogRecord>& existing,
+                                               const PackageLimits& limits) {
+    CatalogAddReport report;
+    const auto merge = [&](CatalogAddReport&& part) {
+        for (CatalogRecord& r : part.Added) {
+            existing.push_back(r);
+            report.Added.push_back(std::move(r));
+        }
+        report.Duplicates.insert(report.Duplicates.end(), part.Duplicates.begin(),
+                                 part.Duplicates.end());
+        report.Skipped.insert(report.Skipped.end(), part.Skipped.begin(), part.Skipped.end());
+    };
+    std::error_code ec;
+    if (fs::is_directory(source, ec)) {
+        std::vector<fs::path> found;
+        for (fs::recursive_directory_iterator it(source, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            std::error_code typeError;
+            if (!it->is_regular_file(typeError)) continue;
+            const std::string extension = ascii_lower(path_text(it->path().extension()));
+            if (extension == ".zip" || extension == ".xml") found.push_back(it->path());
+        }
+        std::sort(found.begin(), found.end());
+        for (const fs::path& file : found) {
+            auto bytes = read_file(file, limits.MaxTotalSize);
+            if (!bytes) {
+                report.Skipped.push_back({path_text(file), bytes.result().reason()});
+                continue;
+            }
+            // Language files and other XML documents beside the devices are not devices.
+            if (!is_zip(*bytes) && !xml_top_element_is(*bytes, "IODevice")) continue;
+            auto part = is_zip(*bytes)
+                            ? add_package_to_catalog(folder, path_text(file.filename()),
+                                                     std::move(*bytes), existing, limits)
+                            : add_iodd_file_to_catalog(folder, path_text(file.filename()),
+                                                       std::move(*bytes), existing);
+            if (!part)
+                report.Skipped.push_back({path_text(file), part.result().message()});
+            else
+                merge(std::move(*part));
+        }
+        return report;
+    }
+    auto bytes = read_file(source, limits.MaxTotalSize);
+    if (!bytes) return bytes.result();
+    auto part = is_zip(*bytes) ? add_package_to_catalog(folder, path_text(source.filename()),
+                                                        std::move(*bytes), existing, limits)
+                               : add_iodd_file_to_catalog(folder, path_text(source.filename()),
+                                                          std::move(*bytes), existing);
+    if (!part) return part.result();
+    merge(std::move(*part));
+    return report;
+}
+
+} // namespace kestrion

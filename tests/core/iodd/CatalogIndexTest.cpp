@@ -1,0 +1,149 @@
+// The catalog's kept index: only new or changed files are read again, and an index that is
+// damaged, foreign or from a newer program is rebuilt, never trusted.
+#include "iodd/CatalogIndex.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrion {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string device(const std::string& vendor, const std::string& name, const std::string& id) {
+    return R"(<IODevice><DocumentInfo version="V1" releaseDate="2020-01-01"/>)"
+           R"(<ProfileHeader><ProfileRevision>1.1</ProfileRevision></ProfileHeader><ProfileBody>)"
+           R"(<DeviceIdentity vendorId="7" deviceId=")" +
+           id + R"(" vendorName=")" + vendor + R"("><DeviceName textId="T_N"/>)" +
+           R"(<DeviceVariantCollection><DeviceVariant productId="P-)" + id +
+           R"(" deviceIcon="icon.png"><Name textId="T_V"/></DeviceVariant>)"
+           R"(</DeviceVariantCollection></DeviceIdentity></ProfileBody><ExternalTextCollection>)"
+           R"(<PrimaryLanguage xml:lang="en"><Text id="T_N" value=")" +
+           name + R"("/><Text id="T_V" value="Variant )" + id +
+           R"("/></PrimaryLanguage></ExternalTextCollection></IODevice>)";
+}
+
+std::vector<std::string> rows(const CatalogListing& listing) {
+    std::vector<std::string> shown;
+    for (const CatalogRecord& r : listing.Records)
+        shown.push_back(r.File + ": " + r.Vendor + " | " + r.DeviceName + " | " + r.Icon +
+                        (r.Problem.empty() ? "" : " | problem"));
+    return shown;
+}
+
+class CatalogIndex : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.write("b.xml", device("Beta", "Second", "2"));
+        dir.write("a.xml", device("Alpha", "First", "1"));
+        dir.write("pack/c.xml", device("Alpha", "Äpfel", "3"));
+        dir.write("pack/icon.png", "png");
+        dir.write("pack/c-de.xml", "<ExternalTextDocument/>");
+        dir.write("broken.xml", "<IODevice>");
+        dir.write(".kestrion-add-123/x.xml", device("Hidden", "Scratch", "9"));
+    }
+    fs::path index() const { return dir.path() / Catalog_Index_Name; }
+
+    TempDir dir;
+    const std::vector<std::string> expected = {
+        "broken.xml:  |  |  | problem", // no names: sorts first
+        "pack/c.xml: Alpha | Äpfel | pack/icon.png",
+        "a.xml: Alpha | First | ",
+        "b.xml: Beta | Second | ",
+    };
+};
+
+TEST_F(CatalogIndex, OnlyNewOrChangedFilesAreReadAgain) {
+    const CatalogListing first = refresh_catalog(dir.path());
+    EXPECT_EQ(rows(first), expected);
+    EXPECT_EQ(first.Parsed, 5u); // the language file is read once, then kept, not shown
+    EXPECT_TRUE(first.IndexProblem);
+    EXPECT_TRUE(first.WriteProblem);
+
+    const CatalogListing second = refresh_catalog(dir.path());
+    EXPECT_EQ(second.Parsed, 0u);
+    EXPECT_EQ(second.Records, first.Records);
+
+    // A changed size, then a changed time with the same size.
+    dir.write("b.xml", device("Beta", "Changed", "2"));
+    CatalogListing third = refresh_catalog(dir.path());
+    EXPECT_EQ(third.Parsed, 1u);
+    EXPECT_EQ(third.Records.back().DeviceName, "Changed");
+    dir.write("b.xml", device("Beta", "Chunged", "2"));
+    fs::last_write_time(dir.path() / "b.xml",
+                        fs::last_write_time(dir.path() / "b.xml") + std::chrono::seconds(5));
+    third = refresh_catalog(dir.path());
+    EXPECT_EQ(third.Parsed, 1u);
+    EXPECT_EQ(third.Records.back().DeviceName, "Chunged");
+
+    // A removed file leaves the index too.
+    fs::remove(dir.path() / "a.xml");
+    const CatalogListing fourth = refresh_catalog(dir.path());
+    EXPECT_EQ(fourth.Parsed, 0u);
+    EXPECT_EQ(fourth.Records.size(), 3u);
+    const auto kept = parse_catalog_index(dir.read(Catalog_Index_Name));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->size(), 4u); // with the language file
+}
+
+TEST_F(CatalogIndex, DamagedForeignOrNewerIndexIsRebuilt) {
+    const CatalogListing fresh = refresh_catalog(dir.path());
+    const std::string good = dir.read(Catalog_Index_Name);
+    std::string altered = good;
+    altered[altered.find("First")] = 'W';
+    std::string lying = good;
+    lying.replace(lying.find("Beta"), 4, "Evil"); // same length, checksum left as it was
+    const std::vector<std::pair<const char*, std::string>> damaged = {
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"cut before its end line", good.substr(0, good.rfind("end\t"))},
+        {"empty", ""},
+        {"foreign", "<?xml version=\"1.0\"?><catalog/>"},
+        {"newer format", "kestrion-catalog-index\t2\n" + good.substr(good.find('\n') + 1)},
+        {"one byte altered", altered},
+        {"names changed", lying},
+    };
+    for (const auto& [what, text] : damaged) {
+        SCOPED_TRACE(what);
+        dir.write(Catalog_Index_Name, text);
+        const CatalogListing listing = refresh_catalog(dir.path());
+        EXPECT_FALSE(listing.IndexProblem);
+        EXPECT_EQ(listing.Parsed, 5u);
+        EXPECT_EQ(listing.Records, fresh.Records);
+        EXPECT_EQ(dir.read(Catalog_Index_Name), good);
+    }
+}
+
+TEST(CatalogIndexFile, RoundTripKeepsEveryField) {
+    CatalogRecord r;
+    r.File = "pack\tx/a\\b.xml";
+    r.Size = 123456789012ULL;
+    r.Time = -42;
+    r.Vendor = "Line\nbreak\r and \\t";
+    r.DeviceName = "Ω device";
+    r.VendorId = "1";
+    r.DeviceId = "2";
+    r.IoddVersion = "1.1";
+    r.DocumentVersion = "V2";
+    r.ReleaseDate = "2024-01-02";
+    r.Icon = "pack/icon.png";
+    r.Variants = {{"first", "P1"}, {"", ""}, {"third\t", "P3"}};
+    CatalogRecord bad;
+    bad.File = "bad.xml";
+    bad.Problem = "not well-formed";
+    const std::vector<CatalogRecord> records = {r, bad};
+    const auto parsed = parse_catalog_index(write_catalog_index(records));
+    ASSERT_TRUE(parsed) << parsed.result().message();
+    EXPECT_EQ(*parsed, records);
+    EXPECT_TRUE(parse_catalog_index(write_catalog_index({})));
+}
+
+TEST(CatalogIndexFile, MissingFolderListsNothingAndWritesNothing) {
+    TempDir dir;
+    const CatalogListing listing = refresh_catalog(dir.path() / "none");
+    EXPECT_TRUE(listing.Records.empty());
+    EXPECT_FALSE(fs::exists(dir.path() / "none"));
+}
+
+} // namespace
+} // namespace kestrion
