@@ -141,9 +141,16 @@ std::vector<CatalogRecord> many_records() {
         r.Vendor = Vendors[i % 8];
         r.DeviceName = "Device " + std::to_string(i) + " pressure sensor";
         r.DeviceId = std::to_string(i);
-        for (int v = 0; v < 4; ++v)
-            r.Variants.push_back({"Sensor " + std::to_string(i) + "-" + std::to_string(v),
-                                  "P" + std::to_string(i) + "-" + std::to_string(v)});
+        // Built by appending: g++ 12 takes "text" + a temporary string for an overlapping
+        // copy when it optimises (-Wrestrict).
+        for (int v = 0; v < 4; ++v) {
+            const std::string suffix = std::to_string(i) + "-" + std::to_string(v);
+            std::string name = "Sensor ";
+            name += suffix;
+            std::string product = "P";
+            product += suffix;
+            r.Variants.push_back({std::move(name), std::move(product)});
+        }
         records.push_back(std::move(r));
     }
     sort_catalog(records);

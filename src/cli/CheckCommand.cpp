@@ -2,6 +2,7 @@
 // of a project as they are on disk, for scripts and batch commissioning.
 #include "cli/CliCommands.h"
 #include "cli/FindingLine.h"
+#include "cli/TerminalText.h"
 
 #include "workspace/ProjectChecks.h"
 #include "workspace/WorkspacePaths.h"
@@ -21,7 +22,8 @@ int run_check(const CliContext& ctx) {
     const fs::path project = ctx.args.front();
     std::error_code ec;
     if (!fs::is_directory(project, ec)) {
-        std::cerr << "kestrion-cli: '" << project.string() << "' is not a project folder\n";
+        std::cerr << "kestrion-cli: '" << terminal_text(project.string())
+                  << "' is not a project folder\n";
         return Exit_Usage;
     }
     const TextTable texts = workspace_texts(ctx.workspace);

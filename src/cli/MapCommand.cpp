@@ -2,6 +2,7 @@
 // and where the two sides do not meet as they should.
 #include "cli/CliCommands.h"
 #include "cli/JsonWriter.h"
+#include "cli/TerminalText.h"
 
 #include "array/ArrayFindings.h"
 #include "base/PathText.h"
@@ -59,7 +60,7 @@ void write_lines(const ArrayModel& model, const std::vector<ArrayFinding>& findi
             line += separator + model.users[i].words;
             separator = ", ";
         }
-        std::cout << line << "\n";
+        std::cout << terminal_text(line) << "\n";
     }
 }
 
@@ -86,7 +87,7 @@ int run_map(const CliContext& ctx) {
     const fs::path dir = text_path(project);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-        std::cerr << "kestrion-cli: '" << project << "' is not a project folder\n";
+        std::cerr << "kestrion-cli: '" << terminal_text(project) << "' is not a project folder\n";
         return Exit_Usage;
     }
     const ArrayModel model =
@@ -95,7 +96,8 @@ int run_map(const CliContext& ctx) {
     // A file the compile refuses leaves its side out of the map: said on stderr, and the
     // map is not clean.
     for (const Result& problem : model.problems)
-        std::cerr << "kestrion-cli: left out of the map: " << problem.message() << "\n";
+        std::cerr << "kestrion-cli: left out of the map: " << terminal_text(problem.message())
+                  << "\n";
     if (json)
         write_json(model, findings);
     else
