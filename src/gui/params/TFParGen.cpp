@@ -2,6 +2,7 @@
 
 #include "gui/common/CategoryPanelStack.h"
 #include "gui/common/DialogFrame.h"
+#include "gui/common/NumberFieldValidator.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/TitlePanel.h"
 #include "gui/common/WindowMemory.h"
@@ -133,6 +134,7 @@ TFParGen::TFParGen(const GlobalState& state, Prompter& prompter, QWidget* parent
     chainOctets({&EthConn_Pri_DNS, &EthConn_Sec_DNS});
     chainOctets({&Ethernet_IP, &Ethernet_SM, &Ethernet_GAT});
     chainOctets({&BACnet_IP_Slave_IP, &BACnet_IP_Slave_SM, &BACnet_IP_Slave_GAT});
+    limitNumberFields();
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -173,6 +175,29 @@ void TFParGen::chainOctets(std::initializer_list<const OctetRow*> rows) {
             previous = field;
         }
     }
+}
+
+void TFParGen::limitNumberFields() {
+    // Typing is held to what the check can pass; a value loaded from the file is shown as
+    // it stands (setText does not ask the validator), so the check can still name it on OK.
+    const auto limit = [this](NumberRange range, std::initializer_list<QLineEdit*> fields) {
+        auto* validator = new NumberFieldValidator(range.low, range.high, this);
+        for (QLineEdit* field : fields)
+            field->setValidator(validator);
+    };
+    auto* octet = new NumberFieldValidator(Octet_Range.low, Octet_Range.high, this);
+    for (const OctetRow* row :
+         {&EthConn_Pri_DNS, &EthConn_Sec_DNS, &BACnet_IP_Slave_IP, &BACnet_IP_Slave_SM,
+          &BACnet_IP_Slave_GAT, &Ethernet_IP, &Ethernet_SM, &Ethernet_GAT})
+        for (QLineEdit* field : row->field)
+            field->setValidator(octet);
+    limit(BACnet_Port_Range, {E_BACnet_IP_Slave_Port});
+    limit(Device_Identifier_Range,
+          {E_BACnet_IP_Slave_Device_Identifier, E_BACnet_MSTP_Slave_Device_Instance});
+    limit(MAC_Address_Range, {E_BACnet_MSTP_Slave_MAC_Address});
+    limit(Max_Master_Range, {E_BACnet_MSTP_Slave_Max_Master});
+    limit(Max_Info_Frames_Range, {E_BACnet_MSTP_Slave_Max_Info_Frame});
+    limit(Network_Range, {E_BACnet_MSTP_Slave_Network});
 }
 
 void TFParGen::buildEthernetConnection() {
