@@ -14,14 +14,24 @@ qsizetype digitCount(long long n) {
 
 } // namespace
 
-NumberFieldValidator::NumberFieldValidator(long long low, long long high, QObject* parent)
+NumberFieldValidator::NumberFieldValidator(long long low, long long high, QObject* parent,
+                                           int maxParts)
     : QValidator(parent), low_(low), high_(high),
-      maxDigits_(std::max(digitCount(low), digitCount(high))) {}
+      maxDigits_(std::max(digitCount(low), digitCount(high))), maxParts_(std::max(maxParts, 1)) {}
 
 QValidator::State NumberFieldValidator::validate(QString& input, int& /*pos*/) const {
+    if (!input.contains(u'.')) return validateNumber(input);
+    const auto parts = QStringView(input).split(u'.');
+    if (parts.size() > maxParts_) return Invalid;
+    for (QStringView part : parts)
+        if (validateNumber(part) == Invalid) return Invalid;
+    return Intermediate;
+}
+
+QValidator::State NumberFieldValidator::validateNumber(QStringView input) const {
     if (input.isEmpty()) return Intermediate;
     const bool negative = input.front() == u'-';
-    const QStringView digits = QStringView(input).mid(negative || input.front() == u'+' ? 1 : 0);
+    const QStringView digits = input.mid(negative || input.front() == u'+' ? 1 : 0);
     if (digits.isEmpty()) return Intermediate; // a sign, the digits still to come
     if (digits.size() > maxDigits_) return Invalid;
     // Only ASCII digits: the checks do not read other scripts' digits.

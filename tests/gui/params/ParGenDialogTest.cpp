@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -644,6 +645,15 @@ TEST_F(ParGenDialog, NumberFieldsTakeOnlyWhatTheCheckCanPass) {
         QTest::keyClicks(field, c.keys);
         EXPECT_EQ(field->text(), c.text) << c.field << " typed " << c.keys;
     }
+
+    // What a field lets through below its range is still refused by the check on OK.
+    setType(1);
+    auto* network = ctl<QLineEdit>(*dialog, "E_BACnet_MSTP_Slave_Network");
+    network->clear();
+    QTest::keyClicks(network, "0");
+    QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(prompter.errors(), QStringList{QString::fromStdString(state.text(946))});
+    EXPECT_FALSE(fs::exists(state.File_ParGen));
 }
 
 TEST_F(ParGenDialog, AHandEditedNumberIsShownAsStoredAndNamedByTheCheck) {
@@ -667,6 +677,30 @@ TEST_F(ParGenDialog, AHandEditedNumberIsShownAsStoredAndNamedByTheCheck) {
     QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(prompter.errors().size(), 1);
+}
+
+TEST_F(ParGenDialog, APastedAddressFillsTheRestOfItsRow) {
+    open();
+    struct Case {
+        int field; // 1 to 4
+        const char* pasted;
+        Octets row;
+    };
+    const Case cases[] = {
+        {1, "10.1.2.3", {"10", "1", "2", "3"}},
+        {1, "10.1.2", {"10", "1", "2", ""}},
+        {3, "1.2", {"", "", "1", "2"}},
+        {2, "10.1.2.3", {"", "", "", ""}}, // more parts than fields left
+        {1, "300.1.1.1", {"", "", "", ""}},
+        {1, "10.1.x.3", {"", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 1; i <= 4; ++i)
+            octet(*dialog, "BACnet_IP_Slave_IP", i)->clear();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        octet(*dialog, "BACnet_IP_Slave_IP", c.field)->paste();
+        EXPECT_EQ(dialog->Values().BACnet_IP, c.row) << c.pasted << " into " << c.field;
+    }
 }
 
 } // namespace kestrion::gui
