@@ -7,15 +7,15 @@
 namespace kestrion {
 namespace {
 
-bool in_range(std::string_view text, long long low, long long high) {
+bool in_range(std::string_view text, NumberRange range) {
     const long long n = number_or_minus_one(text);
-    return n >= low && n <= high;
+    return n >= range.low && n <= range.high;
 }
 
 // Index of the first octet outside 0..255, if any.
 std::optional<int> bad_octet(const Octets& octets) {
     for (int i = 0; i < 4; ++i)
-        if (!in_range(octets[static_cast<size_t>(i)], 0, 255)) return i;
+        if (!in_range(octets[static_cast<size_t>(i)], Octet_Range)) return i;
     return std::nullopt;
 }
 
@@ -27,7 +27,7 @@ std::optional<int> octet_rule(const Octets& octets, int firstText) {
 
 bool valid_bacnet_port(std::string_view text) {
     const long long n = number_or_minus_one(text);
-    return n >= 0 && n <= 65535 && n != 10000 && n != 10001;
+    return in_range(text, BACnet_Port_Range) && n != 10000 && n != 10001;
 }
 
 std::optional<int> first_failing_rule(const ParGen& p) {
@@ -44,11 +44,11 @@ std::optional<int> first_failing_rule(const ParGen& p) {
 
     if (p.is_mstp()) {
         if (Check_Device_Name(p.BACnet_Ser_NAME_STA)) return 940;
-        if (!in_range(p.BACnet_Ser_ID, 0, 127)) return 942;
-        if (!in_range(p.BACnet_Ser_Max_Master, 1, 127)) return 943;
-        if (!in_range(p.BACnet_Ser_Max_Info_Frames, 1, 100)) return 944;
-        if (!in_range(p.BACnet_Ser_DEV_IDE, 0, 4194303)) return 945;
-        if (!in_range(p.BACnet_Ser_Network, 1, 65534)) return 946;
+        if (!in_range(p.BACnet_Ser_ID, MAC_Address_Range)) return 942;
+        if (!in_range(p.BACnet_Ser_Max_Master, Max_Master_Range)) return 943;
+        if (!in_range(p.BACnet_Ser_Max_Info_Frames, Max_Info_Frames_Range)) return 944;
+        if (!in_range(p.BACnet_Ser_DEV_IDE, Device_Identifier_Range)) return 945;
+        if (!in_range(p.BACnet_Ser_Network, Network_Range)) return 946;
         return std::nullopt;
     }
     if (auto t = octet_rule(p.BACnet_IP, 927)) return t;
@@ -57,7 +57,7 @@ std::optional<int> first_failing_rule(const ParGen& p) {
         if (auto t = octet_rule(p.BACnet_GAT, 935)) return t;
     if (!valid_bacnet_port(p.BACnet_PORT)) return 939;
     if (Check_Device_Name(p.BACnet_NAME_STA)) return 940;
-    if (!in_range(p.BACnet_DEV_IDE, 0, 4194303)) return 941;
+    if (!in_range(p.BACnet_DEV_IDE, Device_Identifier_Range)) return 941;
     return std::nullopt;
 }
 

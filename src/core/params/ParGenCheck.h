@@ -10,6 +10,20 @@
 
 namespace kestrion {
 
+// The range a numeric value of the parameter set must lie in to pass the check. The
+// dialog's fields refuse typing that could never get there, so both read them from here.
+struct NumberRange {
+    long long low;
+    long long high;
+};
+inline constexpr NumberRange Octet_Range{0, 255};
+inline constexpr NumberRange BACnet_Port_Range{0, 65535}; // 10000 and 10001 fail as well
+inline constexpr NumberRange Device_Identifier_Range{0, 4194303};
+inline constexpr NumberRange MAC_Address_Range{0, 127};
+inline constexpr NumberRange Max_Master_Range{1, 127};
+inline constexpr NumberRange Max_Info_Frames_Range{1, 100};
+inline constexpr NumberRange Network_Range{1, 65534};
+
 // True when the BACnet device name holds a character other than the ASCII letters and
 // digits (the name is bad); the empty name is not bad.
 bool Check_Device_Name(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include "gui/common/CategoryPanelStack.h"
 #include "gui/common/DialogFrame.h"
+#include "gui/common/NumberFieldValidator.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/TitlePanel.h"
 #include "gui/common/WindowMemory.h"
@@ -133,6 +134,7 @@ TFParGen::TFParGen(const GlobalState& state, Prompter& prompter, QWidget* parent
     chainOctets({&EthConn_Pri_DNS, &EthConn_Sec_DNS});
     chainOctets({&Ethernet_IP, &Ethernet_SM, &Ethernet_GAT});
     chainOctets({&BACnet_IP_Slave_IP, &BACnet_IP_Slave_SM, &BACnet_IP_Slave_GAT});
+    limitNumberFields();
 
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -173,6 +175,51 @@ void TFParGen::chainOctets(std::initializer_list<const OctetRow*> rows) {
             previous = field;
         }
     }
+}
+
+void TFParGen::limitNumberFields() {
+    // Typing is held to what the check can pass; a value loaded from the file is shown as
+    // it stands (setText does not ask the validator), so the check can still name it on OK.
+    const auto limit = [this](NumberRange range, std::initializer_list<QLineEdit*> fields) {
+        auto* validator = new NumberFieldValidator(range.low, range.high, this);
+        for (QLineEdit* field : fields)
+            field->setValidator(validator);
+    };
+    // An octet field also takes a dotted address pasted into it, as many parts as there are
+    // fields from it to the end of its row, and hands the parts on to those fields.
+    std::array<NumberFieldValidator*, 4> octet{};
+    for (size_t i = 0; i < 4; ++i)
+        octet[i] = new NumberFieldValidator(Octet_Range.low, Octet_Range.high, this,
+                                            static_cast<int>(4 - i));
+    for (const OctetRow* row :
+         {&EthConn_Pri_DNS, &EthConn_Sec_DNS, &BACnet_IP_Slave_IP, &BACnet_IP_Slave_SM,
+          &BACnet_IP_Slave_GAT, &Ethernet_IP, &Ethernet_SM, &Ethernet_GAT}) {
+        for (size_t i = 0; i < 4; ++i) {
+            row->field[i]->setValidator(octet[i]);
+            connect(row->field[i], &QLineEdit::textEdited, this,
+                    [this, row, i](const QString& text) {
+                        if (text.contains('.')) spreadAddress(*row, i);
+                    });
+        }
+    }
+    limit(BACnet_Port_Range, {E_BACnet_IP_Slave_Port});
+    limit(Device_Identifier_Range,
+          {E_BACnet_IP_Slave_Device_Identifier, E_BACnet_MSTP_Slave_Device_Instance});
+    limit(MAC_Address_Range, {E_BACnet_MSTP_Slave_MAC_Address});
+    limit(Max_Master_Range, {E_BACnet_MSTP_Slave_Max_Master});
+    limit(Max_Info_Frames_Range, {E_BACnet_MSTP_Slave_Max_Info_Frame});
+    limit(Network_Range, {E_BACnet_MSTP_Slave_Network});
+}
+
+void TFParGen::spreadAddress(const OctetRow& row, size_t first) {
+    const QStringList parts = row.field[first]->text().split('.');
+    // The validator let in no more parts than there are fields left in the row.
+    const size_t count = std::min(static_cast<size_t>(parts.size()), 4 - first);
+    for (size_t i = 0; i < count; ++i)
+        row.field[first + i]->setText(parts[static_cast<qsizetype>(i)]);
+    QLineEdit* last = row.field[first + count - 1];
+    last->setFocus(Qt::OtherFocusReason);
+    last->end(false);
 }
 
 void TFParGen::buildEthernetConnection() {

@@ -62,6 +62,8 @@ private:
     OctetRow makeOctetRow(QWidget* parent, const QString& stem, QWidget* caption, int y);
     void chainOctets(std::initializer_list<const OctetRow*> rows);
     void fitLabelColumn();
+    void limitNumberFields();
+    void spreadAddress(const OctetRow& row, size_t first);
 
     void FormShow();
     // A variant with fewer ports than the one stored hides the channels beyond it from the

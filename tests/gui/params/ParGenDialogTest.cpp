@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -602,6 +603,103 @@ TEST_F(ParGenDialog, ASmallerVariantNamesTheChannelsItHidesBeforeItIsApplied) {
         EXPECT_EQ(prompter.texts("yesNo").size(), c.named ? 2 : 0);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(load_ParGen(state.File_ParGen).values.IOLink_SelectDevice, variant);
+    }
+}
+
+TEST_F(ParGenDialog, NumberFieldsTakeOnlyWhatTheCheckCanPass) {
+    open();
+    struct Case {
+        const char* field;
+        const char* keys;
+        const char* text;
+    };
+    // Each field starts empty; refused keys leave the text as it was.
+    const Case cases[] = {
+        {"E_BACnet_IP_Slave_Port", "47808", "47808"},
+        {"E_BACnet_IP_Slave_Port", "478089", "47808"}, // no sixth digit
+        {"E_BACnet_IP_Slave_Port", "65536", "6553"},   // past the top
+        {"E_BACnet_IP_Slave_Port", "4a7 8,0x8", "47808"},
+        {"E_BACnet_IP_Slave_Port", "+65535", "+65535"}, // the check reads a sign
+        {"E_BACnet_IP_Slave_Port", "-1", "-"},
+        {"E_BACnet_IP_Slave_Port", "-0", "-0"},
+        {"E_BACnet_IP_Slave_Port", "10000", "10000"}, // in range: the check refuses it
+        {"E_BACnet_IP_Slave_Device_Identifier", "41943039", "4194303"},
+        {"E_BACnet_IP_Slave_Device_Identifier", "4194304", "419430"},
+        {"E_BACnet_MSTP_Slave_Device_Instance", "4194304", "419430"},
+        {"E_BACnet_MSTP_Slave_MAC_Address", "128", "12"},
+        {"E_BACnet_MSTP_Slave_MAC_Address", "0127", "012"},
+        {"E_BACnet_MSTP_Slave_Max_Master", "0", "0"}, // below the range: may still grow
+        {"E_BACnet_MSTP_Slave_Max_Master", "01", "01"},
+        {"E_BACnet_MSTP_Slave_Max_Info_Frame", "101", "10"},
+        {"E_BACnet_MSTP_Slave_Max_Info_Frame", "100", "100"},
+        {"E_BACnet_MSTP_Slave_Network", "65535", "6553"},
+        {"E_BACnet_MSTP_Slave_Network", "+-0", "+0"}, // one sign at most
+        {"E_EthConn_Pri_DNS_IP1", "256", "25"},
+        {"E_BACnet_IP_Slave_SM4", "2555", "255"},
+        {"E_Ethernet_GAT2", "1e2", "12"},
+        {"E_BACnet_IP_Slave_GAT4", "19.2", "192"}, // "." is the octet jump, never text
+    };
+    for (const Case& c : cases) {
+        auto* field = ctl<QLineEdit>(*dialog, c.field);
+        field->clear();
+        QTest::keyClicks(field, c.keys);
+        EXPECT_EQ(field->text(), c.text) << c.field << " typed " << c.keys;
+    }
+
+    // What a field lets through below its range is still refused by the check on OK.
+    setType(1);
+    auto* network = ctl<QLineEdit>(*dialog, "E_BACnet_MSTP_Slave_Network");
+    network->clear();
+    QTest::keyClicks(network, "0");
+    QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(prompter.errors(), QStringList{QString::fromStdString(state.text(946))});
+    EXPECT_FALSE(fs::exists(state.File_ParGen));
+}
+
+TEST_F(ParGenDialog, AHandEditedNumberIsShownAsStoredAndNamedByTheCheck) {
+    ParGen stored;
+    stored.BACnet_PORT = "47 808";
+    writeFile(ParGen_xml(stored));
+    const std::string before = file();
+    open();
+    auto* port = ctl<QLineEdit>(*dialog, "E_BACnet_IP_Slave_Port");
+    EXPECT_EQ(port->text(), "47 808");
+    QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(prompter.errors(), QStringList{QString::fromStdString(state.text(939))});
+    EXPECT_EQ(file(), before);
+
+    // The user can mend it in place: keys that still leave it wrong are not refused.
+    QTest::keyClick(port, Qt::Key_End);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(port, Qt::Key_Backspace);
+    QTest::keyClicks(port, "808");
+    EXPECT_EQ(port->text(), "47808");
+    QTest::mouseClick(ctl<QPushButton>(*dialog, "Btn_OK"), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(prompter.errors().size(), 1);
+}
+
+TEST_F(ParGenDialog, APastedAddressFillsTheRestOfItsRow) {
+    open();
+    struct Case {
+        int field; // 1 to 4
+        const char* pasted;
+        Octets row;
+    };
+    const Case cases[] = {
+        {1, "10.1.2.3", {"10", "1", "2", "3"}},
+        {1, "10.1.2", {"10", "1", "2", ""}},
+        {3, "1.2", {"", "", "1", "2"}},
+        {2, "10.1.2.3", {"", "", "", ""}}, // more parts than fields left
+        {1, "300.1.1.1", {"", "", "", ""}},
+        {1, "10.1.x.3", {"", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 1; i <= 4; ++i)
+            octet(*dialog, "BACnet_IP_Slave_IP", i)->clear();
+        QGuiApplication::clipboard()->setText(c.pasted);
+        octet(*dialog, "BACnet_IP_Slave_IP", c.field)->paste();
+        EXPECT_EQ(dialog->Values().BACnet_IP, c.row) << c.pasted << " into " << c.field;
     }
 }
 
