@@ -4,7 +4,7 @@
 #include "cli/FindingLine.h"
 #include "cli/TerminalText.h"
 
-#include "workspace/ProjectChecks.h"
+#include "project/ProjectChecks.h"
 #include "workspace/WorkspacePaths.h"
 #include "workspace/WorkspaceTexts.h"
 
