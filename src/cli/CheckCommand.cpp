@@ -1,10 +1,12 @@
 // kestrion-cli check PROJECT_DIR: the checks the dialogs run before saving, over the files
-// of a project as they are on disk, for scripts and batch commissioning.
+// of a project as they are on disk, then what the map of the internal array warns about, for
+// scripts and batch commissioning.
+#include "cli/ArrayFindingLine.h"
 #include "cli/CliCommands.h"
 #include "cli/FindingLine.h"
 #include "cli/TerminalText.h"
 
-#include "workspace/ProjectChecks.h"
+#include "project/ProjectChecks.h"
 #include "workspace/WorkspacePaths.h"
 #include "workspace/WorkspaceTexts.h"
 
@@ -34,6 +36,17 @@ int run_check(const CliContext& ctx) {
         std::cout << finding_line(f) << "\n";
         anyFinding = true;
         anyError = anyError || f.is_error();
+    }
+    // The map's findings are warnings: two sides that do not meet compile all the same. A
+    // file the map had to leave out is one the checks above refuse with their own message;
+    // the findings of the half left would only bury it (every read object "unfed" when the
+    // channel file is refused), so they are listed over a whole map only.
+    const ArrayModel model = build_array_model(project_files(project), project, texts);
+    if (model.problems.empty()) {
+        for (const ArrayFinding& f : find_array_findings(model)) {
+            std::cout << array_finding_line(model, f) << "\n";
+            anyFinding = true;
+        }
     }
     if (!anyFinding) std::cout << "ok\n";
     return anyError ? Exit_Findings : Exit_Ok;

@@ -1,5 +1,6 @@
 // kestrion-cli map PROJECT_DIR [--json]: who uses which bits of the converter's internal array,
 // and where the two sides do not meet as they should.
+#include "cli/ArrayFindingLine.h"
 #include "cli/CliCommands.h"
 #include "cli/JsonWriter.h"
 #include "cli/TerminalText.h"
@@ -48,22 +49,6 @@ void write_json(const ArrayModel& model, const std::vector<ArrayFinding>& findin
     std::cout << json.str() << "\n";
 }
 
-// warning overlap input byte 14 bit 0: channel 1 process data in "A", channel 2 ...
-void write_lines(const ArrayModel& model, const std::vector<ArrayFinding>& findings) {
-    for (const ArrayFinding& f : findings) {
-        std::string line = "warning " + std::string(kind_name(f.kind)) + " " +
-                           std::string(area_name(f.area)) + " byte " +
-                           std::to_string(f.first_bit / 8) + " bit " +
-                           std::to_string(f.first_bit % 8) + ":";
-        const char* separator = " ";
-        for (const std::size_t i : f.users) {
-            line += separator + model.users[i].words;
-            separator = ", ";
-        }
-        std::cout << terminal_text(line) << "\n";
-    }
-}
-
 } // namespace
 
 int run_map(const CliContext& ctx) {
@@ -101,7 +86,8 @@ int run_map(const CliContext& ctx) {
     if (json)
         write_json(model, findings);
     else
-        write_lines(model, findings);
+        for (const ArrayFinding& f : findings)
+            std::cout << array_finding_line(model, f) << "\n";
     return findings.empty() && model.problems.empty() ? Exit_Ok : Exit_Findings;
 }
 

@@ -12,7 +12,8 @@ constexpr std::string_view kUsage = R"(Usage: kestrion-cli [--workspace DIR] COM
 
 Commands:
   check PROJECT_DIR                  check a project's files; prints "error NNNN: ...",
-                                     "warning NNNN: ..." or "ok"; exit 1 when an error was found
+                                     "warning NNNN: ...", then the map's warnings (as map
+                                     prints them), or "ok"; exit 1 when an error was found
   ede PROJECT_DIR OUTFILE            write the project's EDE file to exactly OUTFILE
   compile PROJECT_DIR [--stddef DIR] compile the device image into PROJECT_DIR/bin/bank1.bin
                                      and bank2.bin; prints each file with its size, notices

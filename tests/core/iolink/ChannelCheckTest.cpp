@@ -5,8 +5,8 @@
 #include "iolink/ChannelPlacement.h"
 #include "IolinkFixtures.h"
 #include "platform/AtomicFile.h"
+#include "project/ProjectChecks.h"
 #include "TempDir.h"
-#include "workspace/ProjectChecks.h"
 #include "workspace/WorkspacePaths.h"
 
 #include <gtest/gtest.h>

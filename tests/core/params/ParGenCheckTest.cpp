@@ -1,7 +1,7 @@
 #include "params/ParGenCheck.h"
 #include "platform/AtomicFile.h"
+#include "project/ProjectChecks.h"
 #include "TempDir.h"
-#include "workspace/ProjectChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "workspace/ProjectChecks.h"
+#include "project/ProjectChecks.h"
 
 #include "bacnet/DistributionTable.h"
 #include "bacnet/ObjectTableCheck.h"

@@ -8,8 +8,8 @@
 #include "iolink/ChannelCheck.h"
 #include "iolink/ChannelFile.h"
 #include "iolink/ChannelPlacement.h"
+#include "project/ProjectChecks.h"
 #include "TempDir.h"
-#include "workspace/ProjectChecks.h"
 
 #include <gtest/gtest.h>
 
