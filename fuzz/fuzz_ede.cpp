@@ -1,8 +1,11 @@
 // EDE export from BACnet_Slave_SetAccess.xml: any bytes build without a crash; a built file
 // is Windows-1252 text of CR LF lines only, the seven header lines and one line per row of
 // both sections, whatever the project name and the device instance hold; the project name
-// in the first line keeps no control character.
+// in the first line keeps no control character. The official layout from the same bytes:
+// the same objects (plus the device object), every line of 16 fields when quoted fields are
+// read as spreadsheets read them, whichever separator.
 #include "bacnet/EdeFile.h"
+#include "bacnet/EdeOfficial.h"
 #include "xml/XmlRows.h"
 #include "xml/XmlText.h"
 
@@ -30,6 +33,38 @@ long long crlf_lines(const std::string& bytes) {
     return !bytes.empty() && bytes.back() == '\n' ? lines : -1;
 }
 
+// Whether every line of `bytes` has `columns` fields (quotes respected).
+bool every_line_has(const std::string& bytes, char separator, int columns) {
+    int fields = 1;
+    bool quoted = false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '"') {
+            quoted = !quoted; // a doubled quote toggles twice
+        } else if (!quoted && c == separator) {
+            ++fields;
+        } else if (!quoted && c == '\r') {
+            if (fields != columns) return false;
+            fields = 1;
+        }
+    }
+    return !quoted;
+}
+
+void check_official(std::string_view bytes, const kestrion::EdeSettings& settings, std::size_t rows,
+                    const kestrion::TextTable& texts) {
+    for (const char separator : {';', ','}) {
+        const kestrion::EdeOfficialFiles files =
+            kestrion::build_ede_official(bytes, settings, texts, separator);
+        if (files.failure || files.objects != rows) __builtin_trap();
+        if (crlf_lines(files.main) != 9 + static_cast<long long>(rows)) __builtin_trap();
+        if (!every_line_has(files.main, separator, 16)) __builtin_trap();
+        if (!every_line_has(files.stateTexts, separator, 17)) __builtin_trap();
+        if (!every_line_has(files.units, separator, 2)) __builtin_trap();
+        if (!every_line_has(files.objTypes, separator, 2)) __builtin_trap();
+    }
+}
+
 // `outside`: the bytes are also the project name and the device instance.
 void check(std::string_view bytes, bool outside, const kestrion::TextTable& texts) {
     kestrion::EdeSettings settings;
@@ -53,6 +88,8 @@ void check(std::string_view bytes, bool outside, const kestrion::TextTable& text
     const auto rows = kestrion::read_rows(root.child("BACnet_in_Read")).size() +
                       kestrion::read_rows(root.child("BACnet_in_Write")).size();
     if (crlf_lines(built.bytes) != 7 + static_cast<long long>(rows)) __builtin_trap();
+    settings.device_name = settings.project_name;
+    check_official(bytes, settings, rows, texts);
 }
 
 } // namespace

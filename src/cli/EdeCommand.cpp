@@ -1,5 +1,6 @@
-// kestrion-cli ede PROJECT_DIR OUTFILE: the EDE file of a project, for building-automation
-// tools, written to exactly the file named.
+// kestrion-cli ede PROJECT_DIR OUTFILE [--official] [--separator ,]: the EDE file of a
+// project, for building-automation tools, written to exactly the file named; with
+// --official in the B.I.G.-EU layout 2.2 with its companion files beside it.
 #include "cli/CliCommands.h"
 #include "cli/FindingLine.h"
 
@@ -8,27 +9,59 @@
 #include "workspace/WorkspaceTexts.h"
 
 #include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace kestrion::cli {
 
 int run_ede(const CliContext& ctx) {
     namespace fs = std::filesystem;
-    if (ctx.args.size() != 2) {
+    std::vector<std::string> paths;
+    bool official = false;
+    std::optional<char> separator;
+    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
+        const std::string& arg = ctx.args[i];
+        if (arg == "--official") {
+            official = true;
+        } else if (arg == "--separator") {
+            if (i + 1 == ctx.args.size() || (ctx.args[i + 1] != ";" && ctx.args[i + 1] != ",")) {
+                std::cerr << "kestrion-cli: --separator takes \";\" or \",\"\n";
+                return Exit_Usage;
+            }
+            separator = ctx.args[++i][0];
+        } else {
+            paths.push_back(arg);
+        }
+    }
+    if (paths.size() != 2) {
         std::cerr << "kestrion-cli: ede needs a project folder and an output file (see --help)\n";
         return Exit_Usage;
     }
-    const fs::path project = text_path(ctx.args[0]);
+    if (separator && !official) {
+        std::cerr << "kestrion-cli: --separator applies to the --official layout only\n";
+        return Exit_Usage;
+    }
+    const fs::path project = text_path(paths[0]);
     std::error_code ec;
     if (!fs::is_directory(project, ec)) {
-        std::cerr << "kestrion-cli: '" << terminal_text(ctx.args[0])
-                  << "' is not a project folder\n";
+        std::cerr << "kestrion-cli: '" << terminal_text(paths[0]) << "' is not a project folder\n";
+        return Exit_Usage;
+    }
+    const fs::path out = text_path(paths[1]);
+    // The companion files are named after the main file's name.
+    if (official && !out.has_filename()) {
+        std::cerr << "kestrion-cli: '" << terminal_text(paths[1]) << "' names no file\n";
         return Exit_Usage;
     }
     // The project's name is its folder's name, as the configurator shows it.
     const fs::path folder = project.has_filename() ? project : project.parent_path();
     const std::string name = path_text(fs::weakly_canonical(folder, ec).filename());
     const TextTable texts = workspace_texts(ctx.workspace);
-    if (const auto done = export_ede(project, name, text_path(ctx.args[1]), texts); done.failure) {
+    const EdeExport done =
+        official ? export_ede_official(project, name, out, texts, separator.value_or(';'))
+                 : export_ede(project, name, out, texts);
+    if (done.failure) {
         std::cerr << "kestrion-cli: " << finding_line(*done.failure) << "\n";
         return Exit_Findings;
     }

@@ -15,6 +15,9 @@ Commands:
                                      "warning NNNN: ...", then the map's warnings (as map
                                      prints them), or "ok"; exit 1 when an error was found
   ede PROJECT_DIR OUTFILE            write the project's EDE file to exactly OUTFILE
+    [--official] [--separator ,]     in the B.I.G.-EU layout 2.2 with its companion files
+                                     (_ObjTypes, _Units, _StateTexts) beside OUTFILE;
+                                     fields separated by ";" or ","
   compile PROJECT_DIR [--stddef DIR] compile the device image into PROJECT_DIR/bin/bank1.bin
                                      and bank2.bin; prints each file with its size, notices
                                      on stderr; exit 1 when the project cannot be compiled

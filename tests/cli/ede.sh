@@ -72,6 +72,49 @@ head -1 "$tmp/odd.csv" | grep -q $'^PROJECT_NAME; Tavrin--Pl?\\[2Jant?X;;;;;;\r$
 grep -q 'Pl\\x1b\[2Jant\\x09X/none' "$tmp/err" || fail "odd name escaped on stderr: $(od -c "$tmp/err")"
 ! grep -q $'\033' "$tmp/err" || fail "no raw escape on stderr"
 
+# The official layout: 16 fields on every line, the companion files beside the main file.
+printf '<Par_Gen><BACnet_DEV_IDE>1001</BACnet_DEV_IDE></Par_Gen>' >"$tmp/Plant1/ParGen.xml"
+printf '<BACnet_to_Modbus><BACnet_in_Read><row Data_Type="Binary Input" Eng_Unit="95" Position="12" Bit="0" Length="2" Mnemonic="Door, front"/></BACnet_in_Read><BACnet_in_Write><row Data_Type="Multi State Output" Eng_Unit="95" Position="3" Bit="0" Length="1" Mnemonic="Mode"/></BACnet_in_Write></BACnet_to_Modbus>' \
+    >"$tmp/Plant1/BACnet_Slave_SetAccess.xml"
+for sep in ';' ','; do
+    rm -rf "$tmp/off" && mkdir "$tmp/off"
+    args=(--official)
+    [ "$sep" = ';' ] || args+=(--separator "$sep")
+    "$cli" --workspace "$tmp/ws" ede "$tmp/Plant1" "$tmp/off/Plant1_EDE.csv" "${args[@]}" || fail "official $sep: exit 0"
+    [ "$(ls "$tmp/off" | sort | tr '\n' ' ')" = "Plant1_EDE.csv Plant1_ObjTypes.csv Plant1_StateTexts.csv Plant1_Units.csv " ] \
+        || fail "official $sep: companion files: $(ls "$tmp/off")"
+    main="$tmp/off/Plant1_EDE.csv"
+    head -1 "$main" | grep -q "^#Engineering-Data-Exchange - B.I.G.-EU" || fail "official $sep: first line"
+    grep -q "^VERSION_OF_LAYOUT${sep}2.2${sep}" "$main" || fail "official $sep: layout 2.2"
+    [ "$(grep -c $'\r$' "$main")" -eq "$(wc -l <"$main")" ] || fail "official $sep: CR LF"
+    [ "$(wc -l <"$main")" -eq 11 ] || fail "official $sep: eight header lines, the device and two objects"
+    # Fields with the separator are quoted; an unquoted count finds 15 separators a line.
+    bad=$(sed 's/"[^"]*"//g' "$main" | tr -d '\r' | awk -F"$sep" 'NF != 16' | head -1)
+    [ -z "$bad" ] || fail "official $sep: not 16 fields: $bad"
+    grep -q "${sep}IN 12.0 len 2"$'\r$' "$main" || fail "official $sep: read address"
+    grep -q "^1001_Mode_0${sep}1001${sep}Mode${sep}14${sep}0${sep}Mode${sep}${sep}${sep}${sep}Y${sep}${sep}${sep}${sep}1${sep}95${sep}OUT 3.0 len 1"$'\r$' "$main" \
+        || fail "official $sep: write object line"
+    grep -q "^95${sep}no-units"$'\r$' "$tmp/off/Plant1_Units.csv" || fail "official $sep: units"
+    grep -q "^14${sep}Multi-state Output"$'\r$' "$tmp/off/Plant1_ObjTypes.csv" || fail "official $sep: types"
+done
+grep -q '^"1001_Door, front_0",1001,"Door, front",3,' "$tmp/off/Plant1_EDE.csv" || fail "a field with the separator is quoted"
+"$cli" --workspace "$tmp/ws" ede "$tmp/Plant1" "$tmp/plain.csv" || fail "default layout: exit 0"
+grep -q $'^1001_Door, front_0;1001;Door, front;3;0;Door, front;95;\r$' "$tmp/plain.csv" || fail "the default layout is unchanged"
+# Refusals: a wrong separator, a separator without --official; and nothing written when
+# the export fails.
+"$cli" --workspace "$tmp/ws" ede "$tmp/Plant1" "$tmp/x.csv" --official --separator '|' 2>/dev/null
+[ $? -eq 2 ] || fail "a separator other than ; or , is a usage error"
+"$cli" --workspace "$tmp/ws" ede "$tmp/Plant1" "$tmp/x.csv" --separator , 2>/dev/null
+[ $? -eq 2 ] || fail "--separator without --official is a usage error"
+[ ! -e "$tmp/x.csv" ] || fail "nothing written on a usage error"
+printf '<BACnet_to_Modbus><BACnet_in_Read><row Data_Type="Analog Input"/></BACnet_in_Read></BACnet_to_Modbus>' \
+    >"$tmp/Plant1/BACnet_Slave_SetAccess.xml"
+rm -rf "$tmp/off" && mkdir "$tmp/off"
+"$cli" --workspace "$tmp/ws" ede "$tmp/Plant1" "$tmp/off/P.csv" --official 2>"$tmp/err"
+[ $? -eq 1 ] || fail "official: incomplete row exits 1"
+[ -z "$(ls -A "$tmp/off")" ] || fail "official: nothing written from an incomplete file: $(ls "$tmp/off")"
+grep -q "error 2165" "$tmp/err" || fail "official: the reason is told"
+
 "$cli" --workspace "$tmp/ws" ede "$tmp/Plant1" 2>/dev/null; [ $? -eq 2 ] || fail "missing output file is a usage error"
 "$cli" --workspace "$tmp/ws" ede "$tmp/none" "$tmp/x.csv" 2>/dev/null; [ $? -eq 2 ] || fail "missing project is a usage error"
 echo ok

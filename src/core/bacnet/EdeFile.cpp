@@ -49,19 +49,15 @@ std::string two_digits(int n) {
     return text;
 }
 
-// A field's text as it can stand inside one line: an importer reads the file line by line,
-// so a line break in a hand-edited value ("&#10;" in an attribute, a multi-line element)
-// is written as a space, as a literal line break in an attribute reads.
-std::string one_line(std::string text) {
+} // namespace
+
+std::string ede_one_line(std::string text) {
     for (char& c : text)
         if (c == '\r' || c == '\n') c = ' ';
     return text;
 }
 
-// The project's name comes from a folder name, which may hold any character but "/": a
-// control character (an escape sequence, a tab, a line break) is written as "?", as the
-// characters Windows-1252 cannot hold are.
-std::string printable_name(const std::string& name) {
+std::string ede_printable_name(const std::string& name) {
     std::string out;
     out.reserve(name.size());
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -80,12 +76,16 @@ std::string printable_name(const std::string& name) {
     return out;
 }
 
+std::string ede_time_text(const EdeTimeStamp& t) {
+    return two_digits(t.hour) + ":" + two_digits(t.minute) + ":" + two_digits(t.second) + " " +
+           two_digits(t.day) + "/" + two_digits(t.month) + "/" + std::to_string(t.year);
+}
+
+namespace {
+
 std::string header(const EdeSettings& s) {
-    const EdeTimeStamp& t = s.time;
-    const std::string stamp = two_digits(t.hour) + ":" + two_digits(t.minute) + ":" +
-                              two_digits(t.second) + " " + two_digits(t.day) + "/" +
-                              two_digits(t.month) + "/" + std::to_string(t.year);
-    return "PROJECT_NAME; Tavrin--" + printable_name(s.project_name) +
+    const std::string stamp = ede_time_text(s.time);
+    return "PROJECT_NAME; Tavrin--" + ede_printable_name(s.project_name) +
            ";;;;;;\r\n"
            "VERSION_OF_REFERENCEFILE;1.0;;;;;;\r\n"
            "TIMESTAMP_OF_LAST_CHANGE;" +
@@ -130,7 +130,7 @@ EdeBuild build(const ProjectDocument& document, const EdeSettings& settings,
     std::size_t objects = 0;
     std::map<int, long long> instances; // per type number, across both sections
     const size_t nameLength = settings.desc32 ? 32 : 16;
-    const std::string device = one_line(settings.device_instance);
+    const std::string device = ede_one_line(settings.device_instance);
     const std::pair<const char*, int> sections[] = {{"BACnet_in_Read", 2108},
                                                     {"BACnet_in_Write", 2109}};
     for (const auto& [element, sectionText] : sections) {
@@ -148,11 +148,11 @@ EdeBuild build(const ProjectDocument& document, const EdeSettings& settings,
                 }
             const int type = Object_Type_Code(row.value("Data_Type"));
             const std::string instance = std::to_string(instances[type]++);
-            const std::string mnemonic = one_line(row.value("Mnemonic"));
+            const std::string mnemonic = ede_one_line(row.value("Mnemonic"));
             const std::string name = utf8_prefix(mnemonic, nameLength);
             text += device + "_" + mnemonic + "_" + instance + ";" + device + ";" + name + ";" +
                     std::to_string(type) + ";" + instance + ";" + name + ";" +
-                    one_line(row.value("Eng_Unit")) + ";\r\n";
+                    ede_one_line(row.value("Eng_Unit")) + ";\r\n";
             ++objects;
         }
     }

@@ -20,9 +20,23 @@ struct EdeTimeStamp {
 };
 EdeTimeStamp current_time_stamp();
 
+// The time stamp as both layouts write it: 09:05:03 07/04/2024.
+std::string ede_time_text(const EdeTimeStamp& time);
+
+// A field's text as it can stand inside one line: an importer reads the file line by line,
+// so a line break in a hand-edited value ("&#10;" in an attribute, a multi-line element)
+// is written as a space, as a literal line break in an attribute reads.
+std::string ede_one_line(std::string text);
+
+// The project's name comes from a folder name, which may hold any character but "/": a
+// control character (an escape sequence, a tab, a line break) is written as "?", as the
+// characters Windows-1252 cannot hold are.
+std::string ede_printable_name(const std::string& name);
+
 // What the export takes from outside the object file.
 struct EdeSettings {
     std::string project_name;
+    std::string device_name;           // the device object's name (official layout only)
     std::string device_instance = "1"; // the parameter set's device instance as written
     bool desc32 = false;               // 32-character names instead of 16
     EdeTimeStamp time;

@@ -25,4 +25,12 @@ EdeExport export_ede(const std::filesystem::path& projectDir, const std::string&
                      const std::filesystem::path& outFile, const TextTable& texts,
                      const EdeTimeStamp& time = current_time_stamp());
 
+// The same in the official layout 2.2 (EdeOfficial.h) with `separator` between fields:
+// `outFile` and its three companion files beside it (ede_companion_names) are written as
+// one set, so a failure leaves none of them changed. The file name must not be empty.
+EdeExport export_ede_official(const std::filesystem::path& projectDir,
+                              const std::string& projectName, const std::filesystem::path& outFile,
+                              const TextTable& texts, char separator = ';',
+                              const EdeTimeStamp& time = current_time_stamp());
+
 } // namespace kestrion
