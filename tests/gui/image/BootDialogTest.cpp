@@ -399,8 +399,12 @@ TEST_F(BootDialog, AParameterFileThatCannotBeWrittenStopsTheUpdate) {
 }
 
 TEST_F(BootDialog, WindowsKeepRunningButTakeNoInputWhileItWaits) {
-    // The device answers each request after 40 ms; the updater runs for 1.5 s.
+    // The device answers each request after four looks (about 40 ms); the updater runs for
+    // 1.5 s. The wait for an answer is long, so that a loaded machine, where a look takes
+    // longer, never counts the answer as missing.
     echo->looks_before_reply = 4;
+    dialog->setPingTiming(
+        {std::chrono::seconds{60}, std::chrono::seconds{30}, std::chrono::milliseconds{10}, 2});
     writeUpdater("#!/bin/sh\nsleep 1.5\necho done > \"$(dirname \"$0\")/started.txt\"\n");
     dialog->show();
     struct Seen {
