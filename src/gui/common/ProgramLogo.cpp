@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
+#include <algorithm>
+
 namespace kestrion::gui {
 
 ProgramLogo::ProgramLogo(QWidget* parent) : QAbstractButton(parent) {
@@ -17,20 +19,26 @@ ProgramLogo::ProgramLogo(QWidget* parent) : QAbstractButton(parent) {
     connect(this, &QAbstractButton::clicked, this, [] { openHomePage(); });
 }
 
-void ProgramLogo::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void paintProgramLogo(QPainter& painter, const QRectF& square, const QColor& fill) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF square = QRectF(rect()).adjusted(3, 3, -3, -3);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(isDown() ? titleGrey().darker(130) : titleGrey());
+    painter.setBrush(fill);
     painter.drawRoundedRect(square, square.width() / 5, square.height() / 5);
 
     QFont letter = baseFont();
     letter.setBold(true);
-    letter.setPixelSize(static_cast<int>(square.height() * 0.66));
+    letter.setPixelSize(std::max(1, static_cast<int>(square.height() * 0.66)));
     painter.setFont(letter);
     painter.setPen(windowBackground());
     painter.drawText(square, Qt::AlignCenter, QStringLiteral("K"));
+    painter.restore();
+}
+
+void ProgramLogo::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintProgramLogo(painter, QRectF(rect()).adjusted(3, 3, -3, -3),
+                     isDown() ? titleGrey().darker(130) : titleGrey());
 
     if (hasFocus()) {
         QStyleOptionFocusRect option;
