@@ -128,12 +128,28 @@ EdeBuild build(const ProjectDocument& document, const EdeSettings& settings,
 
     std::string text = header(settings);
     std::size_t objects = 0;
-    std::map<int, long long> instances; // per type number, across both sections
     const size_t nameLength = settings.desc32 ? 32 : 16;
     const std::string device = ede_one_line(settings.device_instance);
+    auto failure = for_each_ede_object(document, texts, [&](const EdeObject& o) {
+        const std::string name = utf8_prefix(o.mnemonic, nameLength);
+        text += device + "_" + o.mnemonic + "_" + o.instance + ";" + device + ";" + name + ";" +
+                std::to_string(o.type) + ";" + o.instance + ";" + name + ";" +
+                ede_one_line(o.values.value("Eng_Unit")) + ";\r\n";
+        ++objects;
+    });
+    if (failure) return {{}, std::move(failure)};
+    return {encode_windows_1252(text), std::nullopt, objects};
+}
+
+} // namespace
+
+std::optional<Finding> for_each_ede_object(const ProjectDocument& document, const TextTable& texts,
+                                           const std::function<void(const EdeObject&)>& visit) {
+    std::map<int, long long> instances; // per type number, across both sections
     const std::pair<const char*, int> sections[] = {{"BACnet_in_Read", 2108},
                                                     {"BACnet_in_Write", 2109}};
     for (const auto& [element, sectionText] : sections) {
+        const bool write = sectionText == 2109;
         const std::vector<XmlRow> rows = read_rows(document.root().child(element));
         for (size_t r = 0; r < rows.size(); ++r) {
             const XmlRow& row = rows[r];
@@ -142,24 +158,17 @@ EdeBuild build(const ProjectDocument& document, const EdeSettings& settings,
                     Finding f = make_finding(
                         texts, 2165, Severity::Error,
                         {static_cast<long long>(r + 1), texts[sectionText], std::string(needed)});
-                    f.page = sectionText == 2108 ? 0 : 1;
+                    f.page = write ? 1 : 0;
                     f.row = static_cast<int>(r);
-                    return {{}, std::move(f)};
+                    return f;
                 }
             const int type = Object_Type_Code(row.value("Data_Type"));
-            const std::string instance = std::to_string(instances[type]++);
-            const std::string mnemonic = ede_one_line(row.value("Mnemonic"));
-            const std::string name = utf8_prefix(mnemonic, nameLength);
-            text += device + "_" + mnemonic + "_" + instance + ";" + device + ";" + name + ";" +
-                    std::to_string(type) + ";" + instance + ";" + name + ";" +
-                    ede_one_line(row.value("Eng_Unit")) + ";\r\n";
-            ++objects;
+            visit({write, r, row, type, std::to_string(instances[type]++),
+                   ede_one_line(row.value("Mnemonic"))});
         }
     }
-    return {encode_windows_1252(text), std::nullopt, objects};
+    return std::nullopt;
 }
-
-} // namespace
 
 EdeBuild Build_EDE_File(const std::filesystem::path& objectFile, const EdeSettings& settings,
                         const TextTable& texts) {

@@ -2,13 +2,17 @@
 #include "base/Finding.h"
 #include "base/Result.h"
 #include "texts/TextTable.h"
+#include "xml/XmlRows.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace kestrion {
+
+struct ProjectDocument;
 
 // The BACnet object type number of a Data Type name (trimmed, without regard to case); 0
 // for a name it does not know.
@@ -32,6 +36,21 @@ std::string ede_one_line(std::string text);
 // control character (an escape sequence, a tab, a line break) is written as "?", as the
 // characters Windows-1252 cannot hold are.
 std::string ede_printable_name(const std::string& name);
+
+// One object as both layouts list it: its table, its row, its type number, its instance
+// (counted per type across both tables) and its Mnemonic on one line.
+struct EdeObject {
+    bool write;
+    std::size_t row; // from 0, in its table
+    const XmlRow& values;
+    int type;
+    std::string instance;
+    std::string mnemonic;
+};
+// Hands every `row` of the read section, then of the write section, to `visit`; stops at
+// the first row without Data_Type, Eng_Unit or Mnemonic and gives the finding that names it.
+std::optional<Finding> for_each_ede_object(const ProjectDocument& document, const TextTable& texts,
+                                           const std::function<void(const EdeObject&)>& visit);
 
 // What the export takes from outside the object file.
 struct EdeSettings {

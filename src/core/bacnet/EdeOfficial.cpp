@@ -126,51 +126,33 @@ EdeOfficialFiles build(const ProjectDocument& document, const EdeSettings& setti
     std::set<int> types{kDeviceType};
     std::set<long long> units;
     int stateTexts = 0;
-    std::map<int, long long> instances; // per type number, across both sections
     const size_t nameLength = settings.desc32 ? 32 : 16;
-    const std::pair<const char*, int> sections[] = {{"BACnet_in_Read", 2108},
-                                                    {"BACnet_in_Write", 2109}};
-    for (const auto& [element, sectionText] : sections) {
-        const bool write = sectionText == 2109;
-        const std::vector<XmlRow> rows = read_rows(document.root().child(element));
-        for (size_t r = 0; r < rows.size(); ++r) {
-            const XmlRow& row = rows[r];
-            for (const char* needed : {"Data_Type", "Eng_Unit", "Mnemonic"})
-                if (!row.has(needed)) {
-                    Finding f = make_finding(
-                        texts, 2165, Severity::Error,
-                        {static_cast<long long>(r + 1), texts[sectionText], std::string(needed)});
-                    f.page = write ? 1 : 0;
-                    f.row = static_cast<int>(r);
-                    return {{}, {}, {}, {}, std::move(f), 0};
-                }
-            const int type = Object_Type_Code(row.value("Data_Type"));
-            types.insert(type);
-            const std::string instance = std::to_string(instances[type]++);
-            const std::string mnemonic = ede_one_line(row.value("Mnemonic"));
-            const std::string name = utf8_prefix(mnemonic, nameLength);
-            std::string keyname = device + "_" + mnemonic + "_" + instance;
-            if (keynames.count(keyname)) {
-                keyname += "_" + std::to_string(type);
-                const std::string base = keyname;
-                for (int n = 2; keynames.count(keyname); ++n)
-                    keyname = base + "_" + std::to_string(n);
-            }
-            keynames.insert(keyname);
-            const std::string unitText(trim(row.value("Eng_Unit")));
-            std::string unit;
-            if (const auto code = parse_integer(unitText); code && *code >= 0) {
-                unit = std::to_string(*code);
-                units.insert(*code);
-            }
-            const std::string stateText =
-                is_multi_state(type) ? std::to_string(++stateTexts) : std::string();
-            text += w.line({keyname, device, name, std::to_string(type), instance, name, "", "", "",
-                            write ? "Y" : "N", "", "", "", stateText, unit, address(write, row)},
-                           kColumns);
-            ++files.objects;
+    auto failure = for_each_ede_object(document, texts, [&](const EdeObject& o) {
+        types.insert(o.type);
+        const std::string name = utf8_prefix(o.mnemonic, nameLength);
+        std::string keyname = device + "_" + o.mnemonic + "_" + o.instance;
+        if (keynames.count(keyname)) {
+            keyname += "_" + std::to_string(o.type);
+            const std::string base = keyname;
+            for (int n = 2; keynames.count(keyname); ++n)
+                keyname = base + "_" + std::to_string(n);
         }
-    }
+        keynames.insert(keyname);
+        const std::string unitText(trim(o.values.value("Eng_Unit")));
+        std::string unit;
+        if (const auto code = parse_integer(unitText); code && *code >= 0) {
+            unit = std::to_string(*code);
+            units.insert(*code);
+        }
+        const std::string stateText =
+            is_multi_state(o.type) ? std::to_string(++stateTexts) : std::string();
+        text +=
+            w.line({keyname, device, name, std::to_string(o.type), o.instance, name, "", "", "",
+                    o.write ? "Y" : "N", "", "", "", stateText, unit, address(o.write, o.values)},
+                   kColumns);
+        ++files.objects;
+    });
+    if (failure) return {{}, {}, {}, {}, std::move(failure), 0};
     files.main = encode_windows_1252(text);
 
     std::string objTypes = w.line({"#Encoding of BACnet Object Types"}, 2);
