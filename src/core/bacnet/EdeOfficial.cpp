@@ -132,10 +132,16 @@ EdeOfficialFiles build(const ProjectDocument& document, const EdeSettings& setti
         const std::string name = utf8_prefix(o.mnemonic, nameLength);
         std::string keyname = device + "_" + o.mnemonic + "_" + o.instance;
         if (keynames.count(keyname)) {
-            keyname += "_" + std::to_string(o.type);
+            // Appended piece by piece: g++ 12 takes "_" + a temporary string for an
+            // overlapping copy when it optimises (-Wrestrict).
+            keyname += '_';
+            keyname += std::to_string(o.type);
             const std::string base = keyname;
-            for (int n = 2; keynames.count(keyname); ++n)
-                keyname = base + "_" + std::to_string(n);
+            for (int n = 2; keynames.count(keyname); ++n) {
+                keyname = base;
+                keyname += '_';
+                keyname += std::to_string(n);
+            }
         }
         keynames.insert(keyname);
         const std::string unitText(trim(o.values.value("Eng_Unit")));
