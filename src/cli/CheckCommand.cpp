@@ -4,6 +4,7 @@
 #include "cli/ArrayFindingLine.h"
 #include "cli/CliCommands.h"
 #include "cli/FindingLine.h"
+#include "cli/ProjectFolder.h"
 #include "cli/TerminalText.h"
 
 #include "project/ProjectChecks.h"
@@ -21,13 +22,9 @@ int run_check(const CliContext& ctx) {
         std::cerr << "kestrion-cli: check needs exactly one project folder (see --help)\n";
         return Exit_Usage;
     }
-    const fs::path project = ctx.args.front();
-    std::error_code ec;
-    if (!fs::is_directory(project, ec)) {
-        std::cerr << "kestrion-cli: '" << terminal_text(project.string())
-                  << "' is not a project folder\n";
-        return Exit_Usage;
-    }
+    const auto folder = project_folder(ctx.args.front());
+    if (!folder) return Exit_Usage;
+    const fs::path& project = *folder;
     const TextTable texts = workspace_texts(ctx.workspace);
     bool anyError = false;
     bool anyFinding = false;

@@ -2,6 +2,7 @@
 // bin/bank1.bin and bin/bank2.bin inside it, as the configurator writes it before an update.
 #include "cli/CliCommands.h"
 #include "cli/FindingLine.h"
+#include "cli/ProjectFolder.h"
 
 #include "base/PathText.h"
 #include "image/Compile.h"
@@ -34,12 +35,9 @@ int run_compile(const CliContext& ctx) {
         std::cerr << "kestrion-cli: compile needs a project folder (see --help)\n";
         return Exit_Usage;
     }
-    const fs::path dir = text_path(project);
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        std::cerr << "kestrion-cli: '" << terminal_text(project) << "' is not a project folder\n";
-        return Exit_Usage;
-    }
+    const auto folder = project_folder(project);
+    if (!folder) return Exit_Usage;
+    const fs::path& dir = *folder;
     const TextTable texts = workspace_texts(ctx.workspace);
     const auto image =
         Compile_Configuration(project_files(dir), dir, stddef, texts, Get_Decimal_Separator());

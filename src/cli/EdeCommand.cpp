@@ -3,6 +3,7 @@
 // --official in the B.I.G.-EU layout 2.2 with its companion files beside it.
 #include "cli/CliCommands.h"
 #include "cli/FindingLine.h"
+#include "cli/ProjectFolder.h"
 
 #include "base/PathText.h"
 #include "workspace/EdeExport.h"
@@ -42,12 +43,9 @@ int run_ede(const CliContext& ctx) {
         std::cerr << "kestrion-cli: --separator applies to the --official layout only\n";
         return Exit_Usage;
     }
-    const fs::path project = text_path(paths[0]);
-    std::error_code ec;
-    if (!fs::is_directory(project, ec)) {
-        std::cerr << "kestrion-cli: '" << terminal_text(paths[0]) << "' is not a project folder\n";
-        return Exit_Usage;
-    }
+    const auto given = project_folder(paths[0]);
+    if (!given) return Exit_Usage;
+    const fs::path& project = *given;
     const fs::path out = text_path(paths[1]);
     // The companion files are named after the main file's name.
     if (official && !out.has_filename()) {
@@ -56,6 +54,7 @@ int run_ede(const CliContext& ctx) {
     }
     // The project's name is its folder's name, as the configurator shows it.
     const fs::path folder = project.has_filename() ? project : project.parent_path();
+    std::error_code ec;
     const std::string name = path_text(fs::weakly_canonical(folder, ec).filename());
     const TextTable texts = workspace_texts(ctx.workspace);
     const EdeExport done =

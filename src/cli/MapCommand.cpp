@@ -3,6 +3,7 @@
 #include "cli/ArrayFindingLine.h"
 #include "cli/CliCommands.h"
 #include "cli/JsonWriter.h"
+#include "cli/ProjectFolder.h"
 #include "cli/TerminalText.h"
 
 #include "array/ArrayFindings.h"
@@ -69,12 +70,9 @@ int run_map(const CliContext& ctx) {
         std::cerr << "kestrion-cli: map needs a project folder (see --help)\n";
         return Exit_Usage;
     }
-    const fs::path dir = text_path(project);
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-        std::cerr << "kestrion-cli: '" << terminal_text(project) << "' is not a project folder\n";
-        return Exit_Usage;
-    }
+    const auto folder = project_folder(project);
+    if (!folder) return Exit_Usage;
+    const fs::path& dir = *folder;
     const ArrayModel model =
         build_array_model(project_files(dir), dir, workspace_texts(ctx.workspace));
     const std::vector<ArrayFinding> findings = find_array_findings(model);
