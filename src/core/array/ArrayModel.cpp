@@ -217,23 +217,19 @@ private:
             const std::string index = e.attribute("Index").value();
             const std::string sub = e.attribute("SubIndex").value();
             const std::string name = e.attribute("Name").value();
-            if (given(e, "Position")) {
+            // The write place is taken from the output area, the read place filled in the input.
+            for (const bool read : {false, true}) {
+                if (!given(e, read ? "ReadPos" : "Position")) continue;
+                const std::int64_t place =
+                    read ? bit_at(field(r, pr::Read_Position, 2), field(r, pr::Read_Bit, 1))
+                         : bit_at(field(r, pr::Write_Position, 2), field(r, pr::Write_Bit, 1));
                 ArrayUser& u =
-                    add(ArrayUserKind::ParameterWrite, ArrayArea::Output, false,
-                        bit_at(field(r, pr::Write_Position, 2), field(r, pr::Write_Bit, 1)), bits);
+                    add(read ? ArrayUserKind::ParameterRead : ArrayUserKind::ParameterWrite,
+                        read ? ArrayArea::Input : ArrayArea::Output, read, place, bits);
                 u.channel = port.port;
                 u.row = element;
-                u.key = io_key(port.port, "par:" + index + ":" + sub + ":write");
-                u.words = words_.parameter(port.port, false, index, sub, name);
-            }
-            if (given(e, "ReadPos")) {
-                ArrayUser& u =
-                    add(ArrayUserKind::ParameterRead, ArrayArea::Input, true,
-                        bit_at(field(r, pr::Read_Position, 2), field(r, pr::Read_Bit, 1)), bits);
-                u.channel = port.port;
-                u.row = element;
-                u.key = io_key(port.port, "par:" + index + ":" + sub + ":read");
-                u.words = words_.parameter(port.port, true, index, sub, name);
+                u.key = io_key(port.port, "par:" + index + ":" + sub + (read ? ":read" : ":write"));
+                u.words = words_.parameter(port.port, read, index, sub, name);
             }
         }
     }
