@@ -5,8 +5,10 @@
 // places; 2000 objects, 1000 read objects over the input items and 1000 write objects over
 // the outputs and the parameters' write places. Prints the ratio and the time of building
 // the model with its findings; the floor with and without the device copies, which the map
-// only looks for.
+// only looks for; then auto-place over the same project (every move planned and both files
+// made, nothing written).
 #include "array/ArrayFindings.h"
+#include "array/AutoPlace.h"
 #include "iolink/ChannelNames.h"
 #include "iolink/ChannelPlacement.h"
 #include "RatioReporter.h"
@@ -160,9 +162,21 @@ void BM_Array_ModelAndFindings(benchmark::State& state) {
     }
 }
 
+// Auto-place over the same project: planning every move and both files, nothing written.
+void BM_Array_AutoPlace(benchmark::State& state) {
+    if (!project().complete) state.SkipWithError("the sample devices are not there");
+    static const TextTable texts;
+    for (auto _ : state) {
+        const PlacePlan plan = plan_auto_place(project().dir, texts);
+        if (plan.refused()) state.SkipWithError(plan.refusal.message().c_str());
+        benchmark::DoNotOptimize(plan);
+    }
+}
+
 KESTRION_BENCH(BM_Array_BareParse);
 KESTRION_BENCH(BM_Array_BareParseWithoutDevices);
 KESTRION_BENCH(BM_Array_ModelAndFindings);
+KESTRION_BENCH(BM_Array_AutoPlace);
 
 } // namespace
 
@@ -184,5 +198,7 @@ int main(int argc, char** argv) {
     reporter.print_ratio("... / bare parses without the device copies:",
                          "BM_Array_ModelAndFindings", "BM_Array_BareParseWithoutDevices");
     reporter.print_time("Array model and findings, ms:", "BM_Array_ModelAndFindings", 30);
+    reporter.print_ratio("Auto-place / bare parses:", "BM_Array_AutoPlace", "BM_Array_BareParse");
+    reporter.print_time("Auto-place, ms:", "BM_Array_AutoPlace", 30);
     return 0;
 }
