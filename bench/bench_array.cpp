@@ -1,8 +1,8 @@
 // The internal-array map of a full project against its floor, a bare pugixml parse of the
 // files it reads, in one run. The project: eight IO-Link ports with the eight largest sample
 // devices (from ../shared/iodd, copied into a scratch project), placed as the channel editor
-// places them, every event and up to 60 parameters of each enabled with write and read
-// places; 2000 objects, 1000 read objects over the input items and 1000 write objects over
+// places them, every event and up to 55 parameters of at most 16 bits of each enabled with
+// write and read places (as many as auto-place can pack above byte 512); 2000 objects, 1000 read objects over the input items and 1000 write objects over
 // the outputs and the parameters' write places. Prints the ratio and the time of building
 // the model with its findings; the floor with and without the device copies, which the map
 // only looks for; then auto-place over the same project (every move planned and both files
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 const fs::path kShared = fs::path(KESTRION_SHARED_DIR) / "iodd";
 constexpr int kPorts = 8;
-constexpr std::size_t kParameters = 60;
+constexpr std::size_t kParameters = 55;
 constexpr int kObjects = 1000; // per table
 
 // The largest device files of the samples.
@@ -85,6 +85,7 @@ struct Project {
             std::size_t enabled = 0;
             for (TVarObjValue& v : c.Var_List) {
                 if (enabled == kParameters) break;
+                if (std::stoll("0" + v.Dimension) > 16) continue;
                 const long long at =
                     512 + 160 * static_cast<long long>(k) + 2 * static_cast<long long>(enabled++);
                 v.Enable = true;
@@ -187,9 +188,11 @@ int main(int argc, char** argv) {
         bytes += fs::file_size(file);
     static const TextTable texts;
     const ArrayModel model = build_array_model(project_files(project().dir), project().dir, texts);
-    std::printf("Project files and IODD copies: %.1f MB; %zu users, %zu findings\n",
+    const PlacePlan plan = plan_auto_place(project().dir, texts);
+    std::printf("Project files and IODD copies: %.1f MB; %zu users, %zu findings, auto-place "
+                "moves %zu places\n",
                 static_cast<double>(bytes) / (1 << 20), model.users.size(),
-                find_array_findings(model).size());
+                find_array_findings(model).size(), plan.moves.size());
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
