@@ -2,11 +2,11 @@
 // files it reads, in one run. The project: eight IO-Link ports with the eight largest sample
 // devices (from ../shared/iodd, copied into a scratch project), placed as the channel editor
 // places them, every event and up to 55 parameters of at most 16 bits of each enabled with
-// write and read places (as many as auto-place can pack above byte 512); 2000 objects, 1000 read objects over the input items and 1000 write objects over
-// the outputs and the parameters' write places. Prints the ratio and the time of building
-// the model with its findings; the floor with and without the device copies, which the map
-// only looks for; then auto-place over the same project (every move planned and both files
-// made, nothing written).
+// write and read places (as many as auto-place can pack above byte 512); 2000 objects, 1000 read
+// objects over the input items and 1000 write objects over the outputs and the parameters' write
+// places. Prints the ratio and the time of building the model with its findings; the floor with and
+// without the device copies, which the map only looks for; then auto-place over the same project
+// (every move planned and both files made, nothing written).
 #include "array/ArrayFindings.h"
 #include "array/AutoPlace.h"
 #include "iolink/ChannelNames.h"
