@@ -1,12 +1,14 @@
 // The internal-array map of a full project against its floor, a bare pugixml parse of the
 // files it reads, in one run. The project: eight IO-Link ports with the eight largest sample
 // devices (from ../shared/iodd, copied into a scratch project), placed as the channel editor
-// places them, every event and up to 60 parameters of each enabled with write and read
-// places; 2000 objects, 1000 read objects over the input items and 1000 write objects over
-// the outputs and the parameters' write places. Prints the ratio and the time of building
-// the model with its findings; the floor with and without the device copies, which the map
-// only looks for.
+// places them, every event and up to 55 parameters of at most 16 bits of each enabled with
+// write and read places (as many as auto-place can pack above byte 512); 2000 objects, 1000 read
+// objects over the input items and 1000 write objects over the outputs and the parameters' write
+// places. Prints the ratio and the time of building the model with its findings; the floor with and
+// without the device copies, which the map only looks for; then auto-place over the same project
+// (every move planned and both files made, nothing written).
 #include "array/ArrayFindings.h"
+#include "array/AutoPlace.h"
 #include "iolink/ChannelNames.h"
 #include "iolink/ChannelPlacement.h"
 #include "RatioReporter.h"
@@ -28,7 +30,7 @@ namespace fs = std::filesystem;
 
 const fs::path kShared = fs::path(KESTRION_SHARED_DIR) / "iodd";
 constexpr int kPorts = 8;
-constexpr std::size_t kParameters = 60;
+constexpr std::size_t kParameters = 55;
 constexpr int kObjects = 1000; // per table
 
 // The largest device files of the samples.
@@ -83,6 +85,7 @@ struct Project {
             std::size_t enabled = 0;
             for (TVarObjValue& v : c.Var_List) {
                 if (enabled == kParameters) break;
+                if (std::stoll("0" + v.Dimension) > 16) continue;
                 const long long at =
                     512 + 160 * static_cast<long long>(k) + 2 * static_cast<long long>(enabled++);
                 v.Enable = true;
@@ -160,9 +163,21 @@ void BM_Array_ModelAndFindings(benchmark::State& state) {
     }
 }
 
+// Auto-place over the same project: planning every move and both files, nothing written.
+void BM_Array_AutoPlace(benchmark::State& state) {
+    if (!project().complete) state.SkipWithError("the sample devices are not there");
+    static const TextTable texts;
+    for (auto _ : state) {
+        const PlacePlan plan = plan_auto_place(project().dir, texts);
+        if (plan.refused()) state.SkipWithError(plan.refusal.message().c_str());
+        benchmark::DoNotOptimize(plan);
+    }
+}
+
 KESTRION_BENCH(BM_Array_BareParse);
 KESTRION_BENCH(BM_Array_BareParseWithoutDevices);
 KESTRION_BENCH(BM_Array_ModelAndFindings);
+KESTRION_BENCH(BM_Array_AutoPlace);
 
 } // namespace
 
@@ -173,9 +188,11 @@ int main(int argc, char** argv) {
         bytes += fs::file_size(file);
     static const TextTable texts;
     const ArrayModel model = build_array_model(project_files(project().dir), project().dir, texts);
-    std::printf("Project files and IODD copies: %.1f MB; %zu users, %zu findings\n",
+    const PlacePlan plan = plan_auto_place(project().dir, texts);
+    std::printf("Project files and IODD copies: %.1f MB; %zu users, %zu findings, auto-place "
+                "moves %zu places\n",
                 static_cast<double>(bytes) / (1 << 20), model.users.size(),
-                find_array_findings(model).size());
+                find_array_findings(model).size(), plan.moves.size());
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -184,5 +201,7 @@ int main(int argc, char** argv) {
     reporter.print_ratio("... / bare parses without the device copies:",
                          "BM_Array_ModelAndFindings", "BM_Array_BareParseWithoutDevices");
     reporter.print_time("Array model and findings, ms:", "BM_Array_ModelAndFindings", 30);
+    reporter.print_ratio("Auto-place / bare parses:", "BM_Array_AutoPlace", "BM_Array_BareParse");
+    reporter.print_time("Auto-place, ms:", "BM_Array_AutoPlace", 30);
     return 0;
 }

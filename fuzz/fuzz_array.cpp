@@ -7,8 +7,12 @@
 // model's order, each at most once; the findings come sorted by area, first bit and kind; a
 // run found bit by bit lies inside the array, and an overlap's users are writers over all of
 // its bits; two findings of one kind that touch never have the same users (they would be one).
+// Auto-place over the same files either refuses or gives files the map reads whole, with no
+// two IO-Link places over one bit, and placing them again moves nothing.
 #include "array/ArrayFindings.h"
+#include "array/AutoPlace.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -79,5 +83,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         before = &f;
     }
+
+    const PlacePlan plan = plan_auto_place(bytes, open, texts);
+    if (plan.refused()) {
+        if (!plan.moves.empty() || !plan.channels.empty() || !plan.objects.empty())
+            __builtin_trap();
+        return 0;
+    }
+    ArrayProjectBytes placed = bytes;
+    if (plan.channels_move) placed.channels = plan.channels;
+    if (plan.objects_move) placed.objects = plan.objects;
+    const ArrayModel after = build_array_model(placed, open, texts);
+    if (!after.problems.empty()) __builtin_trap();
+    for (const ArrayFinding& f : find_array_findings(after))
+        if (f.kind == ArrayFindingKind::Overlap &&
+            std::none_of(f.users.begin(), f.users.end(),
+                         [&](std::size_t i) { return after.users[i].is_object(); }))
+            __builtin_trap();
+    if (!plan_auto_place(placed, open, texts).moves.empty()) __builtin_trap();
     return 0;
 }

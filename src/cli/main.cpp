@@ -27,6 +27,10 @@ Commands:
                                      beyond), or with --json every user and finding; exit 1
                                      when there is a finding or a file the compile refuses
                                      had to be left out (its reason on stderr)
+  place PROJECT_DIR [--dry-run]      pack the IO-Link places of all channels without gaps
+                                     and move the BACnet objects with their items; prints
+                                     one line per move; --dry-run writes nothing; exit 1
+                                     when the result would not fit (the reason on stderr)
   iodd FILE [--stddef DIR] [--simple | --items]
                                      print an IODD file as decoded, as one JSON object;
                                      --items adds the lists a channel builds for it
@@ -100,6 +104,7 @@ int main(int argc, char** argv) {
     if (command == "compile") return run_compile(ctx);
     if (command == "catalog") return run_catalog(ctx);
     if (command == "map") return run_map(ctx);
+    if (command == "place") return run_place(ctx);
     std::cerr << "kestrion-cli: unknown command '" << terminal_text(command) << "' (see --help)\n";
     return Exit_Usage;
 }

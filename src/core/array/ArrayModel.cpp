@@ -280,12 +280,7 @@ private:
     const ArrayWords& words_;
 };
 
-struct Documents {
-    ProjectDocument parGen, objects, channels;
-    std::string parGenFile, objectsFile, channelsFile; // as problems name them
-};
-
-ArrayModel build(Documents& d, const IoddOpener& open, const TextTable& texts) {
+ArrayModel build(const ArrayDocuments& d, const IoddOpener& open, const TextTable& texts) {
     ArrayModel model;
     // The variant decides the ports; a file that is missing or names no variant gives eight
     // class-A ports, as in the channel editor.
@@ -318,15 +313,25 @@ void parse_part(const std::optional<std::string_view>& bytes, ProjectDocument& o
 
 } // namespace
 
-ArrayModel build_array_model(const ProjectFiles& files, const std::filesystem::path& projectDir,
-                             const TextTable& texts) {
-    Documents d;
+void read_array_documents(const ProjectFiles& files, ArrayDocuments& d) {
     d.parGenFile = path_text(files.File_ParGen);
     d.objectsFile = path_text(files.File_BACnet_Slave_SetAccess);
     d.channelsFile = path_text(files.File_IOLink_SetAccess);
     read_project_document(files.File_ParGen, d.parGen);
     read_project_document(files.File_BACnet_Slave_SetAccess, d.objects);
     read_project_document(files.File_IOLink_SetAccess, d.channels, Max_Channel_File_Size);
+}
+
+void parse_array_documents(const ArrayProjectBytes& bytes, ArrayDocuments& d) {
+    parse_part(bytes.parGen, d.parGen);
+    parse_part(bytes.objects, d.objects);
+    parse_part(bytes.channels, d.channels);
+}
+
+ArrayModel build_array_model(const ProjectFiles& files, const std::filesystem::path& projectDir,
+                             const TextTable& texts) {
+    ArrayDocuments d;
+    read_array_documents(files, d);
     // Only whether each copy is found decides whether the compile keeps a port's lists; the
     // device's own data give no place.
     return build(d, project_iodd_presence_opener(projectDir), texts);
@@ -334,14 +339,14 @@ ArrayModel build_array_model(const ProjectFiles& files, const std::filesystem::p
 
 ArrayModel build_array_model(const ArrayProjectBytes& bytes, const IoddOpener& open,
                              const TextTable& texts) {
-    Documents d;
-    d.parGenFile = "ParGen.xml";
-    d.objectsFile = "BACnet_Slave_SetAccess.xml";
-    d.channelsFile = "IOLink_SetAccess.xml";
-    parse_part(bytes.parGen, d.parGen);
-    parse_part(bytes.objects, d.objects);
-    parse_part(bytes.channels, d.channels);
+    ArrayDocuments d;
+    parse_array_documents(bytes, d);
     return build(d, open, texts);
+}
+
+ArrayModel build_array_model(const ArrayDocuments& documents, const IoddOpener& open,
+                             const TextTable& texts) {
+    return build(documents, open, texts);
 }
 
 } // namespace kestrion

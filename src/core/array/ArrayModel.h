@@ -3,6 +3,7 @@
 #include "iolink/ChannelFile.h"
 #include "texts/TextTable.h"
 #include "workspace/WorkspacePaths.h"
+#include "xml/ProjectDocument.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -81,6 +82,16 @@ struct ArrayProjectBytes {
     std::optional<std::string_view> channels; // IOLink_SetAccess.xml
 };
 
+// The three files the model is built from, as read, each with the name problems give it.
+struct ArrayDocuments {
+    ProjectDocument parGen, objects, channels;
+    std::string parGenFile = "ParGen.xml";
+    std::string objectsFile = "BACnet_Slave_SetAccess.xml";
+    std::string channelsFile = "IOLink_SetAccess.xml";
+};
+void read_array_documents(const ProjectFiles& files, ArrayDocuments& out);
+void parse_array_documents(const ArrayProjectBytes& bytes, ArrayDocuments& out);
+
 // Builds the model from a project folder: ParGen.xml for the device variant (ports, their
 // class) and the description length, IOLink_SetAccess.xml with the IODD copies of the project
 // (a port's lists count only when its copy is found, as in the compile), and the object file.
@@ -89,6 +100,9 @@ ArrayModel build_array_model(const ProjectFiles& files, const std::filesystem::p
                              const TextTable& texts);
 // The same from the files' bytes, with the device copies from `open`.
 ArrayModel build_array_model(const ArrayProjectBytes& bytes, const IoddOpener& open,
+                             const TextTable& texts);
+// The same from the documents already read.
+ArrayModel build_array_model(const ArrayDocuments& documents, const IoddOpener& open,
                              const TextTable& texts);
 
 } // namespace kestrion

@@ -7,6 +7,8 @@
 #include "xml/XmlRows.h"
 #include "xml/XmlText.h"
 
+#include <algorithm>
+
 namespace kestrion {
 namespace {
 
@@ -14,19 +16,39 @@ constexpr const char* kRoot = "BACnet_to_Modbus";
 constexpr const char* kReadSection = "BACnet_in_Read";
 constexpr const char* kWriteSection = "BACnet_in_Write";
 
-// Fills `table` from the rows of one section; returns how many rows did not fit.
+// Fills `table` from the rows of one section; returns how many rows did not fit. Each row
+// element's attributes are walked once: a column takes the first attribute of its name, a
+// missing one reads as empty (Swap as "N"), a present empty one as "".
 int fill(RuleTable& table, pugi::xml_node section) {
-    const std::vector<XmlRow> rows = read_rows(section);
     const auto& columns = table.columns();
-    const int fitting = std::min(static_cast<int>(rows.size()), table.row_count());
-    for (int r = 0; r < fitting; ++r) {
-        const XmlRow& row = rows[static_cast<size_t>(r)];
-        for (int c = 0; c < table.column_count(); ++c) {
-            const std::string& name = columns[static_cast<size_t>(c)].attribute;
-            table.set_cell(r, c, row.value(name, c == Col_Swap ? "N" : ""));
+    const int width = table.column_count();
+    std::vector<const char*> values(static_cast<std::size_t>(width));
+    int count = 0;
+    for (pugi::xml_node element = section.child("row"); element;
+         element = element.next_sibling("row"), ++count) {
+        if (count >= table.row_count()) continue; // counted, not kept
+        std::fill(values.begin(), values.end(), nullptr);
+        // The file holds the attributes in column order: each search starts at the column
+        // after the last one found, so a row as the program writes it takes one test each.
+        int next = 0;
+        for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+            const char* attribute = a.name();
+            for (int k = 0; k < width; ++k) {
+                const int c = (next + k) % width;
+                const std::string& name = columns[static_cast<std::size_t>(c)].attribute;
+                if (!values[static_cast<std::size_t>(c)] && name == attribute) {
+                    values[static_cast<std::size_t>(c)] = a.value();
+                    next = c + 1;
+                    break;
+                }
+            }
+        }
+        for (int c = 0; c < width; ++c) {
+            const char* value = values[static_cast<std::size_t>(c)];
+            table.set_cell(count, c, value ? value : (c == Col_Swap ? "N" : ""));
         }
     }
-    return static_cast<int>(rows.size()) - fitting;
+    return count - std::min(count, table.row_count());
 }
 
 void append_section(pugi::xml_node root, const char* name, const RuleTable& table) {

@@ -546,6 +546,19 @@ const std::vector<DefaultText>& default_texts() {
         {2206, "Select the Type"},
         {2207, "Select Unit"},
         {2208, "Select Engineering Unit"},
+        {2210, "Auto-place"},
+        {2211, "Place the data of all channels one after another without gaps; the BACnet "
+               "objects move with their items"},
+        {2212, "%s: byte %d bit %d -> byte %d bit %d"},
+        {2213, "%s covers no IO-Link place and stays at byte %d bit %d"},
+        {2214, "Auto-place moves %d place(s):"},
+        {2215, "Apply these moves? The BACnet objects move with their items when the channels "
+               "are saved with OK."},
+        {2216, "Nothing to move: every item has its place already."},
+        {2217, "Auto-place is not possible: %s"},
+        {2218, "the input area would need %d bytes and the output area %d bytes, and each can "
+               "use %d"},
+        {2219, "%s would move to byte %d, outside the array"},
         {2230, "!! [BACnet in Read] Data Type is empty, but this row or a row below it holds data: "
                "an empty Data Type ends the table and nothing after it would be saved. Choose a "
                "Data Type or delete the row"},

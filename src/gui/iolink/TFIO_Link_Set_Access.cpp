@@ -1,5 +1,6 @@
 #include "gui/iolink/TFIO_Link_Set_Access.h"
 
+#include "array/AutoPlace.h"
 #include "gui/common/DialogFrame.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/TitlePanel.h"
@@ -18,7 +19,9 @@
 #include "iolink/ChannelNames.h"
 #include "iolink/ChannelPlacement.h"
 #include "iolink/ProcessDataItems.h"
+#include "platform/AtomicFile.h"
 #include "platform/DecimalSeparator.h"
+#include "platform/FileRead.h"
 #include "texts/IoddLanguageCode.h"
 #include "texts/MessageFormat.h"
 
@@ -45,6 +48,14 @@ constexpr int kTextClassB = 2234;
 // The background of a Read Pin 2 cell that its port's class locks.
 const QColor kLockedCell(0xE0, 0xE0, 0xE0);
 constexpr int kTextChannelsKept = 2255;
+constexpr int kTextAutoPlace = 2210;
+constexpr int kTextAutoPlaceHint = 2211;
+constexpr int kTextMovesHeader = 2214;
+constexpr int kTextMovesQuestion = 2215;
+constexpr int kTextNothingToMove = 2216;
+constexpr int kTextNotPossible = 2217;
+// Move lines shown in the question at most; the rest is summed up as "...".
+constexpr std::size_t kShownMoves = 40;
 
 // Channel-table cells that take no edit: a double click there inserts a device.
 bool insertsOnDoubleClick(int column) {
@@ -115,6 +126,7 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(GlobalState& state, Prompter& prompte
     Btn_Cancel_ = frame.addButton("Btn_Cancel");
     Btn_Insert_IODD_ = frame.addButton("Btn_Insert_IODD");
     Btn_Delete_IODD_ = frame.addButton("Btn_Delete_IODD");
+    Btn_Auto_Place_ = frame.addButton("Btn_Auto_Place");
 
     connect(Btn_OK_, &QPushButton::clicked, this, &TFIO_Link_Set_Access::Btn_OKClick);
     connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -122,6 +134,7 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(GlobalState& state, Prompter& prompte
         if (const int channel = selectedChannel(); channel >= 0) Insert_IODD_File(channel);
     });
     connect(Btn_Delete_IODD_, &QPushButton::clicked, this, &TFIO_Link_Set_Access::Delete_IODD_File);
+    connect(Btn_Auto_Place_, &QPushButton::clicked, this, &TFIO_Link_Set_Access::autoPlace);
     connect(ACG_IODD_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (current.isValid()) Show_Data_IODD(current.row());
@@ -148,6 +161,8 @@ void TFIO_Link_Set_Access::Set_Lang() {
         button->setText(T(state_, text));
         button->setToolTip(T(state_, text + 4));
     }
+    Btn_Auto_Place_->setText(T(state_, kTextAutoPlace));
+    Btn_Auto_Place_->setToolTip(T(state_, kTextAutoPlaceHint));
     L_Channels_->setText(T(state_, 1210));
     channelModel_->textsChanged();
     const int pages[] = {1248, 1215, 1709, 1716, 1216, 1217};
@@ -176,6 +191,7 @@ void TFIO_Link_Set_Access::FormShow() {
         Load_Configuration(Channels_, state_.Path_Proj, state_.Path_IOLink_StaDef,
                            iodd_language_code(state_.Language, state_.Lang_Text));
     askBeforeReplacing_ = !load.missing && !load.problem.ok();
+    movedObjects_.reset();
     channelModel_->tableReset([&] {
         RuleTable& table = channelModel_->table();
         table = channel_table(Channels_.Num_Channels());
@@ -351,7 +367,7 @@ void TFIO_Link_Set_Access::Btn_OKClick() {
     }
     if (askBeforeReplacing_ && !prompter_.yesNo(this, T(state_, kTextReplaceUnreadable))) return;
     Add_Name_to_Configuration(Channels_);
-    const Result written = Save_Configuration(Channels_, state_.Path_Proj);
+    const Result written = saveFiles();
     if (!written) {
         prompter_.error(this,
                         qText(format_message(state_.text(kTextNotWritten), {written.message()})));
@@ -359,6 +375,98 @@ void TFIO_Link_Set_Access::Btn_OKClick() {
     }
     askBeforeReplacing_ = false;
     accept();
+}
+
+Result TFIO_Link_Set_Access::saveFiles() {
+    if (!movedObjects_) return Save_Configuration(Channels_, state_.Path_Proj);
+    // The objects auto-place moved go with the channels, both files or neither.
+    const std::string channels = IOLink_SetAccess_xml(Channels_);
+    if (channels.size() > Max_Channel_File_Size)
+        return Save_Configuration(Channels_, state_.Path_Proj); // refused with its reason
+    const std::string channelName = state_.File_IOLink_SetAccess.filename().string();
+    const std::string objectName = state_.File_BACnet_Slave_SetAccess.filename().string();
+    const NamedBytes files[] = {{channelName, channels}, {objectName, *movedObjects_}};
+    Result written = write_files_together(state_.Path_Proj, files);
+    if (written) movedObjects_.reset();
+    return written;
+}
+
+void TFIO_Link_Set_Access::autoPlace() {
+    commitOpenEditors();
+    // The channels as OK would write them, with their names for the words of the moves; the
+    // names go on a set that borrows the devices, so the edited channels stay as they are.
+    IOLinkChannels named;
+    named.NChannelsA = Channels_.NChannelsA;
+    named.NChannelsB = Channels_.NChannelsB;
+    named.channels = Channels_.channels;
+    named.IODD_List = std::move(Channels_.IODD_List);
+    named.Kept = Channels_.Kept;
+    named.Beyond = Channels_.Beyond;
+    Add_Name_to_Configuration(named);
+    const std::string channels = IOLink_SetAccess_xml(named);
+    Channels_.IODD_List = std::move(named.IODD_List);
+
+    // The objects as auto-place left them last, else as stored; a file that cannot be read
+    // refuses the whole, as the map leaves it out.
+    const auto stored = [this](const std::filesystem::path& file,
+                               std::optional<std::string>& bytes) -> Result {
+        auto read = read_file(file);
+        if (read) {
+            bytes = std::move(*read);
+            return {};
+        }
+        return read.result().kind() == Result::Kind::Missing ? Result() : read.result();
+    };
+    std::optional<std::string> objects = movedObjects_, parGen;
+    Result problem = objects ? Result() : stored(state_.File_BACnet_Slave_SetAccess, objects);
+    if (problem) problem = stored(state_.File_ParGen, parGen);
+    if (!problem) {
+        prompter_.error(this,
+                        qText(format_message(state_.text(kTextNotPossible), {problem.message()})));
+        return;
+    }
+    ArrayProjectBytes bytes;
+    bytes.channels = channels;
+    if (objects) bytes.objects = *objects;
+    if (parGen) bytes.parGen = *parGen;
+    // A port's lists count when the editor holds its device, as they are written then.
+    const IoddOpener held = [this](const std::string& name, Result& why) -> std::unique_ptr<TIODD> {
+        for (int k = 0; k < Channels_.Num_Channels(); ++k)
+            if (Channels_.iodd(k) &&
+                Channels_.channels[static_cast<std::size_t>(k)].IODD_File == name)
+                return std::make_unique<TIODD>();
+        why = Result::missing("no device");
+        return nullptr;
+    };
+    const PlacePlan plan = plan_auto_place(bytes, held, state_.Lang_Text);
+    if (plan.refused()) {
+        prompter_.error(this, qText(plan.refusal.reason()));
+        return;
+    }
+    const std::vector<std::string> lines = place_lines(plan, state_.Lang_Text);
+    QStringList text;
+    if (plan.moves.empty()) {
+        text << T(state_, kTextNothingToMove);
+        for (const std::string& line : lines)
+            text << qText(line);
+        prompter_.information(this, text.join('\n'));
+        return;
+    }
+    text << qText(
+        format_message(state_.text(kTextMovesHeader), {static_cast<long long>(plan.moves.size())}));
+    for (std::size_t k = 0; k < lines.size() && k < kShownMoves; ++k)
+        text << qText(lines[k]);
+    if (lines.size() > kShownMoves) text << "...";
+    text << QString() << T(state_, kTextMovesQuestion);
+    if (!prompter_.yesNo(this, text.join('\n'))) return;
+
+    const int shown = selectedChannel();
+    Show_Data_IODD(-1); // the pages let go of the lists while their places change
+    apply_place_moves(Channels_, plan.moves);
+    if (plan.objects_move) movedObjects_ = plan.objects;
+    for (int k = 0; k < Channels_.Num_Channels(); ++k)
+        refreshRow(k);
+    Show_Data_IODD(shown);
 }
 
 void TFIO_Link_Set_Access::showFinding(const Finding& error) {

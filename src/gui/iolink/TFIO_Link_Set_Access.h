@@ -67,6 +67,8 @@ private:
     void Btn_OKClick();
     void showFinding(const Finding& error);
     void commitOpenEditors();
+    void autoPlace();
+    Result saveFiles();
 
     GlobalState& state_;
     Prompter& prompter_;
@@ -77,6 +79,9 @@ private:
     UnsavedChanges unsaved_;
     // The stored file could not be read: replacing it is asked for first.
     bool askBeforeReplacing_ = false;
+    // BACnet_Slave_SetAccess.xml with the objects moved by auto-place. It is written only
+    // together with the channel file, on OK: objects and items never part.
+    std::optional<std::string> movedObjects_;
 
     TitlePanel* title_;
     QLabel* L_Channels_;
@@ -93,6 +98,7 @@ private:
     QPushButton* Btn_Cancel_;
     QPushButton* Btn_Insert_IODD_;
     QPushButton* Btn_Delete_IODD_;
+    QPushButton* Btn_Auto_Place_;
 };
 
 } // namespace kestrion::gui

@@ -544,6 +544,70 @@ TEST_F(ChannelEditor, OkWritesTheFileAndCancelWritesNothing) {
     EXPECT_NE(saved.find("Pin4Pos=\"4\" Pin4Bit=\"3\""), std::string::npos);
 }
 
+TEST_F(ChannelEditor, AutoPlaceAsksThenMovesItemsAndTheObjectsGoWithTheChannelsOnOk) {
+    // Two devices whose input data are in the wrong order; a read object over channel 2's.
+    const auto withData = [](const std::string& c, const char* position) {
+        return c.substr(0, c.size() - 10) +
+               "<ProcessData><processDataCondition>0</processDataCondition><ProcessDataIn>"
+               "<PD_Record VariableId=\"PI\" SubIndex=\"\" BitLength=\"16\" Gradient=\"1\" "
+               "Offset=\"0\" UnitCode=\"-1\" Position=\"" +
+               position + "\" Bit=\"0\"/></ProcessDataIn></ProcessData></Channel>";
+    };
+    const std::string channels = channel_file(withData(channel("a.xml", "IO-Link"), "10") +
+                                              withData(channel("a.xml", "IO-Link"), "0"));
+    const std::string objects =
+        "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"95\" "
+        "Position=\"0\" Bit=\"\" Length=\"2\" Swap=\"N\" SwapWord=\"N\" Mnemonic=\"B\"/>"
+        "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
+    startWith({{"IODD/a.xml", device("A", 16, 0, 0)},
+               {"IOLink_SetAccess.xml", channels},
+               {"BACnet_Slave_SetAccess.xml", objects}});
+
+    // Declined: nothing changes. Accepted and then cancelled: neither file changes.
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView&) {
+        prompter.yesNoAnswers = {false};
+        click(&editor, "Btn_Auto_Place");
+        EXPECT_EQ(ch(editor, 0).ProcDataIn_List->front().position, "10");
+        prompter.yesNoAnswers = {true};
+        click(&editor, "Btn_Auto_Place");
+        EXPECT_EQ(ch(editor, 0).ProcDataIn_List->front().position, "0");
+        EXPECT_EQ(ch(editor, 0).Pin2_Pos, "");
+        EXPECT_EQ(ch(editor, 1).ProcDataIn_List->front().position, "3");
+        prompter.yesNoCancelAnswers = {Prompter::Answer::No}; // discard
+        click(&editor, "Btn_Cancel");
+    });
+    const QStringList questions = prompter.texts("yesNo");
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[0].startsWith("Auto-place moves 3 place(s):\n"
+                                        "channel 1 process data in \"Data\": byte 10 bit 0 -> "
+                                        "byte 0 bit 0\n"
+                                        "channel 2 process data in \"Data\": byte 0 bit 0 -> "
+                                        "byte 3 bit 0\n"
+                                        "read object 1 (Analog Input) \"B\": byte 0 bit 0 -> "
+                                        "byte 3 bit 0\n\nApply these moves?"))
+        << questions[0].toStdString();
+    EXPECT_EQ(file("IOLink_SetAccess.xml"), channels);
+    EXPECT_EQ(file("BACnet_Slave_SetAccess.xml"), objects);
+
+    // Accepted and saved with OK: both files, the object still over channel 2's data.
+    prompter.asked.clear();
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView&) {
+        prompter.yesNoAnswers = {true};
+        click(&editor, "Btn_Auto_Place");
+        EXPECT_EQ(file("BACnet_Slave_SetAccess.xml"), objects); // not before OK
+        // Placed once, nothing more to move.
+        click(&editor, "Btn_Auto_Place");
+        EXPECT_EQ(prompter.texts("information"),
+                  QStringList{"Nothing to move: every item has its place already."});
+        click(&editor, "Btn_OK");
+        EXPECT_FALSE(editor.isVisible());
+    });
+    EXPECT_TRUE(prompter.errors().isEmpty()) << prompter.errors().join('\n').toStdString();
+    EXPECT_NE(file("IOLink_SetAccess.xml").find("Position=\"3\" Bit=\"0\""), std::string::npos);
+    EXPECT_NE(file("BACnet_Slave_SetAccess.xml").find("Position=\"3\" Bit=\"\" Length=\"2\""),
+              std::string::npos);
+}
+
 TEST_F(ChannelEditor, WhatTheFileCouldNotGiveIsToldOnce) {
     std::string channels;
     for (int k = 0; k < 9; ++k)
