@@ -22,5 +22,6 @@ int run_ede(const CliContext& ctx);
 int run_compile(const CliContext& ctx);
 int run_catalog(const CliContext& ctx);
 int run_map(const CliContext& ctx);
+int run_objects(const CliContext& ctx);
 
 } // namespace kestrion::cli

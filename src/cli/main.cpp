@@ -27,6 +27,12 @@ Commands:
                                      beyond), or with --json every user and finding; exit 1
                                      when there is a finding or a file the compile refuses
                                      had to be left out (its reason on stderr)
+  objects PROJECT_DIR [--channels 1,3] [--apply] [--stddef DIR]
+                                     propose one BACnet object for each process-data item of
+                                     the IO-Link devices (of the channels given, else all)
+                                     that no object covers yet: one line per object, notes
+                                     on units, and the items left out with the reason;
+                                     --apply appends the objects to the object file
   iodd FILE [--stddef DIR] [--simple | --items]
                                      print an IODD file as decoded, as one JSON object;
                                      --items adds the lists a channel builds for it
@@ -100,6 +106,7 @@ int main(int argc, char** argv) {
     if (command == "compile") return run_compile(ctx);
     if (command == "catalog") return run_catalog(ctx);
     if (command == "map") return run_map(ctx);
+    if (command == "objects") return run_objects(ctx);
     std::cerr << "kestrion-cli: unknown command '" << terminal_text(command) << "' (see --help)\n";
     return Exit_Usage;
 }

@@ -442,9 +442,11 @@ ObjectProposal propose_objects(const ProjectDevices& project, const ObjectTables
             leave_out(u.channel, u.key, u.words, texts[2226]);
             continue;
         }
+        // Named as the device names it: the file's copy of the name may be older.
+        const std::string itemWords = words.process_data(u.channel, isWrite, facts->name);
         if (u.first_bit < 0 ||
             (u.first_bit + std::max<std::int64_t>(u.bits, 1) - 1) / 8 > Object_Last_Byte) {
-            leave_out(u.channel, u.key, u.words, texts[2224]);
+            leave_out(u.channel, u.key, itemWords, texts[2224]);
             continue;
         }
         const auto covering = std::find_if(t.objects.begin(), t.objects.end(), [&](const auto& o) {
@@ -452,7 +454,7 @@ ObjectProposal propose_objects(const ProjectDevices& project, const ObjectTables
         });
         if (covering != t.objects.end()) {
             leave_out(
-                u.channel, u.key, u.words,
+                u.channel, u.key, itemWords,
                 format_message(
                     texts[2225],
                     {words.object(isWrite, static_cast<std::size_t>(covering->second),
@@ -467,17 +469,17 @@ ObjectProposal propose_objects(const ProjectDevices& project, const ObjectTables
         const TypeChoice type =
             choose_type(*facts, u.bits, scaled, unitCode.has_value(), isWrite, texts);
         if (type.type.empty()) {
-            leave_out(u.channel, u.key, u.words, type.reason);
+            leave_out(u.channel, u.key, itemWords, type.reason);
             continue;
         }
         const bool binary = type.type.starts_with("Binary");
         if (!binary && u.first_bit % 8 != 0) {
-            leave_out(u.channel, u.key, u.words,
+            leave_out(u.channel, u.key, itemWords,
                       format_message(texts[2223], {static_cast<long long>(u.first_bit % 8)}));
             continue;
         }
         if (t.next >= t.rows.row_count() || total >= limit) {
-            leave_out(u.channel, u.key, u.words,
+            leave_out(u.channel, u.key, itemWords,
                       format_message(texts[2227], {static_cast<long long>(t.rows.row_count()),
                                                    static_cast<long long>(limit)}));
             continue;
@@ -515,7 +517,7 @@ ObjectProposal propose_objects(const ProjectDevices& project, const ObjectTables
         o.cells[Col_Mnemonic] = mnemonic;
         o.channel = u.channel;
         o.key = u.key;
-        o.words = u.words;
+        o.words = itemWords;
         o.note = unit.note;
         o.doubtful = unit.doubtful;
         out.objects.push_back(std::move(o));
