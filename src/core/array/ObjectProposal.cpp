@@ -374,9 +374,9 @@ int first_free_row(const RuleTable& table) {
     return 0;
 }
 
-ObjectProposal propose_objects(const ProjectDevices& project, const ObjectTables& tables,
-                               bool longDescriptions, const std::vector<int>& channels,
-                               const TextTable& texts) {
+ObjectProposal propose_objects(const ProjectDevices& project, const RuleTable& readTable,
+                               const RuleTable& writeTable, bool longDescriptions,
+                               const std::vector<int>& channels, const TextTable& texts) {
     ObjectProposal out;
     const ArrayModel& model = project.model;
     const ArrayWords words(texts);
@@ -389,8 +389,8 @@ ObjectProposal propose_objects(const ProjectDevices& project, const ObjectTables
         std::set<std::string> names;              // mnemonics in use, folded
         std::vector<std::pair<Run, int>> objects; // existing objects and their rows (from 1)
     };
-    Table read{tables.read, first_free_row(tables.read), {}, {}};
-    Table write{tables.write, first_free_row(tables.write), {}, {}};
+    Table read{readTable, first_free_row(readTable), {}, {}};
+    Table write{writeTable, first_free_row(writeTable), {}, {}};
     int total = read.next + write.next;
     for (Table* t : {&read, &write})
         for (int r = 0; r < t->next; ++r) {
@@ -525,12 +525,12 @@ ObjectProposal propose_objects(const ProjectDevices& project, const ObjectTables
     return out;
 }
 
-int append_objects(ObjectTables& tables, const std::vector<ProposedObject>& objects) {
-    int next[2] = {first_free_row(tables.read), first_free_row(tables.write)};
+int append_objects(RuleTable& read, RuleTable& write, const std::vector<ProposedObject>& objects) {
+    int next[2] = {first_free_row(read), first_free_row(write)};
     int placed = 0;
     for (const ProposedObject& o : objects) {
         const bool w = o.section == ObjectSection::Write;
-        RuleTable& table = w ? tables.write : tables.read;
+        RuleTable& table = w ? write : read;
         int& r = next[w ? 1 : 0];
         if (r >= table.row_count()) continue;
         table.set_row(r++, o.cells);

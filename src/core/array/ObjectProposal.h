@@ -105,19 +105,27 @@ struct ObjectProposal {
 };
 
 // Proposes one object per process-data item of `channels` (from 1; empty: all) that no
-// object of `tables` covers yet: input items for the read table, output items for the write
+// object of the tables covers yet: input items for the read table, output items for the write
 // table, after each table's last row in use and as far as the tables have room.
 // `longDescriptions`: 32-character descriptions are in force (1000 objects, names cut to 32
 // characters; else 2000 and 16).
-ObjectProposal propose_objects(const ProjectDevices& project, const ObjectTables& tables,
-                               bool longDescriptions, const std::vector<int>& channels,
-                               const TextTable& texts);
+ObjectProposal propose_objects(const ProjectDevices& project, const RuleTable& read,
+                               const RuleTable& write, bool longDescriptions,
+                               const std::vector<int>& channels, const TextTable& texts);
 
 // The row after the last row of `table` that holds anything: where appending starts (from 0).
 int first_free_row(const RuleTable& table);
 
 // Writes `objects` into the tables from their first free rows on, in order; returns how many
 // found a row.
-int append_objects(ObjectTables& tables, const std::vector<ProposedObject>& objects);
+int append_objects(RuleTable& read, RuleTable& write, const std::vector<ProposedObject>& objects);
+inline int append_objects(ObjectTables& tables, const std::vector<ProposedObject>& objects) {
+    return append_objects(tables.read, tables.write, objects);
+}
+inline ObjectProposal propose_objects(const ProjectDevices& project, const ObjectTables& tables,
+                                      bool longDescriptions, const std::vector<int>& channels,
+                                      const TextTable& texts) {
+    return propose_objects(project, tables.read, tables.write, longDescriptions, channels, texts);
+}
 
 } // namespace kestrion
