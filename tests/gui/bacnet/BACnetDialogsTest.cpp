@@ -574,7 +574,11 @@ const std::string kChannels =
     "</ProcessDataOut></ProcessData></Channel></IO-Link_Channels></IO-Link>";
 
 TEST_F(BACnetDialogs, ObjectsFromDevicesAppendTheRowsKeptAsEdited) {
-    startWith({{"BACnet_Slave_SetAccess.xml", kObjects},
+    const std::string objects =
+        "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
+        "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"N\" SwapWord=\"Y\" Mnemonic=\"T1\"/>"
+        "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
+    startWith({{"BACnet_Slave_SetAccess.xml", objects},
                {"IOLink_SetAccess.xml", kChannels},
                {"IODD/dev.xml", kDevice}});
     state.Path_IOLink_StaDef = fs::path(KESTRION_TEST_DATA) / "iodd" / "stddef";
@@ -587,7 +591,7 @@ TEST_F(BACnetDialogs, ObjectsFromDevicesAppendTheRowsKeptAsEdited) {
             EXPECT_EQ(m->index(1, 2).data().toString(), "Analog Input");
             EXPECT_EQ(m->index(2, 1).data().toString(), "BACnet in Write");
             // The switch is not wanted; the level gets a name of the user's.
-            setCell(rows, 0, 0, "N");
+            ASSERT_TRUE(m->setData(m->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
             setCell(rows, 1, 8, "Tank");
             proposed = true;
             click(&d, "Btn_OK");
@@ -603,7 +607,7 @@ TEST_F(BACnetDialogs, ObjectsFromDevicesAppendTheRowsKeptAsEdited) {
         EXPECT_EQ(prompter.texts("information").back(),
                   "2 object(s) appended after the last row in use. They are saved with OK.");
         // Nothing is written until OK.
-        EXPECT_EQ(file("BACnet_Slave_SetAccess.xml"), kObjects);
+        EXPECT_EQ(file("BACnet_Slave_SetAccess.xml"), objects);
         click(&d, "Btn_OK");
         saved = !d.isVisible();
     };
