@@ -62,7 +62,7 @@ cp "$p/BACnet_Slave_SetAccess.xml" "$tmp/before.xml"
 expected='read row 2: Binary Input, unit 95, byte 0 bit 0, length 1, swap N, "Switch 2" <- channel 1 process data in "Switch"
 read row 3: Analog Input, unit 98, byte 1 bit 0, length 2, swap Y, "Level" <- channel 1 process data in "Level"
 write row 1: Multi State Output, unit 95, byte 0 bit 0, length 1, swap N, "Mode" <- channel 1 process data out "Mode"
-left out channel 1 process data in "Tag": read object 1 (Analog Input) already covers it'
+left out channel 1 process data in "Tag": read object 1 (Analog Input) "Switch" already covers it'
 [ "$(cat "$tmp/out")" = "$expected" ] || fail "proposal lines: $(cat "$tmp/out")"
 cmp -s "$p/BACnet_Slave_SetAccess.xml" "$tmp/before.xml" || fail "without --apply nothing is written"
 

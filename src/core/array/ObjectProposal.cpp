@@ -453,12 +453,12 @@ ObjectProposal propose_objects(const ProjectDevices& project, const RuleTable& r
             return o.first.overlaps(u.first_bit, std::max<std::int64_t>(u.bits, 1));
         });
         if (covering != t.objects.end()) {
-            leave_out(
-                u.channel, u.key, itemWords,
-                format_message(
-                    texts[2225],
-                    {words.object(isWrite, static_cast<std::size_t>(covering->second),
-                                  trim(t.rows.cell(covering->second - 1, Col_Data_Type)), "")}));
+            leave_out(u.channel, u.key, itemWords,
+                      format_message(
+                          texts[2225],
+                          {words.object(isWrite, static_cast<std::size_t>(covering->second),
+                                        trim(t.rows.cell(covering->second - 1, Col_Data_Type)),
+                                        trim(t.rows.cell(covering->second - 1, Col_Mnemonic)))}));
             continue;
         }
         const bool scaled =

@@ -129,7 +129,8 @@ TEST(ObjectProposal, TypesPlacesUnitsSwapAndNamesFromTheDevice) {
     const ObjectProposal again = propose_objects(project, tables, false, {}, TextTable());
     EXPECT_TRUE(again.objects.empty());
     EXPECT_EQ(again.leftOut.size(), 9U);
-    EXPECT_EQ(again.leftOut.front().reason, "read object 2 (Binary Input) already covers it");
+    EXPECT_EQ(again.leftOut.front().reason,
+              "read object 2 (Binary Input) \"Switch\" already covers it");
 
     // Channels not chosen give nothing; 32-character names are cut later.
     EXPECT_TRUE(propose_objects(project, empty_tables(), false, {2}, TextTable()).objects.empty());
