@@ -54,7 +54,7 @@ ObjectProposalDialog::ObjectProposalDialog(const GlobalState& state, ObjectPropo
                                            int nameLength, QWidget* parent)
     : QDialog(parent), state_(state), proposal_(std::move(proposal)) {
     setObjectName("FObjectProposal");
-    DialogFrame frame(this, QSize(1000, 420));
+    DialogFrame frame(this, QSize(1240, 420));
     title_ = frame.title();
 
     RuleTable table = proposal_table(nameLength);
@@ -63,13 +63,19 @@ ObjectProposalDialog::ObjectProposalDialog(const GlobalState& state, ObjectPropo
                           o.cells[Col_Position], o.cells[Col_Bit], o.cells[Col_Length],
                           o.cells[Col_Swap], o.cells[Col_Mnemonic], o.words, o.note});
     model_ = new RuleTableModel(std::move(table), state_.Lang_Text, this);
-    // A unit the user has to decide on stands out.
+    // A unit the user has to decide on stands out; the item and the note, often cut in the
+    // grid, show in full over their cells.
     model_->setCellStyle([this](int row, int column) {
         CellStyle style;
-        if (column == P_Eng_Unit && row >= 0 && row < static_cast<int>(proposal_.objects.size()) &&
-            proposal_.objects[static_cast<std::size_t>(row)].doubtful) {
+        if (row < 0 || row >= static_cast<int>(proposal_.objects.size())) return style;
+        const ProposedObject& o = proposal_.objects[static_cast<std::size_t>(row)];
+        if (column == P_Eng_Unit && o.doubtful) {
             style.background = QColor(255, 236, 179);
-            style.toolTip = qText(proposal_.objects[static_cast<std::size_t>(row)].note);
+            style.toolTip = qText(o.note);
+        } else if (column == P_Item) {
+            style.toolTip = qText(o.words);
+        } else if (column == P_Note) {
+            style.toolTip = qText(o.note);
         }
         return style;
     });
