@@ -82,9 +82,6 @@ std::string folded(std::string_view text) {
 // numeric Position.
 struct Run {
     std::int64_t first = 0, bits = 0;
-    bool overlaps(std::int64_t f, std::int64_t b) const {
-        return first < f + b && f < first + bits;
-    }
 };
 std::optional<Run> object_run(const RuleTable& table, int r) {
     const auto position = parse_plain_integer(trim(table.cell(r, Col_Position)));
@@ -230,18 +227,30 @@ void read_channels(ProjectDevices& out, const ProjectDocument& channels, const I
         out.devices[static_cast<std::size_t>(k)] =
             open_device(open, name, read, k + 1, out.problems);
     }
-    // The k-th PD_Record of a part is the model's user with row k of that channel and part.
+    // The k-th PD_Record of a part is the model's user with row k of that channel and part;
+    // the users of one part come in row order, so each part is walked once.
+    struct Cursor {
+        pugi::xml_node record;
+        std::size_t row = 0;
+    };
+    std::map<std::pair<int, bool>, Cursor> cursors;
     for (std::size_t i = 0; i < out.model.users.size(); ++i) {
         const ArrayUser& u = out.model.users[i];
         if (u.kind != ArrayUserKind::ProcessIn && u.kind != ArrayUserKind::ProcessOut) continue;
         if (u.channel < 1 || u.channel > static_cast<int>(elements.size())) continue;
         const bool in = u.kind == ArrayUserKind::ProcessIn;
-        pugi::xml_node record = elements[static_cast<std::size_t>(u.channel - 1)]
-                                    .child("ProcessData")
-                                    .child(in ? "ProcessDataIn" : "ProcessDataOut")
-                                    .child("PD_Record");
-        for (std::size_t r = 0; r < u.row && record; ++r)
-            record = record.next_sibling("PD_Record");
+        auto [at, fresh] = cursors.try_emplace({u.channel, in});
+        Cursor& cursor = at->second;
+        if (fresh || cursor.row > u.row) {
+            cursor.record = elements[static_cast<std::size_t>(u.channel - 1)]
+                                .child("ProcessData")
+                                .child(in ? "ProcessDataIn" : "ProcessDataOut")
+                                .child("PD_Record");
+            cursor.row = 0;
+        }
+        for (; cursor.row < u.row && cursor.record; ++cursor.row)
+            cursor.record = cursor.record.next_sibling("PD_Record");
+        const pugi::xml_node record = cursor.record;
         ProjectItem item;
         item.user = i;
         item.variableId = record.attribute("VariableId").value();
@@ -385,19 +394,35 @@ ObjectProposal propose_objects(const ProjectDevices& project, const RuleTable& r
 
     struct Table {
         const RuleTable& rows;
-        int next;                                 // next free row, from 0
-        std::set<std::string> names;              // mnemonics in use, folded
-        std::vector<std::pair<Run, int>> objects; // existing objects and their rows (from 1)
+        int next;                    // next free row, from 0
+        std::set<std::string> names; // mnemonics in use, folded
+        // Per bit of the table's area, the row (from 1) of the first object over it; 0: none.
+        std::vector<int> coveredBy = std::vector<int>(8 * Array_Area_Bytes, 0);
+
+        int covering(std::int64_t first, std::int64_t bits) const {
+            const std::int64_t end = std::min<std::int64_t>(first + std::max<std::int64_t>(bits, 1),
+                                                            8 * Array_Area_Bytes);
+            for (std::int64_t b = std::max<std::int64_t>(first, 0); b < end; ++b)
+                if (coveredBy[static_cast<std::size_t>(b)])
+                    return coveredBy[static_cast<std::size_t>(b)];
+            return 0;
+        }
     };
-    Table read{readTable, first_free_row(readTable), {}, {}};
-    Table write{writeTable, first_free_row(writeTable), {}, {}};
+    Table read{readTable, first_free_row(readTable), {}};
+    Table write{writeTable, first_free_row(writeTable), {}};
     int total = read.next + write.next;
     for (Table* t : {&read, &write})
         for (int r = 0; r < t->next; ++r) {
             if (!trim(t->rows.cell(r, Col_Mnemonic)).empty())
                 t->names.insert(folded(cut_chars(t->rows.cell(r, Col_Mnemonic), descChars)));
             if (trim(t->rows.cell(r, Col_Data_Type)).empty()) continue;
-            if (const auto run = object_run(t->rows, r)) t->objects.emplace_back(*run, r + 1);
+            const auto run = object_run(t->rows, r);
+            if (!run) continue;
+            const std::int64_t end =
+                std::min<std::int64_t>(run->first + run->bits, 8 * Array_Area_Bytes);
+            for (std::int64_t b = run->first; b < end; ++b)
+                if (!t->coveredBy[static_cast<std::size_t>(b)])
+                    t->coveredBy[static_cast<std::size_t>(b)] = r + 1;
         }
 
     const auto chosen = [&](int c) {
@@ -449,16 +474,12 @@ ObjectProposal propose_objects(const ProjectDevices& project, const RuleTable& r
             leave_out(u.channel, u.key, itemWords, texts[2224]);
             continue;
         }
-        const auto covering = std::find_if(t.objects.begin(), t.objects.end(), [&](const auto& o) {
-            return o.first.overlaps(u.first_bit, std::max<std::int64_t>(u.bits, 1));
-        });
-        if (covering != t.objects.end()) {
+        if (const int row = t.covering(u.first_bit, u.bits)) {
             leave_out(u.channel, u.key, itemWords,
-                      format_message(
-                          texts[2225],
-                          {words.object(isWrite, static_cast<std::size_t>(covering->second),
-                                        trim(t.rows.cell(covering->second - 1, Col_Data_Type)),
-                                        trim(t.rows.cell(covering->second - 1, Col_Mnemonic)))}));
+                      format_message(texts[2225],
+                                     {words.object(isWrite, static_cast<std::size_t>(row),
+                                                   trim(t.rows.cell(row - 1, Col_Data_Type)),
+                                                   trim(t.rows.cell(row - 1, Col_Mnemonic)))}));
             continue;
         }
         const bool scaled =
