@@ -155,8 +155,8 @@ void BM_NameRows(benchmark::State& state) {
     const TIODD& device = setup().device;
     for (auto _ : state) {
         benchmark::DoNotOptimize(variable_rows(device, true));
-        benchmark::DoNotOptimize(process_data_items(device, 0, true, 0, true));
-        benchmark::DoNotOptimize(process_data_items(device, 0, false, 0, true));
+        benchmark::DoNotOptimize(process_data_items(device, 0, true, 0, ItemNames::Shown));
+        benchmark::DoNotOptimize(process_data_items(device, 0, false, 0, ItemNames::Shown));
     }
 }
 

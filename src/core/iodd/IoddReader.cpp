@@ -4,6 +4,7 @@
 #include "iodd/IoddXml.h"
 #include "iodd/StandardDefCache.h"
 #include "platform/FileRead.h"
+#include "texts/IoddLanguageCode.h"
 #include "xml/XmlText.h"
 
 #include <algorithm>
@@ -83,8 +84,10 @@ void IoddReader::read_device(pugi::xml_node root, bool simple) {
                 device_function(function);
         if (failed()) return;
     }
-    if (const pugi::xml_node texts = root.child("ExternalTextCollection"))
+    if (const pugi::xml_node texts = root.child("ExternalTextCollection")) {
         read_texts(texts, m_.ExtTextCol, false);
+        if (!failed()) read_shown_language(texts);
+    }
     if (!simple && !failed()) physical_layer(root);
 }
 
@@ -248,13 +251,18 @@ void IoddReader::read_texts(pugi::xml_node collection, TExtTextCol& into, bool o
         return fail("The text collection has no primary language (PrimaryLanguage element).");
     // The xml prefix is bound to the XML namespace by definition; no declaration to check.
     into.FLang_Code_Primary = primary.attribute("xml:lang").value();
+    read_text_entries(primary, into, onlyTextElements);
+}
+
+void IoddReader::read_text_entries(pugi::xml_node language, TExtTextCol& into,
+                                   bool onlyTextElements) {
     into.Erase_All();
-    const std::size_t count = element_count(primary);
+    const std::size_t count = element_count(language);
     if (!fits(count, Max_Texts, "texts in one language")) return;
     // Texts of real devices average under 48 characters; the guess spares regrowth, and is
     // capped so that a file of empty elements does not reserve for texts it lacks.
     into.reserve(count, std::min<std::size_t>(count * 48, Max_Text_Reserve));
-    for (pugi::xml_node text = primary.first_child(); text; text = text.next_sibling()) {
+    for (pugi::xml_node text = language.first_child(); text; text = text.next_sibling()) {
         if (!is_entry(text)) continue;
         if (onlyTextElements && !is_name(text.name(), "Text")) continue;
         const char* id = nullptr;
@@ -268,6 +276,36 @@ void IoddReader::read_texts(pugi::xml_node collection, TExtTextCol& into, bool o
         }
         into.Add(id ? id : "", value ? value : "");
     }
+}
+
+void IoddReader::read_shown_language(pugi::xml_node collection) {
+    m_.Text_Languages.assign(1, m_.ExtTextCol.FLang_Code_Primary);
+    pugi::xml_node chosen;
+    for (pugi::xml_node language = collection.child("Language"); language;
+         language = language.next_sibling("Language")) {
+        const char* code = language.attribute("xml:lang").value();
+        m_.Text_Languages.emplace_back(code);
+        if (!chosen && same_language(code, m_.Text_Language)) chosen = language;
+    }
+    // The primary language is read already; a device that repeats it as another changes
+    // nothing shown.
+    if (!chosen || same_language(m_.ExtTextCol.FLang_Code_Primary, m_.Text_Language)) return;
+    read_text_entries(chosen, m_.Shown_ExtTextCol, false);
+}
+
+void IoddReader::read_language_document(pugi::xml_node root) {
+    if (std::string_view(root.name()) != "ExternalTextDocument")
+        return fail("The file is not a language file of a device: its top element is " +
+                    shown(root.name()) + ", not ExternalTextDocument.");
+    for (pugi::xml_node language = root.child("Language"); language;
+         language = language.next_sibling("Language")) {
+        const char* code = language.attribute("xml:lang").value();
+        if (!same_language(code, m_.Text_Language)) continue;
+        read_text_entries(language, m_.Shown_ExtTextCol, false);
+        if (!failed()) m_.Text_Languages.emplace_back(code);
+        return;
+    }
+    fail("The language file has no texts in the language \"" + shown(m_.Text_Language) + "\".");
 }
 
 void IoddReader::physical_layer(pugi::xml_node root) {
@@ -292,8 +330,10 @@ namespace {
 // Empties the model; where the standard definitions live is the caller's setting.
 void clear_model(TIODD& model) {
     std::filesystem::path keep = std::move(model.StandardDef_Path);
+    std::string language = std::move(model.Text_Language);
     model = TIODD();
     model.StandardDef_Path = std::move(keep);
+    model.Text_Language = std::move(language);
 }
 
 // How much of a device file is read.
@@ -304,6 +344,7 @@ enum class Depth { Full, Simple, Timing };
 Result decode(TIODD& target, std::string& bytes, Depth depth, const std::filesystem::path& file) {
     TIODD fresh;
     fresh.StandardDef_Path = target.StandardDef_Path;
+    fresh.Text_Language = target.Text_Language;
     const Where where{path_text(file), {}, {}};
     const auto failed = [&](Result why) {
         clear_model(target);
@@ -351,7 +392,47 @@ Result decode_file(TIODD& target, const std::filesystem::path& file, Depth depth
 } // namespace
 
 Result TIODD::Decode_IODD(const std::filesystem::path& file, bool Simple_Decode) {
-    return decode_file(*this, file, Simple_Decode ? Depth::Simple : Depth::Full);
+    Result read = decode_file(*this, file, Simple_Decode ? Depth::Simple : Depth::Full);
+    if (read) Read_Language_File_Beside(file);
+    return read;
+}
+
+void TIODD::Read_Language_File_Beside(const std::filesystem::path& iodd_file) {
+    if (Text_Language.empty() || Shown_ExtTextCol.size() > 0 ||
+        same_language(ExtTextCol.FLang_Code_Primary, Text_Language))
+        return;
+    // Packages name them after the device file: "<name>-de.xml", the code in either case.
+    const std::filesystem::path stem = iodd_file.parent_path() / iodd_file.stem();
+    std::string upper = Text_Language;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (const std::string& code : {Text_Language, upper}) {
+        std::string suffix = "-";
+        suffix.append(code).append(".xml");
+        std::filesystem::path candidate = stem;
+        candidate += text_path(suffix);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(candidate, ec)) continue;
+        auto bytes = read_file(candidate, Max_File_Size);
+        if (bytes && Read_Language_Document(*bytes)) return;
+    }
+}
+
+Result TIODD::Read_Language_Document(std::string_view bytes) {
+    if (bytes.size() > Max_File_Size)
+        return Result::unreadable("cannot be read: larger than " + size_text(Max_File_Size));
+    std::string copy(bytes);
+    pugi::xml_document doc;
+    if (Result parsed = iodd_detail::parse_in_place(doc, copy); !parsed) return parsed;
+    TIODD scratch;
+    scratch.Text_Language = Text_Language;
+    IoddReader reader(scratch);
+    reader.read_language_document(iodd_detail::top_element(doc));
+    if (reader.failed()) return Result::unusable(reader.failure());
+    Shown_ExtTextCol = std::move(scratch.Shown_ExtTextCol);
+    Text_Languages.insert(Text_Languages.end(), scratch.Text_Languages.begin(),
+                          scratch.Text_Languages.end());
+    return {};
 }
 
 Result TIODD::Decode_IODD_Timing(const std::filesystem::path& file) {

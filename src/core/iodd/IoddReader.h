@@ -44,6 +44,9 @@ public:
 
     // Device file: `root` is its IODevice element.
     void read_device(pugi::xml_node root, bool simple);
+    // A language file (ExternalTextDocument) of the device: its Language element in the
+    // user's language, into Shown_ExtTextCol.
+    void read_language_document(pugi::xml_node root);
     // Device file, header and physical layer only: the device's timing.
     void read_timing(pugi::xml_node root);
     // Standard-definitions file: `root` is its top element, whatever its name.
@@ -82,6 +85,9 @@ private:
     void device_identity(pugi::xml_node body);
     void device_function(pugi::xml_node function);
     void read_texts(pugi::xml_node collection, TExtTextCol& into, bool onlyTextElements);
+    void read_text_entries(pugi::xml_node language, TExtTextCol& into, bool onlyTextElements);
+    // The Language element of the text collection in the user's language, when there is one.
+    void read_shown_language(pugi::xml_node collection);
     void physical_layer(pugi::xml_node root);
 
     void decode_simple(pugi::xml_node node, TActualSimpleDataType kind, TSimpleDataType& into);

@@ -210,11 +210,17 @@ std::string TIODD::GetDesc_ExtTextCol(bool StdDef, const std::string& Text) cons
     return found ? std::string(*found) : Text;
 }
 
+std::string TIODD::Shown_Text(bool StdDef, const std::string& Text) const {
+    if (!StdDef && !Text.empty())
+        if (const auto found = Shown_ExtTextCol.find(Text)) return std::string(*found);
+    return GetDesc_ExtTextCol(StdDef, Text);
+}
+
 std::string TIODD::Device_Name() const {
     const TDeviceIdentity& identity = ProfileBody.DeviceIdentity;
-    std::string name = GetDesc_ExtTextCol(false, identity.FDeviceName);
+    std::string name = Shown_Text(false, identity.FDeviceName);
     if (trim(name).empty() && !identity.DeviceVariant_List.empty())
-        name = GetDesc_ExtTextCol(false, identity.DeviceVariant_List.front().FName);
+        name = Shown_Text(false, identity.DeviceVariant_List.front().FName);
     if (trim(name).empty()) name = path_text(IODD_FileName.filename());
     return name;
 }

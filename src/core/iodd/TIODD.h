@@ -227,6 +227,17 @@ public:
     TExtTextCol ExtTextCol;
     TPhysicalLayer PhysicalLayer;
 
+    // The code of the language the user reads ("de"); set before reading, like
+    // StandardDef_Path. Empty: only the primary language is read.
+    std::string Text_Language;
+    // The device's texts in Text_Language, from the file's own Language element or from a
+    // language file beside it ("<name>-de.xml"); empty when it has none. They are only
+    // shown: what the project files keep comes from the primary language.
+    TExtTextCol Shown_ExtTextCol;
+    // The languages the device's texts come in, as written: the primary one first, then
+    // those of the file's Language elements and of a language file read beside it.
+    std::vector<std::string> Text_Languages;
+
     TExtTextCol SD_ExtTextCol;
     TDataTypeCollection SD_DataTypeCollection;
     TVariableCollection SD_VariableCollection;
@@ -253,6 +264,13 @@ public:
     // Reads a standard-definitions document into the SD_ collections (Decode_IODD does
     // this itself from StandardDef_Path).
     Result Read_StandardDef_Bytes(std::string_view bytes);
+    // Reads the texts of Text_Language from a language file beside `iodd_file`
+    // ("<name>-<code>.xml", as packages bring them) when the device itself did not bring
+    // them. Decode_IODD does this itself; a missing or unusable file changes nothing.
+    void Read_Language_File_Beside(const std::filesystem::path& iodd_file);
+    // Reads a language file's texts in Text_Language into Shown_ExtTextCol. On failure
+    // (no such language in it, not a language file, not well-formed) they stay as they were.
+    Result Read_Language_Document(std::string_view bytes);
     // Indexes every list that lookups search by id, index or code. Decode_IODD and
     // Read_StandardDef_Bytes do it; a model filled by hand is searched entry by entry.
     void build_indexes();
@@ -265,6 +283,9 @@ public:
     TEventRef Get_Event_SD_Ref(int Code) const;
     // The text of id `Text` (standard texts when StdDef); `Text` itself when unknown.
     std::string GetDesc_ExtTextCol(bool StdDef, const std::string& Text) const;
+    // The text to show for id `Text`: in Text_Language when the device brings it there
+    // (standard texts come in the primary language only), else as GetDesc_ExtTextCol.
+    std::string Shown_Text(bool StdDef, const std::string& Text) const;
     // The name a user tells this device by: the identity's device name; without one (an
     // IODD 1.0.1 identity has no DeviceName) the name of the first device variant; without
     // that either, the file name.

@@ -60,8 +60,11 @@ using IoddOpener = std::function<std::unique_ptr<TIODD>(const std::string& fileN
 // Opens copies in the project's IODD folder only, read fully with the standard definitions
 // of `standardDefDir`. A name with a folder part, "." or "..", a copy that is a link
 // leading out of the folder, or an IODD folder that is itself a link, is refused unread.
+// `textLanguage` (a code such as "de") also reads the devices' texts in that language,
+// for showing (TIODD::Text_Language).
 IoddOpener project_iodd_opener(const std::filesystem::path& projectDir,
-                               const std::filesystem::path& standardDefDir);
+                               const std::filesystem::path& standardDefDir,
+                               const std::string& textLanguage = {});
 // The same copies, of which only the header and the physical layer are read
 // (TIODD::Decode_IODD_Timing): what the device image takes from a device.
 IoddOpener project_iodd_timing_opener(const std::filesystem::path& projectDir);
@@ -75,7 +78,8 @@ IoddOpener project_iodd_presence_opener(const std::filesystem::path& projectDir)
 // settings applied to them. Stored rows the device no longer has are dropped; items the
 // file does not mention keep the places a freshly inserted device gets.
 IOLinkLoad Load_Configuration(IOLinkChannels& set, const std::filesystem::path& projectDir,
-                              const std::filesystem::path& standardDefDir);
+                              const std::filesystem::path& standardDefDir,
+                              const std::string& textLanguage = {});
 // The same from the file's bytes, with the devices from `open`.
 IOLinkLoad Load_Configuration_Bytes(IOLinkChannels& set, std::string_view bytes,
                                     const IoddOpener& open);

@@ -203,13 +203,15 @@ std::optional<std::filesystem::path> confined_copy(const std::filesystem::path& 
 } // namespace
 
 IoddOpener project_iodd_opener(const std::filesystem::path& projectDir,
-                               const std::filesystem::path& standardDefDir) {
-    return [folder = project_iodd_folder(projectDir),
-            standardDefDir](const std::string& name, Result& why) -> std::unique_ptr<TIODD> {
+                               const std::filesystem::path& standardDefDir,
+                               const std::string& textLanguage) {
+    return [folder = project_iodd_folder(projectDir), standardDefDir,
+            textLanguage](const std::string& name, Result& why) -> std::unique_ptr<TIODD> {
         const auto copy = confined_copy(folder, name, why);
         if (!copy) return nullptr;
         auto iodd = std::make_unique<TIODD>();
         iodd->StandardDef_Path = standardDefDir;
+        iodd->Text_Language = textLanguage;
         why = iodd->Decode_IODD(*copy, false);
         if (!why) return nullptr;
         return iodd;
@@ -273,7 +275,8 @@ IOLinkLoad Load_Configuration_Bytes(IOLinkChannels& set, std::string_view bytes,
 }
 
 IOLinkLoad Load_Configuration(IOLinkChannels& set, const std::filesystem::path& projectDir,
-                              const std::filesystem::path& standardDefDir) {
+                              const std::filesystem::path& standardDefDir,
+                              const std::string& textLanguage) {
     ProjectDocument doc;
     read_project_document(project_files(projectDir).File_IOLink_SetAccess, doc,
                           Max_Channel_File_Size);
@@ -282,7 +285,7 @@ IOLinkLoad Load_Configuration(IOLinkChannels& set, const std::filesystem::path& 
         out.missing = true;
         return out;
     }
-    return apply_document(set, doc, project_iodd_opener(projectDir, standardDefDir));
+    return apply_document(set, doc, project_iodd_opener(projectDir, standardDefDir, textLanguage));
 }
 
 } // namespace kestrion

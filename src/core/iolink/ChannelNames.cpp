@@ -20,7 +20,7 @@ template <class Row> void copy_names(std::vector<Row>& rows, const std::vector<R
 void name_process_data(std::optional<ProcDataList>& list, const TIODD& iodd, int condition,
                        bool input) {
     if (!list) return;
-    copy_names(*list, process_data_items(iodd, condition, input, 0, true).items);
+    copy_names(*list, process_data_items(iodd, condition, input, 0, ItemNames::Stored).items);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ public:
         std::vector<std::string> whole(Parameter_Columns);
         whole[Par_Index] = std::to_string(v.Index);
         whole[Par_Id] = v.Id;
-        whole[Par_Name] = iodd_.GetDesc_ExtTextCol(VarRef, v.Name);
+        whole[Par_Name] = iodd_.Shown_Text(VarRef, v.Name);
         whole[Par_Type] = v.Get_DataType(iodd_, VarRef);
         whole[Par_Access] = v.Get_AccessRights();
         whole[Par_Length] = v.Get_Length(iodd_, VarRef);
@@ -58,7 +58,7 @@ public:
         whole[Par_TotBitLen] = whole[Par_Length];
         whole[Par_BitOff] = std::to_string(0);
         whole[Par_Default] = defaultValue;
-        whole[Par_Description] = iodd_.GetDesc_ExtTextCol(VarRef, v.Description);
+        whole[Par_Description] = iodd_.Shown_Text(VarRef, v.Description);
 
         // Sub-rows repeat what the whole variable says of them.
         std::vector<std::string> sub(Parameter_Columns);
@@ -80,8 +80,8 @@ public:
             return;
         }
         if (const TSimpleDataType* element = complex->array_element()) {
-            sub[Par_Name] = iodd_.GetDesc_ExtTextCol(VarRef, v.Name);
-            sub[Par_Description] = iodd_.GetDesc_ExtTextCol(VarRef, v.Description);
+            sub[Par_Name] = iodd_.Shown_Text(VarRef, v.Name);
+            sub[Par_Description] = iodd_.Shown_Text(VarRef, v.Description);
             sub[Par_Type] = element->Get_ActualSimpleDataType(iodd_, VarRef);
             sub[Par_Length] = element->Get_Length(iodd_, VarRef);
             sub[Par_BitOff] = std::to_string(0);
@@ -93,8 +93,8 @@ public:
         } else if (complex->ActualComplexDataType == acdtRecordT) {
             for (const TRecordItem& item : complex->Arr_RecItem) {
                 sub[Par_SubIndex] = std::to_string(item.SubIndex);
-                sub[Par_Name] = iodd_.GetDesc_ExtTextCol(VarRef, item.Name);
-                sub[Par_Description] = iodd_.GetDesc_ExtTextCol(VarRef, item.Description);
+                sub[Par_Name] = iodd_.Shown_Text(VarRef, item.Name);
+                sub[Par_Description] = iodd_.Shown_Text(VarRef, item.Description);
                 sub[Par_Type] = item.SimpleTD.Get_ActualSimpleDataType(iodd_, VarRef);
                 sub[Par_Length] = item.SimpleTD.Get_Length(iodd_, VarRef);
                 sub[Par_BitOff] = std::to_string(item.BitOffset);

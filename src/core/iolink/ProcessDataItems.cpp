@@ -86,7 +86,12 @@ const TProcessData* process_data_layout(const TIODD& iodd, int condition) {
 }
 
 ProcessDataPlacement process_data_items(const TIODD& iodd, int condition, bool input,
-                                        long long add_Data, bool named) {
+                                        long long add_Data, ItemNames names) {
+    const bool named = names != ItemNames::None;
+    const auto text = [&](const std::string& id) {
+        return names == ItemNames::Shown ? iodd.Shown_Text(false, id)
+                                         : iodd.GetDesc_ExtTextCol(false, id);
+    };
     ProcessDataPlacement out;
     out.next = add_Data;
     const TProcessData* layout = process_data_layout(iodd, condition);
@@ -97,7 +102,7 @@ ProcessDataPlacement process_data_items(const TIODD& iodd, int condition, bool i
     const TProcessDataInOut& pd = **part;
     const TDataType* type = pd.DataType.resolve(iodd, false);
     if (!type) return out;
-    const std::string partName = named ? iodd.GetDesc_ExtTextCol(false, pd.Name) : std::string();
+    const std::string partName = named ? text(pd.Name) : std::string();
     const std::string_view menuId = input ? "V_ProcessDataInput" : "V_ProcessDataOutput";
 
     TProcDataObjValue item;
@@ -152,7 +157,7 @@ ProcessDataPlacement process_data_items(const TIODD& iodd, int condition, bool i
                              !(e.Gradient.empty() && e.Offset.empty());
                   }));
             if (named) {
-                item.Name = iodd.GetDesc_ExtTextCol(false, record.Name);
+                item.Name = text(record.Name);
                 item.VarType = typeName;
             }
             out.items.push_back(item);
@@ -166,7 +171,7 @@ namespace {
 
 long long append_part(TChannel_IOLink& channel, const TIODD& iodd, bool input, long long add_Data) {
     ProcessDataPlacement placed =
-        process_data_items(iodd, channel.ProcDataCondition, input, add_Data, false);
+        process_data_items(iodd, channel.ProcDataCondition, input, add_Data, ItemNames::None);
     if (!placed.hasPart) return add_Data;
     auto& list = input ? channel.ProcDataIn_List : channel.ProcDataOut_List;
     if (!list) list.emplace();

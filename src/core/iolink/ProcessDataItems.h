@@ -18,9 +18,11 @@ struct ProcessDataPlacement {
 // Builds the items of one part: a simple datum is one item; an array one item per element
 // (subindex 1 to Count); a record one per record item in file order. Boolean elements and
 // consecutive boolean record items share bytes, eight to a byte; any other item starts on
-// a byte of its own. `named` also fills Name and VarType, which only the saved file needs.
+// a byte of its own. `names` says whether Name and VarType are filled, and in which
+// language: the saved file keeps the primary one, the tables show the user's.
+enum class ItemNames { None, Stored, Shown };
 ProcessDataPlacement process_data_items(const TIODD& iodd, int condition, bool input,
-                                        long long add_Data, bool named);
+                                        long long add_Data, ItemNames names);
 
 // Append the items of the layout in use (the channel's ProcDataCondition) from byte
 // `add_Data`, creating the list when the layout has that part; return the first free byte

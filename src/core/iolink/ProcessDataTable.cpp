@@ -26,7 +26,7 @@ ProcessDataTable process_data_table(const TChannel_IOLink* channel, const TIODD*
     if (!channel || !device) return out;
     // The items the device's layout makes, named: exactly the rows to show, in order.
     ProcessDataPlacement layout =
-        process_data_items(*device, channel->ProcDataCondition, input, 0, true);
+        process_data_items(*device, channel->ProcDataCondition, input, 0, ItemNames::Shown);
     out.hasPart = layout.hasPart;
     for (TProcDataObjValue& described : layout.items) {
         const int item = channel->PD_Get_Index(input, described.variableId, described.SubIndex);

@@ -21,7 +21,7 @@ void fill_channel_row(RuleTable& table, const IOLinkChannels& set, int channel) 
     std::string vendor, device;
     if (const TIODD* iodd = set.iodd(channel)) {
         const TDeviceIdentity& id = iodd->ProfileBody.DeviceIdentity;
-        vendor = iodd->GetDesc_ExtTextCol(false, id.FVendorName);
+        vendor = iodd->Shown_Text(false, id.FVendorName);
         device = iodd->Device_Name();
     }
     // The port's class beside its name: only a class-A port reads pin 2.

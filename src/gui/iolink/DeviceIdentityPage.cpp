@@ -57,7 +57,7 @@ void DeviceIdentityPage::setTexts() {
 
 void DeviceIdentityPage::showDevice(const TIODD* device) {
     const auto text = [device](const std::string& id) {
-        return device ? qText(device->GetDesc_ExtTextCol(false, id)) : QString();
+        return device ? qText(device->Shown_Text(false, id)) : QString();
     };
     const TDeviceIdentity empty;
     const TDeviceIdentity& id = device ? device->ProfileBody.DeviceIdentity : empty;
@@ -70,8 +70,8 @@ void DeviceIdentityPage::showDevice(const TIODD* device) {
         t = variant_table(static_cast<int>(list.size()));
         for (std::size_t k = 0; k < list.size(); ++k)
             t.set_row(static_cast<int>(k),
-                      {list[k].FProductId, device->GetDesc_ExtTextCol(false, list[k].FName),
-                       device->GetDesc_ExtTextCol(false, list[k].FDescription)});
+                      {list[k].FProductId, device->Shown_Text(false, list[k].FName),
+                       device->Shown_Text(false, list[k].FDescription)});
     });
     variantsTitle_->setVisible(!list.empty());
     variants_->setVisible(!list.empty());

@@ -10,7 +10,8 @@ namespace kestrion::gui {
 Expected<std::unique_ptr<TIODD>> install_device_file(const std::filesystem::path& catalogDir,
                                                      const std::string& fileName,
                                                      const std::filesystem::path& projectDir,
-                                                     const std::filesystem::path& standardDefDir) {
+                                                     const std::filesystem::path& standardDefDir,
+                                                     const std::string& textLanguage) {
     // The name comes from the catalog listing; anything but a plain name would place the
     // copy outside the project's IODD folder.
     const std::filesystem::path name = text_path(fileName);
@@ -22,8 +23,10 @@ Expected<std::unique_ptr<TIODD>> install_device_file(const std::filesystem::path
     const std::filesystem::path copy = folder / name;
     auto device = std::make_unique<TIODD>();
     device->StandardDef_Path = standardDefDir;
+    device->Text_Language = textLanguage;
     if (Result read = device->Decode_IODD_Bytes(*bytes, false, copy); !read)
         return std::move(read).in_file(path_text(catalogDir / name));
+    device->Read_Language_File_Beside(catalogDir / name);
     std::error_code ec;
     // What the program writes stays in the project: never through a link to elsewhere.
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec)))

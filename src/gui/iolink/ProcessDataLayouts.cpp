@@ -19,7 +19,7 @@ std::vector<std::string> process_data_layout_names(const TIODD& device) {
         const bool standard = var && var->VarType == vtStdVarRef;
         if (standard) var = var->Get_Index_Var_Ref(device);
         if (var)
-            names.push_back("Var Name : " + device.GetDesc_ExtTextCol(standard, var->Name) +
+            names.push_back("Var Name : " + device.Shown_Text(standard, var->Name) +
                             ", SubIndex : " + sub + ", Value : " + value);
         else
             names.push_back(c.VariableId + " " + sub + " " + value);

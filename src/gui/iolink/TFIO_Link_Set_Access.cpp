@@ -19,6 +19,7 @@
 #include "iolink/ChannelPlacement.h"
 #include "iolink/ProcessDataItems.h"
 #include "platform/DecimalSeparator.h"
+#include "texts/IoddLanguageCode.h"
 #include "texts/MessageFormat.h"
 
 #include <QHeaderView>
@@ -172,7 +173,8 @@ void TFIO_Link_Set_Access::FormShow() {
     for (TChannel_IOLink& c : Channels_.channels)
         c.Pin4Mode = "Disable";
     const IOLinkLoad load =
-        Load_Configuration(Channels_, state_.Path_Proj, state_.Path_IOLink_StaDef);
+        Load_Configuration(Channels_, state_.Path_Proj, state_.Path_IOLink_StaDef,
+                           iodd_language_code(state_.Language, state_.Lang_Text));
     askBeforeReplacing_ = !load.missing && !load.problem.ok();
     channelModel_->tableReset([&] {
         RuleTable& table = channelModel_->table();
@@ -265,7 +267,8 @@ void TFIO_Link_Set_Access::Insert_IODD_File(int channel) {
     const std::optional<std::string> name = pickCatalogFile();
     if (!name || name->empty()) return;
     auto device = install_device_file(state_.Path_IODD_Catalog, *name, state_.Path_Proj,
-                                      state_.Path_IOLink_StaDef);
+                                      state_.Path_IOLink_StaDef,
+                                      iodd_language_code(state_.Language, state_.Lang_Text));
     if (!device) {
         prompter_.error(this, qText(format_message(state_.text(kTextNotInserted),
                                                    {device.result().message()})));

@@ -26,7 +26,7 @@ void TransportLayerPage::showDevice(const TIODD* device) {
     }
     const TPhysicalLayer& layer = device->PhysicalLayer;
     const auto text = [device](const std::string& t) {
-        return qText(device->GetDesc_ExtTextCol(false, t));
+        return qText(device->Shown_Text(false, t));
     };
     fields_.setValues({text(layer.fBitRate), text(layer.fMinCycleTime),
                        layer.fSIOSupported ? QStringLiteral("True") : QStringLiteral("False"),

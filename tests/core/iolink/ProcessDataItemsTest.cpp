@@ -201,5 +201,36 @@ TEST(ProcessDataItems, NothingWithoutThePartOrTheLayout) {
     EXPECT_EQ(places(*c.ProcDataIn_List), (std::vector<std::string>{"0.0", "2.0", "4.0", "6.0"}));
 }
 
+// The tables show the item names in the user's language; the names the saved file keeps
+// stay in the primary language.
+TEST(ProcessDataItems, NamesAreShownInTheUsersLanguageAndStoredInThePrimaryOne) {
+    std::string bytes = device_xml(
+        R"(<ProcessDataCollection><ProcessData id="P"><ProcessDataIn id="PI" bitLength="64">)"
+        R"(<Name textId="TN_PI"/>)" +
+            record({UInt16, UInt16}) + "</ProcessDataIn></ProcessData></ProcessDataCollection>",
+        R"(<Text id="TN_PI" value="Level"/>)");
+    const std::string german =
+        R"(<Language xml:lang="de"><Text id="TN_PI" value="Füllstand"/></Language>)";
+    bytes.insert(bytes.find("</ExternalTextCollection>"), german);
+    // The record items are named after the record item names; give the first one a text.
+    const std::size_t first = bytes.find("<RecordItem subindex=\"1\" bitOffset=\"0\">");
+    ASSERT_NE(first, std::string::npos);
+    bytes.insert(bytes.find('>', first) + 1, R"(<Name textId="TN_PI"/>)");
+
+    TIODD d;
+    d.StandardDef_Path = test::StdDef;
+    d.Text_Language = "de";
+    ASSERT_TRUE(d.Decode_IODD_Bytes(bytes, false).ok());
+    const auto names = [&](ItemNames which) {
+        std::vector<std::string> out;
+        for (const auto& i : process_data_items(d, 0, true, 0, which).items)
+            out.push_back(i.Name);
+        return out;
+    };
+    EXPECT_EQ(names(ItemNames::Shown), (std::vector<std::string>{"Füllstand", ""}));
+    EXPECT_EQ(names(ItemNames::Stored), (std::vector<std::string>{"Level", ""}));
+    EXPECT_EQ(names(ItemNames::None), (std::vector<std::string>{"", ""}));
+}
+
 } // namespace
 } // namespace kestrion
