@@ -23,5 +23,6 @@ int run_compile(const CliContext& ctx);
 int run_catalog(const CliContext& ctx);
 int run_map(const CliContext& ctx);
 int run_place(const CliContext& ctx);
+int run_objects(const CliContext& ctx);
 
 } // namespace kestrion::cli

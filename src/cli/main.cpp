@@ -31,6 +31,12 @@ Commands:
                                      and move the BACnet objects with their items; prints
                                      one line per move; --dry-run writes nothing; exit 1
                                      when the result would not fit (the reason on stderr)
+  objects PROJECT_DIR [--channels 1,3] [--apply] [--stddef DIR]
+                                     propose one BACnet object for each process-data item of
+                                     the IO-Link devices (of the channels given, else all)
+                                     that no object covers yet: one line per object, notes
+                                     on units, and the items left out with the reason;
+                                     --apply appends the objects to the object file
   iodd FILE [--stddef DIR] [--simple | --items]
                                      print an IODD file as decoded, as one JSON object;
                                      --items adds the lists a channel builds for it
@@ -105,6 +111,7 @@ int main(int argc, char** argv) {
     if (command == "catalog") return run_catalog(ctx);
     if (command == "map") return run_map(ctx);
     if (command == "place") return run_place(ctx);
+    if (command == "objects") return run_objects(ctx);
     std::cerr << "kestrion-cli: unknown command '" << terminal_text(command) << "' (see --help)\n";
     return Exit_Usage;
 }

@@ -559,6 +559,17 @@ const std::vector<DefaultText>& default_texts() {
         {2218, "the input area would need %d bytes and the output area %d bytes, and each can "
                "use %d"},
         {2219, "%s would move to byte %d, outside the array"},
+        // Objects proposed from the IO-Link devices: why an item gets none, notes on units.
+        {2220, "its type %s has no BACnet object type"},
+        {2221, "an array without an element type has no items to read"},
+        {2222, "%d bits do not fill whole bytes: the object would read bits that nothing fills"},
+        {2223, "it starts at bit %d of its byte: only a binary object starts on a bit"},
+        {2224, "it lies past byte 1439, beyond the objects' area"},
+        {2225, "%s already covers it"},
+        {2226, "the channel's device description does not describe this item"},
+        {2227, "no room: the table holds %d rows and both tables together at most %d objects"},
+        {2228, "%d bits: more than any object type reads"},
+        {2229, "IO-Link unit %d has no BACnet equivalent: no-units (95)"},
         {2230, "!! [BACnet in Read] Data Type is empty, but this row or a row below it holds data: "
                "an empty Data Type ends the table and nothing after it would be saved. Choose a "
                "Data Type or delete the row"},
@@ -585,6 +596,24 @@ const std::vector<DefaultText>& default_texts() {
         {2255, "They are kept unchanged in IOLink_SetAccess.xml, after the %d channel(s) shown, "
                "and come back with a device variant that has their ports."},
         {2256, "Channel #%.2d: %s"},
+        {2257, "IO-Link unit %d (%s) proposed as %s: if the value is a temperature difference, "
+               "choose %d"},
+        {2258, "IO-Link unit %d (%s) proposed as %s: BACnet does not tell gauge from absolute "
+               "pressure"},
+        {2259, "IO-Link unit %d (%s) proposed as %s: a normal or standard volume, where BACnet "
+               "counts actual volume"},
+        {2260, "IO-Link unit %d (%s) proposed as %s: conductivity per centimetre, which BACnet "
+               "lacks; %d (siemens per meter) needs the value scaled"},
+        {2261, "Objects from Devices"},
+        {2262, "Propose one object for each process-data item of the IO-Link devices that no "
+               "object covers yet"},
+        {2263, "BACnet Objects from the IO-Link Devices"},
+        {2264, "Use"},
+        {2265, "Table"},
+        {2266, "IO-Link Item"},
+        {2267, "Note"},
+        {2268, "%d object(s) proposed; %d item(s) left out:"},
+        {2269, "%d object(s) appended after the last row in use. They are saved with OK."},
         {2330, "!! [BACnet in Read] %s: the device image cannot be compiled"},
         {2331, "!! [BACnet in Write] %s: the device image cannot be compiled"},
         {2332, "Error in Channel #%.2d!! %s: the device image cannot be compiled"},

@@ -1,6 +1,8 @@
 #include "gui/bacnet/TFBACnetSlaveSetAccess.h"
 
+#include "array/ObjectProposal.h"
 #include "bacnet/ObjectTableCheck.h"
+#include "gui/bacnet/ObjectProposalDialog.h"
 #include "gui/bacnet/TFBACnet_Eng_Unit.h"
 #include "gui/common/DialogFrame.h"
 #include "gui/common/Prompter.h"
@@ -12,7 +14,11 @@
 #include "image/CompileCheck.h"
 #include "params/ParGenFile.h"
 #include "texts/MessageFormat.h"
+#include "workspace/WorkspacePaths.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QChildEvent>
 #include <QComboBox>
 #include <QHeaderView>
@@ -91,6 +97,9 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(GlobalState& state, Prompter& pro
         const bool read = &visibleTable() == ACG_BACnet_in_Read_;
         rows_->pasteRow(visibleTable(), read ? Do_Copy_Read_ : Do_Copy_Write_);
     });
+    Btn_Objects_From_Devices_ = frame.addButton("Btn_Objects_From_Devices");
+    connect(Btn_Objects_From_Devices_, &QPushButton::clicked, this,
+            &TFBACnetSlaveSetAccess::objectsFromDevices);
     for (RuleTableView* view : {ACG_BACnet_in_Read_, ACG_BACnet_in_Write_}) {
         view->setDoubleClickOpensWindow(Col_Eng_Unit);
         connect(view, &RuleTableView::cellDoubleClicked, this,
@@ -123,6 +132,8 @@ void TFBACnetSlaveSetAccess::Set_Lang() {
     writeModel_->textsChanged();
     ACG_BACnet_in_Read_->setCornerText(T(state_, 2116));
     ACG_BACnet_in_Write_->setCornerText(T(state_, 2124));
+    Btn_Objects_From_Devices_->setText(T(state_, 2261));
+    Btn_Objects_From_Devices_->setToolTip(T(state_, 2262));
 }
 
 void TFBACnetSlaveSetAccess::showEvent(QShowEvent* event) {
@@ -198,6 +209,38 @@ void TFBACnetSlaveSetAccess::applyLength(RuleTableModel& model, ObjectSection se
     if (length.empty()) return;
     table.set_cell(row, Col_Length, length);
     model.rowsChanged(row, row);
+}
+
+void TFBACnetSlaveSetAccess::objectsFromDevices() {
+    for (RuleTableView* view : {ACG_BACnet_in_Read_, ACG_BACnet_in_Write_})
+        view->commitOpenEditor();
+    // The devices are read from the project as the IO-Link editor saved it; the rows go after
+    // what the tables hold now, saved or not.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ProjectDevices devices =
+        read_project_devices(project_files(state_.Path_Proj), state_.Path_Proj,
+                             state_.Path_IOLink_StaDef, state_.Lang_Text);
+    ObjectProposal proposal = propose_objects(devices, readModel_->table(), writeModel_->table(),
+                                              descLength_, {}, state_.Lang_Text);
+    QApplication::restoreOverrideCursor();
+    ObjectProposalDialog dialog(state_, std::move(proposal), descLength_ ? 32 : 16, this);
+    if (runDialog(dialog) != QDialog::Accepted) return;
+    const std::vector<ProposedObject> chosen = dialog.chosen();
+    if (chosen.empty()) return;
+    const int firstRead = first_free_row(readModel_->table());
+    const int firstWrite = first_free_row(writeModel_->table());
+    int appended = 0;
+    readModel_->tableReset([&] {
+        writeModel_->tableReset(
+            [&] { appended = append_objects(readModel_->table(), writeModel_->table(), chosen); });
+    });
+    const bool anyRead = std::any_of(chosen.begin(), chosen.end(), [](const ProposedObject& o) {
+        return o.section == ObjectSection::Read;
+    });
+    PageControl1_->setCurrentIndex(anyRead ? 0 : 1);
+    visibleTable().focusCell(anyRead ? firstRead : firstWrite, Col_Data_Type);
+    prompter_.information(
+        this, qText(format_message(state_.text(2269), {static_cast<long long>(appended)})));
 }
 
 void TFBACnetSlaveSetAccess::showFailure(const Finding& failure) {

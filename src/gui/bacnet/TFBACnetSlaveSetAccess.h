@@ -7,6 +7,7 @@
 #include <memory>
 #include <QDialog>
 
+class QPushButton;
 class QTabWidget;
 class QWidget;
 
@@ -22,7 +23,8 @@ class TitlePanel;
 
 // The BACnet objects over the internal array: read objects on one tab, write objects on
 // the other. Every opening reloads both tables from the project; OK checks them and
-// writes BACnet_Slave_SetAccess.xml, Cancel discards the edits.
+// writes BACnet_Slave_SetAccess.xml, Cancel discards the edits. Objects from Devices proposes
+// rows for the process data of the IO-Link devices and appends the ones the user keeps.
 class TFBACnetSlaveSetAccess : public QDialog, public LangWindow {
     Q_OBJECT
 public:
@@ -49,6 +51,7 @@ private:
     void listChosen(RuleTableView& view, bool write);
     void showFailure(const Finding& failure);
     void resetModels();
+    void objectsFromDevices();
 
     GlobalState& state_;
     Prompter& prompter_;
@@ -69,6 +72,7 @@ private:
     RuleTableView* ACG_BACnet_in_Read_;
     RuleTableView* ACG_BACnet_in_Write_;
     std::unique_ptr<RuleTableButtons> buttons_;
+    QPushButton* Btn_Objects_From_Devices_;
 };
 
 } // namespace kestrion::gui

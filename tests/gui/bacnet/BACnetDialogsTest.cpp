@@ -546,4 +546,78 @@ TEST_F(BACnetDialogs, EdeStepAddsCsvAndAsksBeforeReplacing) {
     EXPECT_EQ(prompter.texts("yesNoCancel").size(), 1);
 }
 
+// A device with a switch and a level in, a mode out, placed at bytes 10, 11 and 0.
+const std::string kDevice =
+    R"(<IODevice xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">)"
+    "<ProfileHeader><ProfileRevision>1.1</ProfileRevision></ProfileHeader>"
+    R"(<ProfileBody><DeviceIdentity vendorName="V"/><DeviceFunction>)"
+    R"(<ProcessDataCollection><ProcessData id="P">)"
+    R"(<ProcessDataIn id="PI" bitLength="24"><Datatype xsi:type="RecordT" bitLength="24">)"
+    R"(<RecordItem subindex="1" bitOffset="23"><SimpleDatatype xsi:type="BooleanT"/><Name textId="T1"/></RecordItem>)"
+    R"(<RecordItem subindex="2" bitOffset="0"><SimpleDatatype xsi:type="UIntegerT" bitLength="16"/><Name textId="T2"/></RecordItem>)"
+    R"(</Datatype><Name textId="T0"/></ProcessDataIn>)"
+    R"(<ProcessDataOut id="PO" bitLength="8"><Datatype xsi:type="UIntegerT" bitLength="8">)"
+    R"(<SingleValue value="0"><Name textId="T4"/></SingleValue></Datatype><Name textId="T3"/></ProcessDataOut>)"
+    "</ProcessData></ProcessDataCollection></DeviceFunction></ProfileBody>"
+    R"(<CommNetworkProfile><TransportLayers><PhysicalLayer bitrate="COM2"/></TransportLayers></CommNetworkProfile>)"
+    R"(<ExternalTextCollection><PrimaryLanguage xml:lang="en"><Text id="T0" value="In"/>)"
+    R"(<Text id="T1" value="Switch"/><Text id="T2" value="Level"/><Text id="T3" value="Mode"/>)"
+    R"(<Text id="T4" value="off"/></PrimaryLanguage></ExternalTextCollection></IODevice>)";
+
+const std::string kChannels =
+    R"(<IO-Link><IO-Link_Channels><Channel><IODD_File FileName="dev.xml" Pin4Mode="IO-Link"/>)"
+    "<ProcessData><processDataCondition>0</processDataCondition><ProcessDataIn>"
+    R"(<PD_Record VariableId="PI" SubIndex="1" BitLength="1" Gradient="1" Offset="0" UnitCode="" Position="10" Bit="0"/>)"
+    R"(<PD_Record VariableId="PI" SubIndex="2" BitLength="16" Gradient="1" Offset="0" UnitCode="1342" Position="11" Bit="0"/>)"
+    "</ProcessDataIn><ProcessDataOut>"
+    R"(<PD_Record VariableId="PO" SubIndex="" BitLength="8" Gradient="1" Offset="0" UnitCode="-1" Position="0" Bit="0"/>)"
+    "</ProcessDataOut></ProcessData></Channel></IO-Link_Channels></IO-Link>";
+
+TEST_F(BACnetDialogs, ObjectsFromDevicesAppendTheRowsKeptAsEdited) {
+    const std::string objects =
+        "<BACnet_to_Modbus><BACnet_in_Read><row Data_Type=\"Analog Input\" Eng_Unit=\"62\" "
+        "Position=\"0\" Bit=\"\" Length=\"4\" Swap=\"N\" SwapWord=\"Y\" Mnemonic=\"T1\"/>"
+        "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
+    startWith({{"BACnet_Slave_SetAccess.xml", objects},
+               {"IOLink_SetAccess.xml", kChannels},
+               {"IODD/dev.xml", kDevice}});
+    state.Path_IOLink_StaDef = fs::path(KESTRION_TEST_DATA) / "iodd" / "stddef";
+    bool proposed = false, saved = false;
+    onDialog = [&](QDialog& d) {
+        if (d.objectName() == "FObjectProposal") {
+            RuleTableView* rows = table(d, "ACG_Proposal");
+            QAbstractItemModel* m = rows->model();
+            ASSERT_EQ(m->rowCount(), 3);
+            EXPECT_EQ(m->index(1, 2).data().toString(), "Analog Input");
+            EXPECT_EQ(m->index(2, 1).data().toString(), "BACnet in Write");
+            // The switch is not wanted; the level gets a name of the user's.
+            ASSERT_TRUE(m->setData(m->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+            setCell(rows, 1, 8, "Tank");
+            proposed = true;
+            click(&d, "Btn_OK");
+            return;
+        }
+        click(&d, "Btn_Objects_From_Devices");
+        RuleTableView* read = table(d, "ACG_BACnet_in_Read");
+        RuleTableView* write = table(d, "ACG_BACnet_in_Write");
+        EXPECT_EQ(read->model()->index(1, Col_Mnemonic).data().toString(), "Tank");
+        EXPECT_EQ(read->model()->index(1, Col_Eng_Unit).data().toString(), "98");
+        EXPECT_EQ(read->model()->index(2, Col_Data_Type).data().toString(), "");
+        EXPECT_EQ(write->model()->index(0, Col_Data_Type).data().toString(), "Multi State Output");
+        EXPECT_EQ(prompter.texts("information").back(),
+                  "2 object(s) appended after the last row in use. They are saved with OK.");
+        // Nothing is written until OK.
+        EXPECT_EQ(file("BACnet_Slave_SetAccess.xml"), objects);
+        click(&d, "Btn_OK");
+        saved = !d.isVisible();
+    };
+    click(window.get(), "Btn_Set_BACnet_Access");
+    ASSERT_TRUE(proposed);
+    ASSERT_TRUE(saved);
+    EXPECT_NE(file("BACnet_Slave_SetAccess.xml")
+                  .find(R"(<row Data_Type="Analog Input" Eng_Unit="98" Position="11" Bit="0" )"
+                        R"(Length="2" Swap="Y" SwapWord="N" Mnemonic="Tank"/>)"),
+              std::string::npos);
+}
+
 } // namespace kestrion::gui

@@ -1,0 +1,77 @@
+// Objects proposed from a project made of fuzzed files, all in memory. The input is split at
+// NUL bytes into ParGen.xml, BACnet_Slave_SetAccess.xml, IOLink_SetAccess.xml and the device
+// copy dev.xml, read in full (a part that is not there leaves its file missing; every other
+// device name is missing).
+//
+// Whatever the files hold: no crash; no item is proposed twice or both proposed and left out;
+// the rows follow the tables' last rows in use without a gap, within the tables' room; and the
+// proposed rows, appended to the tables the object file gave, pass the object dialog's check
+// when the rows above them did.
+#include "array/ObjectProposal.h"
+#include "bacnet/ObjectTableCheck.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kestrion;
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string_view> parts;
+    while (!rest.empty() && parts.size() < 4) {
+        const std::size_t end = std::min(rest.find('\0'), rest.size());
+        parts.push_back(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    ArrayProjectBytes bytes;
+    if (parts.size() > 0) bytes.parGen = parts[0];
+    if (parts.size() > 1) bytes.objects = parts[1];
+    if (parts.size() > 2) bytes.channels = parts[2];
+    const std::optional<std::string_view> device =
+        parts.size() > 3 ? std::optional(parts[3]) : std::nullopt;
+    const IoddOpener open = [&](const std::string& name, Result& why) -> std::unique_ptr<TIODD> {
+        if (name != "dev.xml" || !device) {
+            why = Result::missing("No such file or directory");
+            return nullptr;
+        }
+        auto iodd = std::make_unique<TIODD>();
+        why = iodd->Decode_IODD_Bytes(*device, false, "dev.xml");
+        if (!why) return nullptr;
+        return iodd;
+    };
+
+    static const TextTable texts;
+    const ProjectDevices project = read_project_devices(bytes, open, texts);
+    for (const bool longDescriptions : {false, true}) {
+        ObjectTablesLoad load = parse_object_tables(bytes.objects.value_or(""), longDescriptions);
+        const bool checkedBefore =
+            !Controllo_dati(load.tables.read, load.tables.write, longDescriptions, texts)
+                 .has_value();
+        const ObjectProposal proposal =
+            propose_objects(project, load.tables, longDescriptions, {}, texts);
+
+        std::set<std::string> keys;
+        int next[2] = {first_free_row(load.tables.read), first_free_row(load.tables.write)};
+        const int limit = object_rows(longDescriptions);
+        for (const ProposedObject& o : proposal.objects) {
+            if (!keys.insert(o.key).second) __builtin_trap();
+            if (o.cells.size() != Object_Columns) __builtin_trap();
+            int& row = next[o.section == ObjectSection::Write ? 1 : 0];
+            if (o.row != ++row || row > limit) __builtin_trap();
+        }
+        if (next[0] + next[1] > limit && !proposal.objects.empty()) __builtin_trap();
+        for (const LeftOutItem& l : proposal.leftOut)
+            if (l.reason.empty() || (!l.key.empty() && keys.count(l.key))) __builtin_trap();
+        if (append_objects(load.tables, proposal.objects) !=
+            static_cast<int>(proposal.objects.size()))
+            __builtin_trap();
+        if (checkedBefore &&
+            Controllo_dati(load.tables.read, load.tables.write, longDescriptions, texts))
+            __builtin_trap();
+    }
+    return 0;
+}
