@@ -272,7 +272,7 @@ std::optional<ProcessItemFacts> process_item_facts(const TIODD& iodd, int condit
     const TDataType* type = part->DataType.resolve(iodd, false);
     if (!type) return std::nullopt;
     ProcessItemFacts f;
-    const std::string partName = iodd.GetDesc_ExtTextCol(false, part->Name);
+    const std::string partName = iodd.Shown_Text(false, part->Name);
     const bool simple = type->SimpleDataType.has_value();
     f.menuUnit = part->Get_UnitCode(iodd, simple, input, subIndex);
     if (simple) {
@@ -292,7 +292,7 @@ std::optional<ProcessItemFacts> process_item_facts(const TIODD& iodd, int condit
             const auto item = std::find_if(complex.Arr_RecItem.begin(), complex.Arr_RecItem.end(),
                                            [&](const TRecordItem& r) { return r.SubIndex == *k; });
             if (item == complex.Arr_RecItem.end()) return std::nullopt;
-            f.name = iodd.GetDesc_ExtTextCol(false, item->Name);
+            f.name = iodd.Shown_Text(false, item->Name);
             f.type = item->SimpleTD.resolve(iodd, false);
         }
     } else {
@@ -306,10 +306,9 @@ std::vector<StateText> single_value_texts(const TIODD& iodd, const TSimpleDataTy
     std::vector<StateText> out;
     for (const TSingleValue& v : type.SingleValueRange) {
         if (const auto* i = std::get_if<TIntegerValueRangeT>(&v)) {
-            if (i->ValueType == 1)
-                out.push_back({i->Value, iodd.GetDesc_ExtTextCol(false, i->Name)});
+            if (i->ValueType == 1) out.push_back({i->Value, iodd.Shown_Text(false, i->Name)});
         } else if (const auto* b = std::get_if<TBooleanValueT>(&v)) {
-            out.push_back({b->Value ? 1 : 0, iodd.GetDesc_ExtTextCol(false, b->Name)});
+            out.push_back({b->Value ? 1 : 0, iodd.Shown_Text(false, b->Name)});
         }
     }
     return out;
@@ -336,12 +335,12 @@ std::optional<ProcessItemFacts> ProjectDevices::facts(const ProjectItem& item) c
 ProjectDevices read_project_devices(const ProjectFiles& files,
                                     const std::filesystem::path& projectDir,
                                     const std::filesystem::path& standardDefDir,
-                                    const TextTable& texts) {
+                                    const TextTable& texts, const std::string& textLanguage) {
     ProjectDevices out;
     out.model = build_array_model(files, projectDir, texts);
     ProjectDocument channels;
     read_project_document(files.File_IOLink_SetAccess, channels, Max_Channel_File_Size);
-    read_channels(out, channels, project_iodd_opener(projectDir, standardDefDir));
+    read_channels(out, channels, project_iodd_opener(projectDir, standardDefDir, textLanguage));
     return out;
 }
 
@@ -445,7 +444,7 @@ ObjectProposal propose_objects(const ProjectDevices& project, const RuleTable& r
                 type->ComplexDataType->array_element())
                 continue;
             leave_out(c, "io:C" + std::to_string(c) + (input ? ":in:" : ":out:") + part->Id + ":",
-                      words.process_data(c, !input, iodd->GetDesc_ExtTextCol(false, part->Name)),
+                      words.process_data(c, !input, iodd->Shown_Text(false, part->Name)),
                       texts[2221]);
         }
     }

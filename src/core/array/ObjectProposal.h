@@ -16,7 +16,7 @@ namespace kestrion {
 
 // What a device description says of one of its process-data items.
 struct ProcessItemFacts {
-    std::string name;                      // in the description's primary language
+    std::string name; // in the user's language where the device has it (TIODD::Shown_Text)
     const TSimpleDataType* type = nullptr; // the item's simple type, resolved; null for none
     std::string typeName;                  // "BooleanT", ..., "Float32T"; "" when it has none
     std::string menuUnit;                  // the unit code the device's menus give the item
@@ -36,7 +36,7 @@ struct StateText {
 };
 
 // The SingleValue entries of a boolean or integer type, in the description's order, with
-// their texts in its primary language. Ranges are no states and are left out.
+// their texts as shown (TIODD::Shown_Text). Ranges are no states and are left out.
 std::vector<StateText> single_value_texts(const TIODD& iodd, const TSimpleDataType& type);
 
 // A process-data item of the array model with what IOLink_SetAccess.xml stores for it.
@@ -65,11 +65,12 @@ struct ProjectDevices {
 };
 
 // Reads the project: the array model as the map builds it, and the device copies of the
-// channels in IO-Link mode through project_iodd_opener (with `standardDefDir`).
+// channels in IO-Link mode through project_iodd_opener (with `standardDefDir`), their
+// texts in `textLanguage` where they bring it (names of proposed objects, state texts).
 ProjectDevices read_project_devices(const ProjectFiles& files,
                                     const std::filesystem::path& projectDir,
                                     const std::filesystem::path& standardDefDir,
-                                    const TextTable& texts);
+                                    const TextTable& texts, const std::string& textLanguage = {});
 // The same from the files' bytes, with the devices read in full by `open`.
 ProjectDevices read_project_devices(const ArrayProjectBytes& bytes, const IoddOpener& open,
                                     const TextTable& texts);

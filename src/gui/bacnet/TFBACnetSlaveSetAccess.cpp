@@ -13,6 +13,7 @@
 #include "gui/table/RuleTableView.h"
 #include "image/CompileCheck.h"
 #include "params/ParGenFile.h"
+#include "texts/IoddLanguageCode.h"
 #include "texts/MessageFormat.h"
 #include "workspace/WorkspacePaths.h"
 
@@ -217,9 +218,9 @@ void TFBACnetSlaveSetAccess::objectsFromDevices() {
     // The devices are read from the project as the IO-Link editor saved it; the rows go after
     // what the tables hold now, saved or not.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ProjectDevices devices =
-        read_project_devices(project_files(state_.Path_Proj), state_.Path_Proj,
-                             state_.Path_IOLink_StaDef, state_.Lang_Text);
+    const ProjectDevices devices = read_project_devices(
+        project_files(state_.Path_Proj), state_.Path_Proj, state_.Path_IOLink_StaDef,
+        state_.Lang_Text, iodd_language_code(state_.Language, state_.Lang_Text));
     ObjectProposal proposal = propose_objects(devices, readModel_->table(), writeModel_->table(),
                                               descLength_, {}, state_.Lang_Text);
     QApplication::restoreOverrideCursor();
