@@ -6,7 +6,7 @@
 #include "cli/ProjectFolder.h"
 
 #include "base/PathText.h"
-#include "workspace/EdeExport.h"
+#include "project/EdeExport.h"
 #include "workspace/WorkspaceTexts.h"
 
 #include <iostream>

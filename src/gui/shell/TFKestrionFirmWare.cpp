@@ -26,7 +26,7 @@
 #include "params/ParGenFile.h"
 #include "platform/DecimalSeparator.h"
 #include "texts/MessageFormat.h"
-#include "workspace/EdeExport.h"
+#include "project/EdeExport.h"
 
 #include <algorithm>
 #include <QCloseEvent>

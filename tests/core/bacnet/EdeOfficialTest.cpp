@@ -1,6 +1,6 @@
 #include "bacnet/EdeOfficial.h"
 #include "TempDir.h"
-#include "workspace/EdeExport.h"
+#include "project/EdeExport.h"
 
 #include <gtest/gtest.h>
 
