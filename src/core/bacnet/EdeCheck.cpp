@@ -81,9 +81,9 @@ public:
         }
 
         if (layout_ == EdeLayout::Own) {
-            const std::string keyname = encode_windows_1252(
-                ede_one_line(settings_.device_instance) + "_" + o.mnemonic + "_" + o.instance);
-            const auto [at, added] = keynames_.emplace(keyname, here);
+            const std::string keyname =
+                ede_one_line(settings_.device_instance) + "_" + o.mnemonic + "_" + o.instance;
+            const auto [at, added] = keynames_.emplace(encode_windows_1252(keyname), here);
             if (!added)
                 add(row_finding(here, kTextSameKeyname,
                                 {keyname, row_number(at->second), table(at->second)}));

@@ -605,6 +605,7 @@ const std::vector<DefaultText>& default_texts() {
         {2343, "EDE B.I.G.-EU layout 2.2, fields separated by commas (*.csv)"},
         {2344, "The EDE file %s was written with %d objects, its companion files %s, %s and %s "
                "beside it."},
+        {2345, "... and %d more."},
         {2360, "Error EDE!! The file ParGen.xml could not be read (%s): the EDE file is not "
                "written"},
         {3900, "Broadcast Distribution Table Access"},
