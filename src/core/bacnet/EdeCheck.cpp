@@ -97,7 +97,10 @@ private:
     // gives a name no object has yet; the object keeps it once renamed, as it fits the cut.
     std::string free_name(const std::string& name) {
         for (int n = 2;; ++n) {
-            const std::string suffix = "_" + std::to_string(n);
+            // Appended piece by piece: g++ 12 takes "_" + a temporary string for an
+            // overlapping copy when it optimises (-Wrestrict).
+            std::string suffix(1, '_');
+            suffix += std::to_string(n);
             const std::size_t room =
                 nameLength_ > suffix.size() ? nameLength_ - suffix.size() : std::size_t{0};
             std::string candidate = utf8_prefix(name, room);
