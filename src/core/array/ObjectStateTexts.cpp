@@ -27,7 +27,8 @@ std::vector<Wanted> multi_state_objects(const ProjectDocument& objects) {
         const std::vector<XmlRow> rows =
             read_rows(objects.root().child(write ? "BACnet_in_Write" : "BACnet_in_Read"));
         for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (!ascii_upper(trim(rows[r].value("Data_Type"))).starts_with("MULTI STATE ")) continue;
+            if (!ascii_upper(trim(rows[r].value("Data_Type"))).starts_with("MULTI STATE "))
+                continue;
             const auto position = parse_integer(trim(rows[r].value("Position")));
             if (!position || *position < 0 || *position >= Array_Area_Bytes) continue;
             const auto bit = parse_integer(trim(rows[r].value("Bit")));
@@ -48,8 +49,8 @@ const ArrayUser* covering_item(const ArrayModel& model, bool write, std::int64_t
 // The variable id and subindex the map's key gives a process-data item
 // ("io:C3:in:<id>:<subindex>"; ids of an IODD hold no colon).
 std::pair<std::string, std::string> item_of_key(const std::string& key) {
-    const std::size_t direction = key.find(":in:") != std::string::npos ? key.find(":in:") + 4
-                                                                          : key.find(":out:") + 5;
+    const std::size_t direction =
+        key.find(":in:") != std::string::npos ? key.find(":in:") + 4 : key.find(":out:") + 5;
     const std::size_t last = key.rfind(':');
     if (last < direction) return {};
     return {key.substr(direction, last - direction), key.substr(last + 1)};
@@ -135,8 +136,8 @@ ObjectStateTexts object_state_texts(const std::filesystem::path& projectDir,
         const TIODD* iodd = set.iodd(static_cast<int>(k));
         if (!iodd) continue;
         const auto [id, sub] = item_of_key(item->key);
-        std::vector<std::string> names = process_item_state_texts(
-            *iodd, set.channels[k].ProcDataCondition, !w.write, id, sub);
+        std::vector<std::string> names =
+            process_item_state_texts(*iodd, set.channels[k].ProcDataCondition, !w.write, id, sub);
         if (!names.empty()) out[{w.write, w.row}] = std::move(names);
     }
     return out;

@@ -59,8 +59,7 @@ public:
     void object(const EdeObject& o) {
         const Place here{o.write, o.row};
         const std::string name = utf8_prefix(o.mnemonic, nameLength_);
-        if (trim(name).empty())
-            add(row_finding(here, kTextNoName, {}));
+        if (trim(name).empty()) add(row_finding(here, kTextNoName, {}));
         if (!fits_windows_1252(o.mnemonic))
             add(row_finding(here, kTextNameNotInCodePage, {o.mnemonic}));
 

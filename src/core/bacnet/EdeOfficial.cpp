@@ -157,7 +157,7 @@ EdeOfficialFiles build(const ProjectDocument& document, const EdeSettings& setti
             stateText = std::to_string(stateLines.size() + 1);
             const auto found = settings.state_texts.find({o.write, o.row});
             stateLines.push_back(found == settings.state_texts.end() ? std::vector<std::string>{}
-                                                                      : found->second);
+                                                                     : found->second);
         }
         text +=
             w.line({keyname, device, name, std::to_string(o.type), o.instance, name, "", "", "",

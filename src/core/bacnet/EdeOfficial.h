@@ -28,8 +28,9 @@ namespace kestrion {
 //   (Build_EDE_File): read rows first, then write rows, instances counted per type across
 //   both, names cut at 16 or 32 characters. The keyname is the same text where it is unique;
 //   the layout needs unique keynames, so one that repeats an earlier one (two types with the
-//   same name and instance) gets "_" and the type number added, and a number after that if
-//   it still repeats. The device object (type 8) comes first with its instance as keyname.
+//   same name and instance, or two that differ only in characters the code page cannot
+//   hold) gets "_" and the type number added, and a number after that if it still repeats.
+//   The device object (type 8) comes first with its instance as keyname.
 // - settable: "N" for read objects (the converter writes them), "Y" for write objects.
 //   supports COV, the present-value columns and the limits stay empty (the device's values
 //   are not known here).

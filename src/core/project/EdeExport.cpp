@@ -67,7 +67,8 @@ EdeExport export_ede(const std::filesystem::path& projectDir, const std::string&
     if (loaded.refused) return {std::move(loaded.refused), 0, {}};
     EdeBuild built = build_ede(loaded.objects, loaded.settings, texts);
     if (built.failure) return {std::move(built.failure), 0, {}};
-    std::vector<Finding> warnings = check_ede(loaded.objects, loaded.settings, texts, EdeLayout::Own);
+    std::vector<Finding> warnings =
+        check_ede(loaded.objects, loaded.settings, texts, EdeLayout::Own);
     if (Result written = write_file_atomically(outFile, built.bytes); !written)
         return {make_finding(texts, 2166, Severity::Error, {written.message()}), 0,
                 std::move(warnings)};

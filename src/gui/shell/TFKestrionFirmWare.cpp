@@ -1,5 +1,6 @@
 #include "gui/shell/TFKestrionFirmWare.h"
 
+#include "bacnet/EdeOfficial.h"
 #include "base/ModelIdentity.h"
 #include "base/PathText.h"
 #include "base/StringUtil.h"
@@ -23,11 +24,10 @@
 #include "gui/shell/TFOpenConf.h"
 #include "gui/shell/TFSoftOptions.h"
 #include "image/Compile.h"
-#include "bacnet/EdeOfficial.h"
 #include "params/ParGenFile.h"
 #include "platform/DecimalSeparator.h"
-#include "texts/MessageFormat.h"
 #include "project/EdeExport.h"
+#include "texts/MessageFormat.h"
 
 #include <algorithm>
 #include <QCloseEvent>
@@ -374,9 +374,8 @@ void TFKestrionFirmWare::BACnet_EDE_File() {
         if (prompter_.yesNoCancel(this, T(state_, question)) != Prompter::Answer::Yes) return;
     }
     // What an importer would stumble over is shown before anything is written.
-    const EdeExport checked =
-        check_ede_export(state_.Path_Proj, state_.Name_Proj, state_.Lang_Text,
-                         official ? EdeLayout::Official : EdeLayout::Own);
+    const EdeExport checked = check_ede_export(state_.Path_Proj, state_.Name_Proj, state_.Lang_Text,
+                                               official ? EdeLayout::Official : EdeLayout::Own);
     if (checked.failure) {
         prompter_.error(this, qText(checked.failure->message));
         return;
@@ -406,8 +405,8 @@ void TFKestrionFirmWare::BACnet_EDE_File() {
     }
     const auto objects = static_cast<long long>(done.objects);
     if (!official) {
-        prompter_.information(this, qText(format_message(state_.text(kTextEdeWritten),
-                                                         {path_text(file), objects})));
+        prompter_.information(
+            this, qText(format_message(state_.text(kTextEdeWritten), {path_text(file), objects})));
         return;
     }
     const EdeCompanionNames names = ede_companion_names(path_text(file.filename()));

@@ -6,8 +6,10 @@ namespace kestrion {
 namespace {
 
 std::string row(const std::string& type, const std::string& mnemonic) {
-    return "<row Data_Type=\"" + type + "\" Eng_Unit=\"95\" Position=\"0\" Bit=\"0\" Length=\"1\" "
-           "Mnemonic=\"" + mnemonic + "\"/>";
+    return "<row Data_Type=\"" + type +
+           "\" Eng_Unit=\"95\" Position=\"0\" Bit=\"0\" Length=\"1\" "
+           "Mnemonic=\"" +
+           mnemonic + "\"/>";
 }
 
 std::string objects(const std::string& read, const std::string& write = "") {
@@ -38,40 +40,80 @@ TEST(EdeCheck, FindsWhatAnImporterWouldStumbleOver) {
     };
     const EdeLayout own = EdeLayout::Own, official = EdeLayout::Official;
     const Case cases[] = {
-        {"a sound file", own, "1001", false,
+        {"a sound file",
+         own,
+         "1001",
+         false,
          objects(row("Analog Input", "t1") + row("Analog Input", "t2"), row("Binary Out", "b")),
          {}},
-        {"names equal after the cut to 16", own, "1001", false,
+        {"names equal after the cut to 16",
+         own,
+         "1001",
+         false,
          objects(row("Analog Input", "Flow temperature supply") +
                  row("Analog Value", "Flow temperature return")),
          {{2333, 0, 1}}},
-        {"the cut to 32 keeps them apart", own, "1001", true,
+        {"the cut to 32 keeps them apart",
+         own,
+         "1001",
+         true,
          objects(row("Analog Input", "Flow temperature supply") +
                  row("Analog Value", "Flow temperature return")),
          {}},
-        {"same name in both tables", official, "1001", false,
-         objects(row("Analog Input", "x"), row("Analog Out", "x")), {{2333, 1, 0}}},
-        {"same keyname: two types, same mnemonic and instance", own, "1001", false,
+        {"same name in both tables",
+         official,
+         "1001",
+         false,
+         objects(row("Analog Input", "x"), row("Analog Out", "x")),
+         {{2333, 1, 0}}},
+        {"same keyname: two types, same mnemonic and instance",
+         own,
+         "1001",
+         false,
          objects(row("Analog Input", "a") + row("Analog Value", "a")),
          {{2333, 0, 1}, {2334, 0, 1}}},
-        {"the official layout makes keynames unique itself", official, "1001", false,
-         objects(row("Analog Input", "a") + row("Analog Value", "a")), {{2333, 0, 1}}},
-        {"empty and blank names, never the same as each other", own, "1001", false,
-         objects(row("Analog Input", "") + row("Analog Input", "  ")), {{2335, 0, 0}, {2335, 0, 1}}},
-        {"characters outside the code page, which also make names equal", own, "1001", false,
-         objects(row("Analog Input", "Δp") + row("Analog Input", "Ωp") + row("Analog Input", "°C €")),
+        {"the official layout makes keynames unique itself",
+         official,
+         "1001",
+         false,
+         objects(row("Analog Input", "a") + row("Analog Value", "a")),
+         {{2333, 0, 1}}},
+        {"empty and blank names, never the same as each other",
+         own,
+         "1001",
+         false,
+         objects(row("Analog Input", "") + row("Analog Input", "  ")),
+         {{2335, 0, 0}, {2335, 0, 1}}},
+        {"characters outside the code page, which also make names equal",
+         own,
+         "1001",
+         false,
+         objects(row("Analog Input", "Δp") + row("Analog Input", "Ωp") +
+                 row("Analog Input", "°C €")),
          {{2336, 0, 0}, {2336, 0, 1}, {2333, 0, 1}}},
-        {"the device object's name (official layout only)", official, "1001", false,
-         objects(row("Analog Input", "boiler")), {{2340, 0, 0}}},
-        {"the device object's name in the own layout", own, "1001", false,
-         objects(row("Analog Input", "boiler")), {}},
+        {"the device object's name (official layout only)",
+         official,
+         "1001",
+         false,
+         objects(row("Analog Input", "boiler")),
+         {{2340, 0, 0}}},
+        {"the device object's name in the own layout",
+         own,
+         "1001",
+         false,
+         objects(row("Analog Input", "boiler")),
+         {}},
         {"device instance too large", own, "4194303", false, objects(""), {{2337, -1, -1}}},
         {"device instance negative", own, "-1", false, objects(""), {{2337, -1, -1}}},
         {"device instance no number", official, "12a", false, objects(""), {{2337, -1, -1}}},
         {"device instance at the limits", own, "4194302", false, objects(""), {}},
         {"device instance zero", own, "0", false, objects(""), {}},
-        {"an incomplete row: the export refuses it, the check says nothing", own, "-5", false,
-         objects("<row Data_Type=\"Analog Input\"/>"), {}},
+        {"an incomplete row: the export refuses it, the check says nothing",
+         own,
+         "-5",
+         false,
+         objects("<row Data_Type=\"Analog Input\"/>"),
+         {}},
         {"not XML", own, "-5", false, "<BACnet_to_Modbus>", {}},
     };
     const TextTable texts;

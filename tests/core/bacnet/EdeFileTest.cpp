@@ -1,6 +1,6 @@
 #include "bacnet/EdeFile.h"
-#include "TempDir.h"
 #include "project/EdeExport.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 

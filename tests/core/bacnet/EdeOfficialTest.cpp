@@ -1,10 +1,10 @@
-#include "../iolink/IolinkFixtures.h"
 #include "bacnet/EdeOfficial.h"
+#include "../iolink/IolinkFixtures.h"
 #include "iolink/ChannelFile.h"
 #include "iolink/ChannelPlacement.h"
 #include "project/EdeExport.h"
-#include "texts/TextEncoding.h"
 #include "TempDir.h"
+#include "texts/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
@@ -140,9 +140,8 @@ Table read_companion(const std::string& bytes, char separator, const std::string
 // The four files of an export read back and held against each other: every type and unit
 // the main file uses is explained once in its companion, every state-text reference has
 // its line, numbered 1, 2, ... in the order of the objects.
-void read_official_set(const std::string& main, const std::string& types,
-                       const std::string& units, const std::string& states, char separator,
-                       const std::string& what) {
+void read_official_set(const std::string& main, const std::string& types, const std::string& units,
+                       const std::string& states, char separator, const std::string& what) {
     SCOPED_TRACE(what);
     const Table objects = read_official(main, separator);
     const Table typeLines =
@@ -417,16 +416,32 @@ TEST(EdeOfficial, StateTextsFromTheDeviceUnderTheObject) {
         std::vector<std::string> texts; // empty: a line of empty texts
     };
     const Case cases[] = {
-        {"single values by value, the range left out, a nameless value by its number", false,
-         "Multi State Input", mode, "0", {"Off", "On", "Fault", "3"}},
-        {"the Start Bit finds a boolean item: false before true", false, "Multi State Value",
-         door, door_bit, {"Closed", "Open"}},
+        {"single values by value, the range left out, a nameless value by its number",
+         false,
+         "Multi State Input",
+         mode,
+         "0",
+         {"Off", "On", "Fault", "3"}},
+        {"the Start Bit finds a boolean item: false before true",
+         false,
+         "Multi State Value",
+         door,
+         door_bit,
+         {"Closed", "Open"}},
         {"an item without single values", false, "Multi State Input", count, "0", {}},
         {"no item at the place", false, "Multi State Input", "700", "0", {}},
-        {"a write object over an output item, its type by reference", true, "Multi State Output",
-         out[0].position, "0", {"Low", "High"}},
-        {"write over the input item's place finds nothing", true, "Multi State Value", count,
-         "0", {}},
+        {"a write object over an output item, its type by reference",
+         true,
+         "Multi State Output",
+         out[0].position,
+         "0",
+         {"Low", "High"}},
+        {"write over the input item's place finds nothing",
+         true,
+         "Multi State Value",
+         count,
+         "0",
+         {}},
     };
     std::string read, write;
     for (const Case& c : cases) {
@@ -441,8 +456,8 @@ TEST(EdeOfficial, StateTextsFromTheDeviceUnderTheObject) {
         export_ede_official(project.path(), "P", files.path() / "P.csv", TextTable(), ';',
                             EdeTimeStamp{9, 5, 3, 7, 4, 2024}, test::StdDef);
     ASSERT_FALSE(done.failure) << done.failure->message;
-    read_official_set(files.read("P.csv"), files.read("P_ObjTypes.csv"),
-                      files.read("P_Units.csv"), files.read("P_StateTexts.csv"), ';', "states");
+    read_official_set(files.read("P.csv"), files.read("P_ObjTypes.csv"), files.read("P_Units.csv"),
+                      files.read("P_StateTexts.csv"), ';', "states");
     const Table o = read_official(files.read("P.csv"), ';');
     const Table states = read_table(files.read("P_StateTexts.csv"), ';');
     // The references in the order of the objects: the read table, then the write table.
