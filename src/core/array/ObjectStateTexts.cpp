@@ -49,11 +49,15 @@ const ArrayUser* covering_item(const ArrayModel& model, bool write, std::int64_t
 // The variable id and subindex the map's key gives a process-data item
 // ("io:C3:in:<id>:<subindex>"; ids of an IODD hold no colon).
 std::pair<std::string, std::string> item_of_key(const std::string& key) {
-    const std::size_t direction =
-        key.find(":in:") != std::string::npos ? key.find(":in:") + 4 : key.find(":out:") + 5;
-    const std::size_t last = key.rfind(':');
-    if (last < direction) return {};
-    return {key.substr(direction, last - direction), key.substr(last + 1)};
+    for (const std::string_view direction : {":in:", ":out:"}) {
+        const std::size_t at = key.find(direction);
+        if (at == std::string::npos) continue;
+        const std::size_t first = at + direction.size();
+        const std::size_t last = key.rfind(':');
+        if (last < first) return {};
+        return {key.substr(first, last - first), key.substr(last + 1)};
+    }
+    return {};
 }
 
 // The simple type an item of the layout's part has: the part's own, an array's element
