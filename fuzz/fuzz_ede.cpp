@@ -3,7 +3,9 @@
 // both sections, whatever the project name and the device instance hold; the project name
 // in the first line keeps no control character. The official layout from the same bytes:
 // the same objects (plus the device object), every line of 16 fields when quoted fields are
-// read as spreadsheets read them, whichever separator.
+// read as spreadsheets read them, whichever separator; state texts that hold the bytes stay
+// on their line. The check before writing: warnings only, each naming a row the file has.
+#include "bacnet/EdeCheck.h"
 #include "bacnet/EdeFile.h"
 #include "bacnet/EdeOfficial.h"
 #include "xml/XmlRows.h"
@@ -51,8 +53,10 @@ bool every_line_has(const std::string& bytes, char separator, int columns) {
     return !quoted;
 }
 
-void check_official(std::string_view bytes, const kestrion::EdeSettings& settings, std::size_t rows,
+void check_official(std::string_view bytes, kestrion::EdeSettings settings, std::size_t rows,
                     const kestrion::TextTable& texts) {
+    settings.state_texts[{false, 0}] = {std::string(bytes), "", std::string(bytes)};
+    settings.state_texts[{true, 0}] = {std::string(bytes)};
     for (const char separator : {';', ','}) {
         const kestrion::EdeOfficialFiles files =
             kestrion::build_ede_official(bytes, settings, texts, separator);
@@ -90,6 +94,11 @@ void check(std::string_view bytes, bool outside, const kestrion::TextTable& text
     if (crlf_lines(built.bytes) != 7 + static_cast<long long>(rows)) __builtin_trap();
     settings.device_name = settings.project_name;
     check_official(bytes, settings, rows, texts);
+    for (const auto layout : {kestrion::EdeLayout::Own, kestrion::EdeLayout::Official})
+        for (const kestrion::Finding& f : kestrion::check_ede(bytes, settings, texts, layout)) {
+            if (f.is_error()) __builtin_trap();
+            if (f.row && static_cast<std::size_t>(*f.row) >= rows) __builtin_trap();
+        }
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // kestrion-cli ede PROJECT_DIR OUTFILE [--official] [--separator ,]: the EDE file of a
 // project, for building-automation tools, written to exactly the file named; with
-// --official in the B.I.G.-EU layout 2.2 with its companion files beside it.
+// --official in the B.I.G.-EU layout 2.2 with its companion files beside it. The findings of
+// the check before writing go to stderr as warnings.
 #include "cli/CliCommands.h"
 #include "cli/FindingLine.h"
 #include "cli/ProjectFolder.h"
 
 #include "base/PathText.h"
-#include "workspace/EdeExport.h"
+#include "project/EdeExport.h"
+#include "workspace/WorkspacePaths.h"
 #include "workspace/WorkspaceTexts.h"
 
 #include <iostream>
@@ -58,8 +60,13 @@ int run_ede(const CliContext& ctx) {
     const std::string name = path_text(fs::weakly_canonical(folder, ec).filename());
     const TextTable texts = workspace_texts(ctx.workspace);
     const EdeExport done =
-        official ? export_ede_official(project, name, out, texts, separator.value_or(';'))
+        official ? export_ede_official(project, name, out, texts, separator.value_or(';'),
+                                       current_time_stamp(),
+                                       workspace_paths(ctx.workspace).Path_IOLink_StaDef)
                  : export_ede(project, name, out, texts);
+    // What an importer may stumble over; the file is written all the same.
+    for (const Finding& warning : done.warnings)
+        std::cerr << "kestrion-cli: " << finding_line(warning) << "\n";
     if (done.failure) {
         std::cerr << "kestrion-cli: " << finding_line(*done.failure) << "\n";
         return Exit_Findings;

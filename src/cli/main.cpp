@@ -17,7 +17,8 @@ Commands:
   ede PROJECT_DIR OUTFILE            write the project's EDE file to exactly OUTFILE
     [--official] [--separator ,]     in the B.I.G.-EU layout 2.2 with its companion files
                                      (_ObjTypes, _Units, _StateTexts) beside OUTFILE;
-                                     fields separated by ";" or ","
+                                     fields separated by ";" or ","; what an
+                                     importer may stumble over as warnings on stderr
   compile PROJECT_DIR [--stddef DIR] compile the device image into PROJECT_DIR/bin/bank1.bin
                                      and bank2.bin; prints each file with its size, notices
                                      on stderr; exit 1 when the project cannot be compiled

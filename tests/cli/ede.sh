@@ -115,6 +115,25 @@ rm -rf "$tmp/off" && mkdir "$tmp/off"
 [ -z "$(ls -A "$tmp/off")" ] || fail "official: nothing written from an incomplete file: $(ls "$tmp/off")"
 grep -q "error 2165" "$tmp/err" || fail "official: the reason is told"
 
+# The check before writing: its findings are warnings on stderr, the file is written and the
+# exit status stays 0, in both layouts.
+printf '<Par_Gen><BACnet_DEV_IDE>4194303</BACnet_DEV_IDE></Par_Gen>' >"$tmp/Plant1/ParGen.xml"
+printf '<BACnet_to_Modbus><BACnet_in_Read><row Data_Type="Analog Input" Eng_Unit="62" Mnemonic="Flow temperature supply"/><row Data_Type="Analog Input" Eng_Unit="62" Mnemonic="Flow temperature return"/></BACnet_in_Read></BACnet_to_Modbus>' \
+    >"$tmp/Plant1/BACnet_Slave_SetAccess.xml"
+for layout in own --official; do
+    rm -rf "$tmp/chk" && mkdir "$tmp/chk"
+    args=()
+    [ "$layout" = own ] || args=(--official)
+    "$cli" --workspace "$tmp/ws" ede "$tmp/Plant1" "$tmp/chk/c.csv" "${args[@]}" >"$tmp/outp" 2>"$tmp/err" \
+        || fail "$layout: findings leave the exit status 0"
+    [ -s "$tmp/chk/c.csv" ] || fail "$layout: the file is written all the same"
+    [ ! -s "$tmp/outp" ] || fail "$layout: nothing on stdout"
+    grep -q '^kestrion-cli: warning 2337: Warning EDE!! The device instance "4194303"' "$tmp/err" \
+        || fail "$layout: device instance: $(cat "$tmp/err")"
+    grep -q '^kestrion-cli: warning 2333: .*"Flow temperatu_2" would be free$' "$tmp/err" \
+        || fail "$layout: names that the cut makes equal: $(cat "$tmp/err")"
+done
+
 "$cli" --workspace "$tmp/ws" ede "$tmp/Plant1" 2>/dev/null; [ $? -eq 2 ] || fail "missing output file is a usage error"
 "$cli" --workspace "$tmp/ws" ede "$tmp/none" "$tmp/x.csv" 2>/dev/null; [ $? -eq 2 ] || fail "missing project is a usage error"
 echo ok

@@ -44,6 +44,22 @@ public:
         return take(fileAnswers);
     }
 
+    // Answers the save dialogs that offer types: the type taken (none left: the one shown).
+    std::deque<int> typeAnswers;
+    QStringList offeredTypes; // the types the last such dialog offered
+    int shownType = -1;       // and the one it showed first
+    QString saveFileOfType(QWidget*, const QString& title, const QString&,
+                           const QStringList& filters, int& chosen) override {
+        asked.push_back({"saveFile", title});
+        offeredTypes = filters;
+        shownType = chosen;
+        if (!typeAnswers.empty()) {
+            chosen = typeAnswers.front();
+            typeAnswers.pop_front();
+        }
+        return take(fileAnswers);
+    }
+
     QStringList errors() const { return texts("error"); }
     QStringList texts(const QString& kind) const {
         QStringList out;

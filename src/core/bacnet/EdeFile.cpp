@@ -184,6 +184,11 @@ EdeBuild build_ede(std::string_view objectFileBytes, const EdeSettings& settings
     return build(document, settings, texts);
 }
 
+EdeBuild build_ede(const ProjectDocument& objects, const EdeSettings& settings,
+                   const TextTable& texts) {
+    return build(objects, settings, texts);
+}
+
 std::filesystem::path ede_file_name(const std::filesystem::path& chosen) {
     const std::string name = path_text(chosen);
     if (name.size() >= 4 && ascii_upper(name.substr(name.size() - 4)) == ".CSV") return chosen;

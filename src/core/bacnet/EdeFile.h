@@ -6,9 +6,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kestrion {
 
@@ -52,6 +55,9 @@ struct EdeObject {
 std::optional<Finding> for_each_ede_object(const ProjectDocument& document, const TextTable& texts,
                                            const std::function<void(const EdeObject&)>& visit);
 
+// The state texts of Multi State objects by (write table, row from 0 in its table).
+using EdeStateTexts = std::map<std::pair<bool, std::size_t>, std::vector<std::string>>;
+
 // What the export takes from outside the object file.
 struct EdeSettings {
     std::string project_name;
@@ -59,6 +65,7 @@ struct EdeSettings {
     std::string device_instance = "1"; // the parameter set's device instance as written
     bool desc32 = false;               // 32-character names instead of 16
     EdeTimeStamp time;
+    EdeStateTexts state_texts; // official layout only; objects not in it get empty texts
 };
 
 // Builds the EDE file's bytes (CR LF, Windows-1252, "?" for what it cannot hold) from the
@@ -74,8 +81,10 @@ struct EdeBuild {
 };
 EdeBuild Build_EDE_File(const std::filesystem::path& objectFile, const EdeSettings& settings,
                         const TextTable& texts);
-// The same from the object file's bytes.
+// The same from the object file's bytes, or from the file as read.
 EdeBuild build_ede(std::string_view objectFileBytes, const EdeSettings& settings,
+                   const TextTable& texts);
+EdeBuild build_ede(const ProjectDocument& objects, const EdeSettings& settings,
                    const TextTable& texts);
 
 // The name the save dialog's choice is written to: ".csv" is added unless the name

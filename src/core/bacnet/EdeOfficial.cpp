@@ -8,6 +8,7 @@
 #include "xml/ProjectDocument.h"
 #include "xml/XmlRows.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <set>
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kColumns = 16;
 constexpr int kDeviceType = 8;
-constexpr int kStateTexts = 16; // texts per line of the state-text file
+constexpr std::size_t kStateTexts = 16; // least texts per line of the state-text file
 
 struct TypeName {
     int code;
@@ -122,36 +123,42 @@ EdeOfficialFiles build(const ProjectDocument& document, const EdeSettings& setti
     text += w.line({device, device, deviceName, std::to_string(kDeviceType), device, deviceName},
                    kColumns);
 
-    std::set<std::string> keynames{device};
+    // Keynames compare as the file holds them ("?" for what the code page cannot hold).
+    std::set<std::string> keynames{encode_windows_1252(device)};
     std::set<int> types{kDeviceType};
     std::set<long long> units;
-    int stateTexts = 0;
+    std::vector<std::vector<std::string>> stateLines; // texts per state-text reference
     const size_t nameLength = settings.desc32 ? 32 : 16;
     auto failure = for_each_ede_object(document, texts, [&](const EdeObject& o) {
         types.insert(o.type);
         const std::string name = utf8_prefix(o.mnemonic, nameLength);
         std::string keyname = device + "_" + o.mnemonic + "_" + o.instance;
-        if (keynames.count(keyname)) {
+        if (keynames.count(encode_windows_1252(keyname))) {
             // Appended piece by piece: g++ 12 takes "_" + a temporary string for an
             // overlapping copy when it optimises (-Wrestrict).
             keyname += '_';
             keyname += std::to_string(o.type);
             const std::string base = keyname;
-            for (int n = 2; keynames.count(keyname); ++n) {
+            for (int n = 2; keynames.count(encode_windows_1252(keyname)); ++n) {
                 keyname = base;
                 keyname += '_';
                 keyname += std::to_string(n);
             }
         }
-        keynames.insert(keyname);
+        keynames.insert(encode_windows_1252(keyname));
         const std::string unitText(trim(o.values.value("Eng_Unit")));
         std::string unit;
         if (const auto code = parse_integer(unitText); code && *code >= 0) {
             unit = std::to_string(*code);
             units.insert(*code);
         }
-        const std::string stateText =
-            is_multi_state(o.type) ? std::to_string(++stateTexts) : std::string();
+        std::string stateText;
+        if (is_multi_state(o.type)) {
+            stateText = std::to_string(stateLines.size() + 1);
+            const auto found = settings.state_texts.find({o.write, o.row});
+            stateLines.push_back(found == settings.state_texts.end() ? std::vector<std::string>{}
+                                                                     : found->second);
+        }
         text +=
             w.line({keyname, device, name, std::to_string(o.type), o.instance, name, "", "", "",
                     o.write ? "Y" : "N", "", "", "", stateText, unit, address(o.write, o.values)},
@@ -173,13 +180,22 @@ EdeOfficialFiles build(const ProjectDocument& document, const EdeSettings& setti
         unitLines += w.line({std::to_string(code), std::string(Desc_Unit(code))}, 2);
     files.units = encode_windows_1252(unitLines);
 
+    // Every line as wide as the longest list of texts, at least 16 texts wide.
+    std::size_t width = kStateTexts;
+    for (const auto& texts : stateLines)
+        width = std::max(width, texts.size());
+    const int columns = static_cast<int>(width) + 1;
     std::vector<std::string> titles{"#Reference Number"};
-    for (int i = 1; i <= kStateTexts; ++i)
+    for (std::size_t i = 1; i <= width; ++i)
         titles.push_back("Text " + std::to_string(i));
-    std::string states = w.line({"#State Texts"}, kStateTexts + 1);
-    states += w.line(titles, kStateTexts + 1);
-    for (int i = 1; i <= stateTexts; ++i)
-        states += w.line({std::to_string(i)}, kStateTexts + 1);
+    std::string states = w.line({"#State Texts"}, columns);
+    states += w.line(titles, columns);
+    for (std::size_t i = 0; i < stateLines.size(); ++i) {
+        std::vector<std::string> fields{std::to_string(i + 1)};
+        for (const std::string& t : stateLines[i])
+            fields.push_back(ede_one_line(t));
+        states += w.line(fields, columns);
+    }
     files.stateTexts = encode_windows_1252(states);
     return files;
 }
@@ -197,6 +213,11 @@ EdeOfficialFiles build_ede_official(std::string_view objectFileBytes, const EdeS
     ProjectDocument document;
     parse_project_document(objectFileBytes, document);
     return build(document, settings, texts, separator);
+}
+
+EdeOfficialFiles build_ede_official(const ProjectDocument& objects, const EdeSettings& settings,
+                                    const TextTable& texts, char separator) {
+    return build(objects, settings, texts, separator);
 }
 
 EdeOfficialFiles Build_EDE_Official(const std::filesystem::path& objectFile,

@@ -28,8 +28,9 @@ namespace kestrion {
 //   (Build_EDE_File): read rows first, then write rows, instances counted per type across
 //   both, names cut at 16 or 32 characters. The keyname is the same text where it is unique;
 //   the layout needs unique keynames, so one that repeats an earlier one (two types with the
-//   same name and instance) gets "_" and the type number added, and a number after that if
-//   it still repeats. The device object (type 8) comes first with its instance as keyname.
+//   same name and instance, or two that differ only in characters the code page cannot
+//   hold) gets "_" and the type number added, and a number after that if it still repeats.
+//   The device object (type 8) comes first with its instance as keyname.
 // - settable: "N" for read objects (the converter writes them), "Y" for write objects.
 //   supports COV, the present-value columns and the limits stay empty (the device's values
 //   are not known here).
@@ -47,8 +48,9 @@ namespace kestrion {
 //   cannot hold, as the program's own layout.
 // - Companion files: <name>_ObjTypes.csv (the object types in use with their BACnet names),
 //   <name>_Units.csv (the units in use with their names from the unit table),
-//   <name>_StateTexts.csv (a reference number and 16 empty texts for each Multi State
-//   object, to be filled in).
+//   <name>_StateTexts.csv (a reference number and the state texts for each Multi State
+//   object: those of EdeSettings::state_texts, else empty texts to be filled in; every line
+//   has 16 texts, or as many as the longest list).
 struct EdeOfficialFiles {
     std::string main, objTypes, units, stateTexts;
     std::optional<Finding> failure;
@@ -58,6 +60,8 @@ struct EdeOfficialFiles {
 // Builds the four files from the bytes of BACnet_Slave_SetAccess.xml. Fails as
 // build_ede does (no bytes, the finding) on a file that is not XML or an incomplete row.
 EdeOfficialFiles build_ede_official(std::string_view objectFileBytes, const EdeSettings& settings,
+                                    const TextTable& texts, char separator = ';');
+EdeOfficialFiles build_ede_official(const ProjectDocument& objects, const EdeSettings& settings,
                                     const TextTable& texts, char separator = ';');
 // The same from the file; a missing file gives the device object alone.
 EdeOfficialFiles Build_EDE_Official(const std::filesystem::path& objectFile,

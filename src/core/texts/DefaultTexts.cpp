@@ -628,6 +628,26 @@ const std::vector<DefaultText>& default_texts() {
                "waits for it. Check the device before you use it."},
         {2307, "Error!!! The update program was found neither beside the program (%s) nor in "
                "the workspace (%s): the update is not started."},
+        {2333, "Warning EDE!! Row %d of [%s]: the object name \"%s\" is already the name of "
+               "row %d of [%s] (names are cut to %d characters); \"%s\" would be free"},
+        {2334, "Warning EDE!! Row %d of [%s]: the keyname \"%s\" is already the keyname of "
+               "row %d of [%s]"},
+        {2335, "Warning EDE!! Row %d of [%s]: the object has no name (its Mnemonic is empty)"},
+        {2336, "Warning EDE!! Row %d of [%s]: the Mnemonic \"%s\" holds characters that "
+               "Windows-1252 cannot hold; the EDE file has \"?\" in their place"},
+        {2337, "Warning EDE!! The device instance \"%s\" is not a number from 0 to %d"},
+        {2338, "Warning EDE!! The project name \"%s\" holds characters that Windows-1252 cannot "
+               "hold; the EDE file has \"?\" in their place"},
+        {2339, "Warning EDE!! The device name \"%s\" holds characters that Windows-1252 cannot "
+               "hold; the EDE file has \"?\" in their place"},
+        {2340, "Warning EDE!! Row %d of [%s]: the object name \"%s\" is already the name of the "
+               "device object; \"%s\" would be free"},
+        {2341, "Write the EDE file all the same?"},
+        {2342, "EDE B.I.G.-EU layout 2.2, fields separated by semicolons (*.csv)"},
+        {2343, "EDE B.I.G.-EU layout 2.2, fields separated by commas (*.csv)"},
+        {2344, "The EDE file %s was written with %d objects, its companion files %s, %s and %s "
+               "beside it."},
+        {2345, "... and %d more."},
         {2360, "Error EDE!! The file ParGen.xml could not be read (%s): the EDE file is not "
                "written"},
         {3900, "Broadcast Distribution Table Access"},

@@ -78,21 +78,33 @@ std::string sanitize_utf8(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// The Windows-1252 byte of a code point, or "?" when the code page has none. The five
+// unassigned bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) are no characters of the code page, and
+// strict readers refuse them: their control characters become "?" too.
+char windows_1252_byte(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
+    for (size_t k = 0; k < kCp1252High.size(); ++k)
+        if (kCp1252High[k] != 0 && kCp1252High[k] == cp) return static_cast<char>(0x80 + k);
+    return '?';
+}
+
+} // namespace
+
+bool fits_windows_1252(std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        const char32_t cp = next_utf8(utf8, i);
+        if (cp != '?' && windows_1252_byte(cp) == '?') return false;
+    }
+    return true;
+}
+
 std::string encode_windows_1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        const char32_t cp = next_utf8(utf8, i);
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out += static_cast<char>(cp);
-            continue;
-        }
-        // The five unassigned bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) are no characters of the
-        // code page, and strict readers refuse them: their control characters become "?" too.
-        char byte = '?';
-        for (size_t k = 0; k < kCp1252High.size(); ++k)
-            if (kCp1252High[k] != 0 && kCp1252High[k] == cp) byte = static_cast<char>(0x80 + k);
-        out += byte;
+        out += windows_1252_byte(next_utf8(utf8, i));
     }
     return out;
 }

@@ -12,6 +12,8 @@ std::string decode_text_file(std::string_view bytes);
 // UTF-8 text as Windows-1252 bytes, for files read by programs that expect the 8-bit code
 // page; a character it cannot hold becomes "?".
 std::string encode_windows_1252(std::string_view utf8);
+// Whether encode_windows_1252 keeps every character of `utf8` (no "?" in place of one).
+bool fits_windows_1252(std::string_view utf8);
 
 // The first `characters` characters (code points) of UTF-8 text, never cutting one in two.
 std::string utf8_prefix(std::string_view utf8, size_t characters);

@@ -53,4 +53,13 @@ QString QtPrompter::saveFile(QWidget* parent, const QString& title, const QStrin
                                         QFileDialog::DontConfirmOverwrite);
 }
 
+QString QtPrompter::saveFileOfType(QWidget* parent, const QString& title, const QString& folder,
+                                   const QStringList& filters, int& chosen) {
+    QString selected = filters.value(chosen);
+    const QString name = QFileDialog::getSaveFileName(parent, title, folder, filters.join(";;"),
+                                                      &selected, QFileDialog::DontConfirmOverwrite);
+    if (!name.isEmpty() && filters.contains(selected)) chosen = int(filters.indexOf(selected));
+    return name;
+}
+
 } // namespace kestrion::gui

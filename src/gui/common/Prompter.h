@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -22,6 +23,14 @@ public:
                              const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& folder,
                              const QString& filter) = 0;
+    // A save dialog that offers several file types (`filters`, one entry each): `chosen`
+    // picks the type shown first and comes back as the one the user took. Without an
+    // answer of its own a prompter asks saveFile, and the type stays as it was.
+    virtual QString saveFileOfType(QWidget* parent, const QString& title, const QString& folder,
+                                   const QStringList& filters, int& chosen) {
+        (void)chosen;
+        return saveFile(parent, title, folder, filters.join(QStringLiteral(";;")));
+    }
 };
 
 // The prompter of the running program: Qt message boxes and file dialogs.
@@ -36,6 +45,8 @@ public:
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& folder,
                      const QString& filter) override;
+    QString saveFileOfType(QWidget* parent, const QString& title, const QString& folder,
+                           const QStringList& filters, int& chosen) override;
 };
 
 } // namespace kestrion::gui

@@ -1,5 +1,6 @@
 #include "gui/shell/TFKestrionFirmWare.h"
 
+#include "bacnet/EdeOfficial.h"
 #include "base/ModelIdentity.h"
 #include "base/PathText.h"
 #include "base/StringUtil.h"
@@ -25,8 +26,8 @@
 #include "image/Compile.h"
 #include "params/ParGenFile.h"
 #include "platform/DecimalSeparator.h"
+#include "project/EdeExport.h"
 #include "texts/MessageFormat.h"
-#include "workspace/EdeExport.h"
 
 #include <algorithm>
 #include <QCloseEvent>
@@ -50,6 +51,15 @@ constexpr int kTextNotCompiled = 1483;
 constexpr int kTextBanksNotWritten = 1484;
 // Text shown after the EDE file was written: its name and its number of objects.
 constexpr int kTextEdeWritten = 2300;
+constexpr int kTextEdeOfficialWritten = 2344; // the same with the companion files
+// The question after the findings of the check before the EDE file is written.
+constexpr int kTextEdeWriteAnyway = 2341;
+constexpr int kTextEdeMoreFindings = 2345;
+// The file types of the EDE save dialog besides the program's own layout.
+constexpr int kTextEdeOfficialSemicolon = 2342;
+constexpr int kTextEdeOfficialComma = 2343;
+// Findings listed in the question before the EDE file is written; the rest are counted.
+constexpr int kEdeFindingsShown = 20;
 // Text shown at start when the settings file exists but cannot be read.
 constexpr int kTextSettingsNotRead = 72;
 
@@ -347,9 +357,14 @@ void TFKestrionFirmWare::Btn_Click(Step step) {
 }
 
 void TFKestrionFirmWare::BACnet_EDE_File() {
-    const QString chosen = prompter_.saveFile(this, T(state_, 31), qPath(state_.Path_Proj),
-                                              QStringLiteral("CSV (MS-DOS) (*.csv)"));
+    const QStringList types{QStringLiteral("CSV (MS-DOS) (*.csv)"),
+                            T(state_, kTextEdeOfficialSemicolon), T(state_, kTextEdeOfficialComma)};
+    int type = edeType_;
+    const QString chosen =
+        prompter_.saveFileOfType(this, T(state_, 31), qPath(state_.Path_Proj), types, type);
     if (chosen.isEmpty()) return;
+    edeType_ = std::clamp(type, 0, 2);
+    const bool official = edeType_ != 0;
     const std::filesystem::path file = ede_file_name(fsPath(chosen));
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
@@ -358,14 +373,46 @@ void TFKestrionFirmWare::BACnet_EDE_File() {
         const int question = trim(state_.text(70)).empty() ? 1505 : 70;
         if (prompter_.yesNoCancel(this, T(state_, question)) != Prompter::Answer::Yes) return;
     }
-    const EdeExport done = export_ede(state_.Path_Proj, state_.Name_Proj, file, state_.Lang_Text);
+    // What an importer would stumble over is shown before anything is written.
+    const EdeExport checked = check_ede_export(state_.Path_Proj, state_.Name_Proj, state_.Lang_Text,
+                                               official ? EdeLayout::Official : EdeLayout::Own);
+    if (checked.failure) {
+        prompter_.error(this, qText(checked.failure->message));
+        return;
+    }
+    if (!checked.warnings.empty()) {
+        QStringList lines;
+        for (const Finding& f : checked.warnings) {
+            if (lines.size() == kEdeFindingsShown) {
+                lines << qText(format_message(
+                    state_.text(kTextEdeMoreFindings),
+                    {static_cast<long long>(checked.warnings.size()) - kEdeFindingsShown}));
+                break;
+            }
+            lines << qText(f.message);
+        }
+        if (!prompter_.yesNo(this, lines.join('\n') + "\n\n" + T(state_, kTextEdeWriteAnyway)))
+            return;
+    }
+    const EdeExport done =
+        official ? export_ede_official(state_.Path_Proj, state_.Name_Proj, file, state_.Lang_Text,
+                                       edeType_ == 2 ? ',' : ';', current_time_stamp(),
+                                       state_.Path_IOLink_StaDef)
+                 : export_ede(state_.Path_Proj, state_.Name_Proj, file, state_.Lang_Text);
     if (done.failure) {
         prompter_.error(this, qText(done.failure->message));
         return;
     }
-    prompter_.information(
-        this, qText(format_message(state_.text(kTextEdeWritten),
-                                   {path_text(file), static_cast<long long>(done.objects)})));
+    const auto objects = static_cast<long long>(done.objects);
+    if (!official) {
+        prompter_.information(
+            this, qText(format_message(state_.text(kTextEdeWritten), {path_text(file), objects})));
+        return;
+    }
+    const EdeCompanionNames names = ede_companion_names(path_text(file.filename()));
+    prompter_.information(this, qText(format_message(state_.text(kTextEdeOfficialWritten),
+                                                     {path_text(file), objects, names.objTypes,
+                                                      names.units, names.stateTexts})));
 }
 
 void TFKestrionFirmWare::Update_Device() {

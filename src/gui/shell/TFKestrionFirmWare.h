@@ -86,6 +86,9 @@ private:
     VersionChecker* versionChecker_;
     bool timerCheckPending_ = false;
     QTimer* Timer_Update_;
+    // The EDE layout last chosen in the save dialog (0 the program's own, 1 and 2 the
+    // official layout with ";" or ","), offered first at the next export.
+    int edeType_ = 0;
 
     ElidingLabel* L_Begin_;
     ElidingLabel* L_Steps_[6];

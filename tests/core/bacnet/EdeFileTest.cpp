@@ -1,6 +1,6 @@
 #include "bacnet/EdeFile.h"
+#include "project/EdeExport.h"
 #include "TempDir.h"
-#include "workspace/EdeExport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,14 @@
 #include "bacnet/EdeOfficial.h"
+#include "../iolink/IolinkFixtures.h"
+#include "iolink/ChannelFile.h"
+#include "iolink/ChannelPlacement.h"
+#include "project/EdeExport.h"
 #include "TempDir.h"
-#include "workspace/EdeExport.h"
+#include "texts/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -110,6 +115,61 @@ Table read_official(const std::string& bytes, char separator) {
     }
     EXPECT_EQ(objects[0][3], "8") << "the device object comes first";
     return objects;
+}
+
+// Reads a companion file: its title line, its column titles, then lines as wide as the
+// titles; gives the lines after the titles.
+Table read_companion(const std::string& bytes, char separator, const std::string& title,
+                     const std::string& firstColumn) {
+    const Table t = read_table(bytes, separator);
+    EXPECT_GE(t.size(), 2U);
+    if (t.size() < 2) return {};
+    EXPECT_EQ(t[0][0], title);
+    EXPECT_EQ(t[1][0], firstColumn);
+    for (std::size_t i = 0; i < t.size(); ++i)
+        EXPECT_EQ(t[i].size(), t[1].size()) << title << " line " << i + 1;
+    std::set<std::string> keys;
+    Table lines(t.begin() + 2, t.end());
+    for (const auto& line : lines) {
+        EXPECT_TRUE(is_number(line[0])) << title << ": " << line[0];
+        EXPECT_TRUE(keys.insert(line[0]).second) << title << " repeats " << line[0];
+    }
+    return lines;
+}
+
+// The four files of an export read back and held against each other: every type and unit
+// the main file uses is explained once in its companion, every state-text reference has
+// its line, numbered 1, 2, ... in the order of the objects.
+void read_official_set(const std::string& main, const std::string& types, const std::string& units,
+                       const std::string& states, char separator, const std::string& what) {
+    SCOPED_TRACE(what);
+    const Table objects = read_official(main, separator);
+    const Table typeLines =
+        read_companion(types, separator, "#Encoding of BACnet Object Types", "#Code");
+    const Table unitLines =
+        read_companion(units, separator, "#Encoding of BACnet Engineering Units", "#Code");
+    const Table stateLines = read_companion(states, separator, "#State Texts", "#Reference Number");
+    std::set<std::string> typeCodes, unitCodes;
+    for (const auto& l : typeLines) {
+        EXPECT_FALSE(l[1].empty()) << "type " << l[0] << " has a name";
+        typeCodes.insert(l[0]);
+    }
+    for (const auto& l : unitLines)
+        unitCodes.insert(l[0]);
+    std::set<std::string> usedTypes, usedUnits;
+    std::size_t references = 0;
+    for (const auto& o : objects) {
+        usedTypes.insert(o[3]);
+        if (!o[14].empty()) usedUnits.insert(o[14]);
+        if (!o[13].empty()) {
+            EXPECT_EQ(o[13], std::to_string(++references)) << o[0];
+        }
+    }
+    EXPECT_EQ(usedTypes, typeCodes);
+    EXPECT_EQ(usedUnits, unitCodes);
+    ASSERT_EQ(stateLines.size(), references);
+    for (std::size_t i = 0; i < references; ++i)
+        EXPECT_EQ(stateLines[i][0], std::to_string(i + 1));
 }
 
 std::string row(const std::string& type, const std::string& unit, const std::string& mnemonic,
@@ -279,6 +339,140 @@ TEST(EdeOfficial, ExportWritesTheSetOrNothing) {
     ASSERT_TRUE(refused.failure);
     EXPECT_EQ(refused.failure->text_number, 2165);
     EXPECT_TRUE(std::filesystem::is_empty(bad.parent_path()));
+}
+
+namespace {
+
+std::string file_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+// Every sample project of the test data exported in both layouts: the official files read
+// back whole by the reader above; the own layout byte for byte as the file beside the
+// project holds it (made when the layout was settled; no export may change it).
+TEST(EdeOfficial, EverySampleProjectReadsBack) {
+    namespace fs = std::filesystem;
+    const fs::path data(KESTRION_TEST_DATA);
+    const TextTable texts;
+    const EdeTimeStamp stamp{9, 5, 3, 7, 4, 2024};
+    std::vector<fs::path> projects;
+    for (const auto& e : fs::recursive_directory_iterator(data))
+        if (e.is_directory() && (fs::exists(e.path() / "ParGen.xml") ||
+                                 fs::exists(e.path() / "BACnet_Slave_SetAccess.xml")))
+            projects.push_back(e.path());
+    ASSERT_GE(projects.size(), 6U);
+    std::size_t written = 0;
+    for (const fs::path& project : projects) {
+        const std::string name = project.filename().string();
+        for (const char separator : {';', ','}) {
+            TempDir out;
+            const EdeExport done = export_ede_official(project, name, out.path() / "P_EDE.csv",
+                                                       texts, separator, stamp);
+            if (done.failure) {
+                EXPECT_TRUE(fs::is_empty(out.path())) << name << ": nothing written on failure";
+                continue;
+            }
+            ++written;
+            read_official_set(out.read("P_EDE.csv"), out.read("P_ObjTypes.csv"),
+                              out.read("P_Units.csv"), out.read("P_StateTexts.csv"), separator,
+                              name + " " + separator);
+        }
+        const fs::path golden = project.parent_path() / (name + ".own.csv");
+        if (!fs::exists(golden)) continue;
+        TempDir out;
+        const EdeExport done = export_ede(project, name, out.path() / "own.csv", texts, stamp);
+        ASSERT_FALSE(done.failure) << name;
+        EXPECT_EQ(out.read("own.csv"), file_bytes(golden)) << name;
+    }
+    EXPECT_GE(written, 8U);
+}
+
+// The state texts of Multi State objects come from the IO-Link item under them.
+TEST(EdeOfficial, StateTextsFromTheDeviceUnderTheObject) {
+    TempDir project;
+    const std::string device = file_bytes(test::IoddData / "device-state-texts.xml");
+    project.write("IODD/dev.xml", device);
+    IOLinkChannels set = make_channels(stored_channel_counts(project.path() / "ParGen.xml"));
+    set.channels[0].IODD_File = "dev.xml";
+    set.channels[0].Pin4Mode = "IO-Link";
+    set.IODD_List[0] = test::decode_device(device);
+    Place_Device_Items(set, 0);
+    ASSERT_TRUE(Save_Configuration(set, project.path()).ok());
+    const auto& in = *set.channels[0].ProcDataIn_List;
+    const auto& out = *set.channels[0].ProcDataOut_List;
+    ASSERT_EQ(in.size(), 3U);
+    ASSERT_EQ(out.size(), 1U);
+    const std::string mode = in[0].position, door = in[1].position, count = in[2].position;
+    const std::string door_bit = in[1].bit;
+    ASSERT_NE(out[0].position, count) << "the output item lies elsewhere in its area";
+
+    struct Case {
+        const char* what;
+        bool write;
+        std::string type, position, bit;
+        std::vector<std::string> texts; // empty: a line of empty texts
+    };
+    const Case cases[] = {
+        {"single values by value, the range left out, a nameless value by its number",
+         false,
+         "Multi State Input",
+         mode,
+         "0",
+         {"Off", "On", "Fault", "3"}},
+        {"the Start Bit finds a boolean item: false before true",
+         false,
+         "Multi State Value",
+         door,
+         door_bit,
+         {"Closed", "Open"}},
+        {"an item without single values", false, "Multi State Input", count, "0", {}},
+        {"no item at the place", false, "Multi State Input", "700", "0", {}},
+        {"a write object over an output item, its type by reference",
+         true,
+         "Multi State Output",
+         out[0].position,
+         "0",
+         {"Low", "High"}},
+        {"write over the input item's place finds nothing",
+         true,
+         "Multi State Value",
+         count,
+         "0",
+         {}},
+    };
+    std::string read, write;
+    for (const Case& c : cases) {
+        (c.write ? write : read) += row(c.type, "95", c.what, c.position, c.bit, "1");
+        // An object of another type over the same item takes no reference.
+        read += row("Analog Input", "95", "other", c.position, "0", "1");
+    }
+    project.write("BACnet_Slave_SetAccess.xml", objects(read, write));
+    project.write("ParGen.xml", "<Par_Gen><BACnet_DEV_IDE>5</BACnet_DEV_IDE></Par_Gen>");
+    TempDir files;
+    const EdeExport done =
+        export_ede_official(project.path(), "P", files.path() / "P.csv", TextTable(), ';',
+                            EdeTimeStamp{9, 5, 3, 7, 4, 2024}, test::StdDef);
+    ASSERT_FALSE(done.failure) << done.failure->message;
+    read_official_set(files.read("P.csv"), files.read("P_ObjTypes.csv"), files.read("P_Units.csv"),
+                      files.read("P_StateTexts.csv"), ';', "states");
+    const Table o = read_official(files.read("P.csv"), ';');
+    const Table states = read_table(files.read("P_StateTexts.csv"), ';');
+    // The references in the order of the objects: the read table, then the write table.
+    std::map<std::string, std::string> referenceOf;
+    for (const auto& line : o)
+        if (!line[13].empty()) referenceOf[line[2]] = line[13];
+    for (const Case& c : cases) {
+        const std::string name = utf8_prefix(c.what, 16);
+        ASSERT_TRUE(referenceOf.count(name)) << c.what;
+        const auto& line = states.at(1 + std::stoul(referenceOf[name]));
+        std::vector<std::string> expected(17);
+        expected[0] = referenceOf[name];
+        std::copy(c.texts.begin(), c.texts.end(), expected.begin() + 1);
+        EXPECT_EQ(line, expected) << c.what;
+    }
 }
 
 } // namespace kestrion

@@ -4,6 +4,7 @@
 #include "gui/image/TFBoot.h"
 #include "GuiTestSupport.h"
 
+#include <fstream>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +163,58 @@ TEST_F(MainWindow, TheEdeStepSaysWhatItWrote) {
     EXPECT_TRUE(prompter.texts("information").isEmpty());
     EXPECT_EQ(prompter.errors().size(), 1);
     EXPECT_FALSE(fs::exists(project / "other.csv"));
+}
+
+TEST_F(MainWindow, TheEdeStepOffersTheOfficialLayoutAndAsksAboutFindings) {
+    workspace.write("PROJECTS/Plant1/ParGen.xml",
+                    "<Par_Gen><BACnet_DEV_IDE>5000000</BACnet_DEV_IDE></Par_Gen>");
+    workspace.write("PROJECTS/Plant1/BACnet_Slave_SetAccess.xml",
+                    "<BACnet_to_Modbus><BACnet_in_Read>"
+                    "<row Data_Type=\"Analog Input\" Eng_Unit=\"62\" Mnemonic=\"a\"/>"
+                    "</BACnet_in_Read><BACnet_in_Write>"
+                    "<row Data_Type=\"Analog Value\" Eng_Unit=\"98\" Mnemonic=\"a\"/>"
+                    "</BACnet_in_Write></BACnet_to_Modbus>");
+    workspace.write("Kestrion.xml", "<Conf_Settings><lastproj><projectname>Plant1</projectname>"
+                                    "</lastproj></Conf_Settings>");
+    start();
+    const fs::path project = workspace.path() / "PROJECTS" / "Plant1";
+    const QString findings =
+        "Warning EDE!! The device instance \"5000000\" is not a number from 0 to 4194302\n"
+        "Warning EDE!! Row 1 of [BACnet in Write]: the object name \"a\" is already the name "
+        "of row 1 of [BACnet in Read] (names are cut to 16 characters); \"a_2\" would be free"
+        "\n\nWrite the EDE file all the same?";
+
+    // The own layout is shown first; the official one with commas is taken; the findings
+    // come first, and declining them writes nothing.
+    prompter.fileAnswers = {qPath(project / "Plant1_EDE")};
+    prompter.typeAnswers = {2};
+    prompter.yesNoAnswers = {false};
+    click(window.get(), "Btn_BACnet_EDE_File");
+    EXPECT_EQ(prompter.shownType, 0);
+    ASSERT_EQ(prompter.offeredTypes.size(), 3);
+    EXPECT_EQ(prompter.offeredTypes[2],
+              "EDE B.I.G.-EU layout 2.2, fields separated by commas (*.csv)");
+    EXPECT_EQ(prompter.texts("yesNo"), QStringList{findings});
+    EXPECT_FALSE(fs::exists(project / "Plant1_EDE.csv"));
+    EXPECT_TRUE(prompter.texts("information").isEmpty());
+
+    // The layout taken last is offered first; going on writes the four files.
+    prompter.asked.clear();
+    prompter.fileAnswers = {qPath(project / "Plant1_EDE")};
+    prompter.yesNoAnswers = {true};
+    click(window.get(), "Btn_BACnet_EDE_File");
+    EXPECT_EQ(prompter.shownType, 2);
+    EXPECT_EQ(prompter.texts("information"),
+              QStringList{"The EDE file " + qPath(project / "Plant1_EDE.csv") +
+                          " was written with 2 objects, its companion files Plant1_ObjTypes.csv, "
+                          "Plant1_Units.csv and Plant1_StateTexts.csv beside it."});
+    for (const char* file :
+         {"Plant1_EDE.csv", "Plant1_ObjTypes.csv", "Plant1_Units.csv", "Plant1_StateTexts.csv"})
+        EXPECT_TRUE(fs::exists(project / file)) << file;
+    std::ifstream main(project / "Plant1_EDE.csv", std::ios::binary);
+    std::string first;
+    std::getline(main, first);
+    EXPECT_EQ(first, "#Engineering-Data-Exchange - B.I.G.-EU,,,,,,,,,,,,,,,\r");
 }
 
 TEST_F(MainWindow, NewConfigurationCreatesAndActivatesTheProject) {
