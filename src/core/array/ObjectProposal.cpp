@@ -354,27 +354,6 @@ ProjectDevices read_project_devices(const ArrayProjectBytes& bytes, const IoddOp
     return out;
 }
 
-std::vector<StateText> object_state_texts(const ProjectDevices& project, ObjectSection section,
-                                          std::size_t row) {
-    const ArrayModel& model = project.model;
-    const ArrayUserKind kind =
-        section == ObjectSection::Read ? ArrayUserKind::ReadObject : ArrayUserKind::WriteObject;
-    const auto object =
-        std::find_if(model.users.begin(), model.users.end(),
-                     [&](const ArrayUser& u) { return u.kind == kind && u.row == row; });
-    if (object == model.users.end()) return {};
-    for (const ProjectItem& item : project.items) {
-        const ArrayUser& u = model.users[item.user];
-        if (u.area != object->area || u.bits <= 0 || u.first_bit < object->first_bit ||
-            u.first_bit + u.bits > object->first_bit + object->bits)
-            continue;
-        const auto facts = project.facts(item);
-        if (!facts || !facts->type) return {};
-        return single_value_texts(*project.device(u.channel), *facts->type);
-    }
-    return {};
-}
-
 int first_free_row(const RuleTable& table) {
     for (int r = table.row_count(); r > 0; --r)
         for (const std::string& cell : table.row(r - 1))

@@ -75,13 +75,6 @@ ProjectDevices read_project_devices(const ProjectFiles& files,
 ProjectDevices read_project_devices(const ArrayProjectBytes& bytes, const IoddOpener& open,
                                     const TextTable& texts);
 
-// The SingleValue texts of the IO-Link item an object of the project's object file covers:
-// the first process-data item (model order) of the object's area that lies wholly inside the
-// object's bits. Empty when the object (row from 1) covers none, or the item has no single
-// values. For the state texts of Multi State objects.
-std::vector<StateText> object_state_texts(const ProjectDevices& project, ObjectSection section,
-                                          std::size_t row);
-
 // One object proposed for a process-data item: the cells of its table row, in column order.
 struct ProposedObject {
     ObjectSection section = ObjectSection::Read;

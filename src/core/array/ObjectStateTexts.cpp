@@ -1,5 +1,7 @@
 #include "array/ObjectStateTexts.h"
 
+#include "array/ObjectProposal.h"
+
 #include "base/StringUtil.h"
 #include "iolink/ChannelFile.h"
 #include "iolink/ProcessDataItems.h"
@@ -7,9 +9,6 @@
 #include "xml/XmlRows.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <type_traits>
-#include <variant>
 
 namespace kestrion {
 namespace {
@@ -60,60 +59,21 @@ std::pair<std::string, std::string> item_of_key(const std::string& key) {
     return {};
 }
 
-// The simple type an item of the layout's part has: the part's own, an array's element
-// type or the record item's.
-const TSimpleDataType* item_type(const TIODD& iodd, const TProcessDataInOut& part,
-                                 const std::string& subIndex) {
-    const TDataType* type = part.DataType.resolve(iodd, false);
-    if (!type) return nullptr;
-    if (type->SimpleDataType) return type->SimpleDataType->resolve(iodd, false);
-    if (!type->ComplexDataType) return nullptr;
-    if (const TSimpleDataType* element = type->ComplexDataType->array_element())
-        return element->resolve(iodd, false);
-    for (const TRecordItem& item : type->ComplexDataType->Arr_RecItem)
-        if (std::to_string(item.SubIndex) == subIndex) return item.SimpleTD.resolve(iodd, false);
-    return nullptr;
-}
-
-std::string format_number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return text;
-}
-
 } // namespace
 
 std::vector<std::string> process_item_state_texts(const TIODD& iodd, int condition, bool input,
                                                   const std::string& variableId,
                                                   const std::string& subIndex) {
-    const TProcessData* layout = process_data_layout(iodd, condition);
-    if (!layout) return {};
-    const auto& part = input ? layout->ProcessDataIn : layout->ProcessDataOut;
-    if (!part || part->Id != variableId) return {};
-    const TSimpleDataType* type = item_type(iodd, *part, subIndex);
-    if (!type) return {};
-
-    std::vector<std::pair<double, std::string>> named;
-    for (const TSingleValue& v : type->SingleValueRange) {
-        std::visit(
-            [&](const auto& value) {
-                using T = std::decay_t<decltype(value)>;
-                if constexpr (std::is_same_v<T, TBooleanValueT>) {
-                    named.emplace_back(value.Value ? 1.0 : 0.0, value.Name);
-                } else if (value.ValueType == 1) {
-                    named.emplace_back(static_cast<double>(value.Value), value.Name);
-                }
-            },
-            v);
-    }
+    const auto facts = process_item_facts(iodd, condition, input, variableId, subIndex);
+    if (!facts || !facts->type) return {};
+    std::vector<StateText> named = single_value_texts(iodd, *facts->type);
     std::stable_sort(named.begin(), named.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const StateText& a, const StateText& b) { return a.value < b.value; });
     std::vector<std::string> out;
-    for (const auto& [value, name] : named) {
-        std::string text = name.empty() ? std::string() : iodd.GetDesc_ExtTextCol(false, name);
+    for (StateText& state : named) {
         // A value without a text keeps its place in the list under its number.
-        if (trim(text).empty()) text = format_number(value);
-        out.push_back(std::move(text));
+        if (trim(state.text).empty()) state.text = std::to_string(state.value);
+        out.push_back(std::move(state.text));
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "array/ObjectProposal.h"
 #include "../iolink/IolinkFixtures.h"
 #include "array/ArrayFindings.h"
+#include "array/ObjectStateTexts.h"
 #include "bacnet/EdeFile.h"
 #include "bacnet/ObjectTableCheck.h"
 #include "image/Compile.h"
@@ -172,11 +173,11 @@ TEST(ObjectProposal, StateTextsOfTheItemUnderAnObject) {
     ASSERT_TRUE(
         save_object_tables(p.dir.path() / "BACnet_Slave_SetAccess.xml", tables.read, tables.write)
             .ok());
-    const ProjectDevices project = p.read(test::StdDef);
-    const std::vector<StateText> states{{0, "off"}, {2, "on"}};
-    EXPECT_EQ(object_state_texts(project, ObjectSection::Read, 2), states);
-    EXPECT_TRUE(object_state_texts(project, ObjectSection::Read, 3).empty()); // no single values
-    EXPECT_TRUE(object_state_texts(project, ObjectSection::Read, 99).empty());
+    // Keyed by table and row from 0, as the EDE export walks the object file.
+    const ObjectStateTexts states = object_state_texts(p.dir.path(), test::StdDef, TextTable());
+    EXPECT_EQ(states.at({false, 1}), (std::vector<std::string>{"off", "on"}));
+    EXPECT_EQ(states.count({false, 2}), 0u); // no single values
+    EXPECT_EQ(states.size(), 1u);
 }
 
 // Every layout of every sample device: each of its process-data items is proposed or left
