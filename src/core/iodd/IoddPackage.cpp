@@ -2,7 +2,6 @@
 
 #include "base/PathText.h"
 #include "base/StringUtil.h"
-#include "base/Utf8.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
 #include "platform/ZipArchive.h"

@@ -68,8 +68,8 @@ std::string entry_path(const ZipEntry& entry) {
 Result ZipEntryCheck::check(const std::vector<ZipEntry>& entries, const std::string& prefix) {
     entries_ += entries.size();
     if (entries_ > limits_.MaxEntries)
-        return Result::refused("the " + noun_ + " has more than " + std::to_string(limits_.MaxEntries) +
-                               " entries");
+        return Result::refused("the " + noun_ + " has more than " +
+                               std::to_string(limits_.MaxEntries) + " entries");
     std::set<std::string> seen;
     for (const ZipEntry& e : entries) {
         const auto refuse = [&](const std::string& why) {
@@ -79,7 +79,8 @@ Result ZipEntryCheck::check(const std::vector<ZipEntry>& entries, const std::str
         if (e.link) return refuse("is a link");
         if (e.encrypted) return refuse("is encrypted");
         if (!seen.insert(ascii_lower(entry_path(e))).second)
-            return refuse("is in the " + noun_ + " twice (names differing only in case count "
+            return refuse("is in the " + noun_ +
+                          " twice (names differing only in case count "
                           "as the same)");
         if (e.directory) continue;
         if (e.size > limits_.MaxEntrySize)
