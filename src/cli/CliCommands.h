@@ -22,5 +22,8 @@ int run_ede(const CliContext& ctx);
 int run_compile(const CliContext& ctx);
 int run_catalog(const CliContext& ctx);
 int run_map(const CliContext& ctx);
+int run_diff(const CliContext& ctx);
+int run_archive(const CliContext& ctx);
+int run_unarchive(const CliContext& ctx);
 
 } // namespace kestrion::cli

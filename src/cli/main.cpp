@@ -27,6 +27,14 @@ Commands:
                                      beyond), or with --json every user and finding; exit 1
                                      when there is a finding or a file the compile refuses
                                      had to be left out (its reason on stderr)
+  diff PROJECT_A PROJECT_B [--json]  what differs between two projects (folders or
+                                     archives), one line per difference in the words of the
+                                     windows; exit 0 when equal, 1 when not
+  archive PROJECT_DIR FILE           write the project (with its IODD copies) as one zip
+                                     archive with a manifest
+  unarchive FILE PROJECTS_DIR        import an archive as a new project in PROJECTS_DIR,
+    [--name N]                       named N or as the archive names it; exit 1 when the
+                                     archive is refused or the name exists
   iodd FILE [--stddef DIR] [--simple | --items]
                                      print an IODD file as decoded, as one JSON object;
                                      --items adds the lists a channel builds for it
@@ -100,6 +108,9 @@ int main(int argc, char** argv) {
     if (command == "compile") return run_compile(ctx);
     if (command == "catalog") return run_catalog(ctx);
     if (command == "map") return run_map(ctx);
+    if (command == "diff") return run_diff(ctx);
+    if (command == "archive") return run_archive(ctx);
+    if (command == "unarchive") return run_unarchive(ctx);
     std::cerr << "kestrion-cli: unknown command '" << terminal_text(command) << "' (see --help)\n";
     return Exit_Usage;
 }

@@ -13,6 +13,10 @@ namespace kestrion {
 // a folder named after the project.
 inline constexpr std::string_view Archive_Manifest = "Kestrion_Archive.xml";
 
+// The largest archive file read: what the limits let a project unpack to, with room for the
+// zip's own records.
+inline constexpr std::uintmax_t Max_Archive_File_Size = 256U * 1024U * 1024U;
+
 // Writes `projectDir` as the archive `file` (replaced as a whole, or left as it was). The
 // project folder's name is the project's name. A project holding a link or a file that
 // cannot be read, or more than an import takes, is refused and nothing is written: an
