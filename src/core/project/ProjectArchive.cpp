@@ -2,6 +2,7 @@
 
 #include "base/ModelIdentity.h"
 #include "base/PathText.h"
+#include "base/StringUtil.h"
 #include "platform/AtomicFile.h"
 #include "platform/ZipArchive.h"
 #include "workspace/Projects.h"
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <random>
+#include <set>
 
 namespace kestrion {
 
@@ -99,6 +101,17 @@ Expected<ProjectArchive> read_project_archive(std::string bytes, const ZipLimits
         if (!content) return Result(content.result()).in_file(e.name);
         archive.project.files[path.substr(folder.size())].bytes = std::move(*content);
     }
+    // A file whose name is also a folder of another file cannot be unpacked (on Windows not
+    // even when the two differ in case).
+    std::set<std::string> names;
+    for (const auto& [path, file] : archive.project.files)
+        names.insert(ascii_lower(path));
+    for (const auto& [path, file] : archive.project.files)
+        for (std::size_t slash = path.find('/'); slash != std::string::npos;
+             slash = path.find('/', slash + 1))
+            if (names.contains(ascii_lower(path.substr(0, slash))))
+                return Result::refused("the entry \"" + folder + path.substr(0, slash) +
+                                       "\" is both a file and a folder");
     return archive;
 }
 
@@ -127,7 +140,7 @@ Expected<ArchiveImport> import_project_archive(std::string bytes, const fs::path
         cleanup();
         return why;
     };
-    fs::create_directories(scratch / "bin", ec);
+    fs::create_directories(scratch, ec);
     if (ec) return fail(Result::write_failed(ec.message(), {path_text(scratch), {}, {}}));
     for (const auto& [path, file] : archive->project.files) {
         const fs::path to = scratch / text_path(path);
@@ -137,6 +150,10 @@ Expected<ArchiveImport> import_project_archive(std::string bytes, const fs::path
         if (Result written = write_file_atomically(to, file.bytes, LinkPolicy::Replace); !written)
             return fail(written);
     }
+    // A new project has its bin folder; an archive may hold it already.
+    if (!fs::exists(fs::symlink_status(scratch / "bin", ec)))
+        fs::create_directory(scratch / "bin", ec);
+    if (ec) return fail(Result::write_failed(ec.message(), {path_text(scratch / "bin"), {}, {}}));
     // The name may have been taken meanwhile; a rename would then replace an empty folder.
     if (taken()) {
         report.outcome = ArchiveImport::Outcome::NameExists;

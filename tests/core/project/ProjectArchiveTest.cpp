@@ -127,6 +127,7 @@ TEST_F(ProjectArchiveTest, HostileArchivesAreRefusedWithNothingWritten) {
         {"manifest without a name",
          {{std::string(Archive_Manifest), "<Kestrion_Archive/>"}, good},
          "names no project"},
+        {"a file that is also a folder", {manifest, good, {"P/parGen.xml/x", "x"}}, "both a file"},
         {"entry beside the project",
          {manifest, good, {"Q/ParGen.xml", "x"}},
          "outside the project"},
