@@ -587,6 +587,22 @@ const std::vector<DefaultText>& default_texts() {
         {2279, "Pin %d"},
         {2280, "(not shown)"},
         {2281, "The projects are equal."},
+        {2282, "Export Archive..."},
+        {2283, "Import Archive..."},
+        {2284, "Compare with another Configuration..."},
+        {2285, "Export the configuration as an archive, import an archive as a new configuration, "
+               "or compare the configuration with another one"},
+        {2286, "Configuration archive (*.zip)"},
+        {2287, "A configuration named \"%s\" exists already. Name of the imported configuration:"},
+        {2288, "Error!! The archive could not be imported: %s"},
+        {2289, "Error!! The archive could not be written: %s"},
+        {2290, "The archive was imported as the configuration \"%s\", which is now open."},
+        {2291, "The archive %s was written."},
+        {2292, "Compare with a configuration archive?\nYes: choose an archive file. No: choose a "
+               "configuration folder."},
+        {2293, "Differences between \"%s\" and \"%s\""},
+        {2294, "Error!! %s cannot be compared: %s"},
+        {2295, "Close"},
         {2300, "The EDE file %s was written with %d objects."},
         {2301, "Testing the device at %s with an echo request..."},
         {2302, "The update program %s is running: %d s waited (the configurator waits at most "

@@ -1,6 +1,7 @@
 #include "gui/common/Prompter.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace kestrion::gui {
@@ -51,6 +52,19 @@ QString QtPrompter::saveFile(QWidget* parent, const QString& title, const QStrin
     // The caller asks its own overwrite question, with its own text.
     return QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
+}
+
+QString QtPrompter::openFolder(QWidget* parent, const QString& title, const QString& folder) {
+    return QFileDialog::getExistingDirectory(parent, title, folder);
+}
+
+std::optional<QString> QtPrompter::text(QWidget* parent, const QString& question,
+                                        const QString& initial) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(parent, kTitle, question, QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return answer;
 }
 
 } // namespace kestrion::gui

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <QString>
 
 class QWidget;
@@ -22,6 +23,11 @@ public:
                              const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& folder,
                              const QString& filter) = 0;
+    // A folder chosen; empty when the user cancelled.
+    virtual QString openFolder(QWidget* parent, const QString& title, const QString& folder) = 0;
+    // A line of text, `initial` filled in; nothing when the user cancelled.
+    virtual std::optional<QString> text(QWidget* parent, const QString& question,
+                                        const QString& initial) = 0;
 };
 
 // The prompter of the running program: Qt message boxes and file dialogs.
@@ -36,6 +42,9 @@ public:
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& folder,
                      const QString& filter) override;
+    QString openFolder(QWidget* parent, const QString& title, const QString& folder) override;
+    std::optional<QString> text(QWidget* parent, const QString& question,
+                                const QString& initial) override;
 };
 
 } // namespace kestrion::gui

@@ -18,6 +18,7 @@
 #include "gui/iodd/TFIOLink_IODD_Catalog.h"
 #include "gui/iolink/TFIO_Link_Set_Access.h"
 #include "gui/params/TFParGen.h"
+#include "gui/shell/ProjectTools.h"
 #include "gui/shell/TFAbout.h"
 #include "gui/shell/TFNew_Project.h"
 #include "gui/shell/TFOpenConf.h"
@@ -154,7 +155,7 @@ void TFKestrionFirmWare::buildLayout() {
     LL_Update_ = new LinkLabel(this);
     LL_Update_->setObjectName("LL_Update");
     // Up to the picture buttons.
-    LL_Update_->setGeometry(208, 19, 516 - 8 - 208, 16);
+    LL_Update_->setGeometry(208, 19, 458 - 8 - 208, 16);
     LL_Update_->hide();
 
     const auto row = [](int i) { return kStepRowTop + i * kStepRowPitch; };
@@ -200,6 +201,13 @@ void TFKestrionFirmWare::buildLayout() {
     connect(Btn_Information_, &QToolButton::clicked, this, [this] { runDialog(*FAbout_); });
     connect(Btn_Options_, &QToolButton::clicked, this, &TFKestrionFirmWare::Options);
     connect(Btn_Close_, &QToolButton::clicked, this, &QWidget::close);
+    // Whole projects: archive export and import, comparison; one button with their menu.
+    Btn_Project_ = makePictureButton("Btn_Project", 458, QStyle::SP_DirIcon);
+    projectTools_ = new ProjectTools(state_, prompter_, this);
+    projectTools_->runDialog = [this](QDialog& dialog) { return runDialog(dialog); };
+    projectTools_->projectChanged = [this] { showConfigurationLabels(); };
+    Btn_Project_->setMenu(projectTools_->menu());
+    Btn_Project_->setPopupMode(QToolButton::InstantPopup);
 
     auto* line = new QFrame(this);
     line->setObjectName("Line_Bottom");
@@ -246,6 +254,8 @@ void TFKestrionFirmWare::Set_Lang() {
     Btn_Information_->setToolTip(T(state_, 12));
     Btn_Options_->setToolTip(T(state_, 13));
     Btn_Close_->setToolTip(T(state_, 14));
+    Btn_Project_->setToolTip(T(state_, 2285));
+    projectTools_->setTexts();
     if (!LL_Update_->isHidden()) showUpdateNotice(true);
     showConfigurationLabels();
     fitToTexts();
@@ -291,7 +301,8 @@ void TFKestrionFirmWare::fitToTexts() {
     Btn_Information_->move(width - 178, 8);
     Btn_Options_->move(width - 120, 8);
     Btn_Close_->move(width - 62, 8);
-    LL_Update_->setGeometry(208, 19, width - 178 - 8 - 208, 16);
+    Btn_Project_->move(width - 236, 8);
+    LL_Update_->setGeometry(208, 19, width - 236 - 8 - 208, 16);
     L_Tavrin_->move(std::max(width - 129, tavrinLeft), L_Tavrin_->y());
     findChild<QFrame*>("Line_Bottom")->resize(width - 20, 1);
     if (width == this->width()) return;
