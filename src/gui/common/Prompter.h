@@ -23,11 +23,12 @@ public:
                              const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& folder,
                              const QString& filter) = 0;
-    // A folder chosen; empty when the user cancelled.
-    virtual QString openFolder(QWidget* parent, const QString& title, const QString& folder) = 0;
+    // A folder chosen; empty when the user cancelled. A prompter that cannot ask cancels.
+    virtual QString openFolder(QWidget*, const QString&, const QString&) { return {}; }
     // A line of text, `initial` filled in; nothing when the user cancelled.
-    virtual std::optional<QString> text(QWidget* parent, const QString& question,
-                                        const QString& initial) = 0;
+    virtual std::optional<QString> text(QWidget*, const QString&, const QString&) {
+        return std::nullopt;
+    }
 };
 
 // The prompter of the running program: Qt message boxes and file dialogs.

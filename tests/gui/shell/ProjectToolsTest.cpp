@@ -31,7 +31,8 @@ TEST_F(ProjectTools_, ExportImportUnderANewNameAndCompare) {
     const QString file = qPath(workspace.path() / "plant");
     prompter.fileAnswers = {file};
     trigger("Act_Export_Archive");
-    ASSERT_TRUE(fs::exists(workspace.path() / "plant.zip")) << prompter.asked.back().text;
+    ASSERT_TRUE(fs::exists(workspace.path() / "plant.zip"))
+        << prompter.asked.back().text.toStdString();
     EXPECT_EQ(prompter.texts("information").size(), 1);
 
     // The name is taken: the user is asked for another, and the new project becomes active.
