@@ -155,7 +155,7 @@ void TFKestrionFirmWare::buildLayout() {
     LL_Update_ = new LinkLabel(this);
     LL_Update_->setObjectName("LL_Update");
     // Up to the picture buttons.
-    LL_Update_->setGeometry(208, 19, 458 - 8 - 208, 16);
+    LL_Update_->setGeometry(208, 19, 516 - 8 - 208, 16);
     LL_Update_->hide();
 
     const auto row = [](int i) { return kStepRowTop + i * kStepRowPitch; };
@@ -201,8 +201,10 @@ void TFKestrionFirmWare::buildLayout() {
     connect(Btn_Information_, &QToolButton::clicked, this, [this] { runDialog(*FAbout_); });
     connect(Btn_Options_, &QToolButton::clicked, this, &TFKestrionFirmWare::Options);
     connect(Btn_Close_, &QToolButton::clicked, this, &QWidget::close);
-    // Whole projects: archive export and import, comparison; one button with their menu.
-    Btn_Project_ = makePictureButton("Btn_Project", 458, QStyle::SP_DirIcon);
+    // Whole projects: archive export and import, comparison; one button with their menu,
+    // below the steps.
+    Btn_Project_ = makePictureButton("Btn_Project", 16, QStyle::SP_DirIcon);
+    Btn_Project_->move(16, row(5) + 61);
     projectTools_ = new ProjectTools(state_, prompter_, this);
     projectTools_->runDialog = [this](QDialog& dialog) { return runDialog(dialog); };
     projectTools_->projectChanged = [this] { showConfigurationLabels(); };
@@ -301,8 +303,7 @@ void TFKestrionFirmWare::fitToTexts() {
     Btn_Information_->move(width - 178, 8);
     Btn_Options_->move(width - 120, 8);
     Btn_Close_->move(width - 62, 8);
-    Btn_Project_->move(width - 236, 8);
-    LL_Update_->setGeometry(208, 19, width - 236 - 8 - 208, 16);
+    LL_Update_->setGeometry(208, 19, width - 178 - 8 - 208, 16);
     L_Tavrin_->move(std::max(width - 129, tavrinLeft), L_Tavrin_->y());
     findChild<QFrame*>("Line_Bottom")->resize(width - 20, 1);
     if (width == this->width()) return;
