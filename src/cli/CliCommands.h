@@ -24,5 +24,8 @@ int run_catalog(const CliContext& ctx);
 int run_map(const CliContext& ctx);
 int run_place(const CliContext& ctx);
 int run_objects(const CliContext& ctx);
+int run_diff(const CliContext& ctx);
+int run_archive(const CliContext& ctx);
+int run_unarchive(const CliContext& ctx);
 
 } // namespace kestrion::cli

@@ -38,6 +38,14 @@ Commands:
                                      that no object covers yet: one line per object, notes
                                      on units, and the items left out with the reason;
                                      --apply appends the objects to the object file
+  diff PROJECT_A PROJECT_B [--json]  what differs between two projects (folders or
+                                     archives), one line per difference in the words of the
+                                     windows; exit 0 when equal, 1 when not
+  archive PROJECT_DIR FILE           write the project (with its IODD copies) as one zip
+                                     archive with a manifest
+  unarchive FILE PROJECTS_DIR        import an archive as a new project in PROJECTS_DIR,
+    [--name N]                       named N or as the archive names it; exit 1 when the
+                                     archive is refused or the name exists
   iodd FILE [--stddef DIR] [--simple | --items]
                                      print an IODD file as decoded, as one JSON object;
                                      --items adds the lists a channel builds for it
@@ -113,6 +121,9 @@ int main(int argc, char** argv) {
     if (command == "map") return run_map(ctx);
     if (command == "place") return run_place(ctx);
     if (command == "objects") return run_objects(ctx);
+    if (command == "diff") return run_diff(ctx);
+    if (command == "archive") return run_archive(ctx);
+    if (command == "unarchive") return run_unarchive(ctx);
     std::cerr << "kestrion-cli: unknown command '" << terminal_text(command) << "' (see --help)\n";
     return Exit_Usage;
 }

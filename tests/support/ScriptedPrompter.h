@@ -19,6 +19,7 @@ public:
     std::deque<bool> yesNoAnswers;
     std::deque<Answer> yesNoCancelAnswers;
     std::deque<QString> fileAnswers;
+    std::deque<std::optional<QString>> textAnswers;
 
     void error(QWidget*, const QString& message) override { asked.push_back({"error", message}); }
     void warning(QWidget*, const QString& message) override {
@@ -58,6 +59,14 @@ public:
             typeAnswers.pop_front();
         }
         return take(fileAnswers);
+    }
+    QString openFolder(QWidget*, const QString& title, const QString&) override {
+        asked.push_back({"openFolder", title});
+        return take(fileAnswers);
+    }
+    std::optional<QString> text(QWidget*, const QString& question, const QString&) override {
+        asked.push_back({"text", question});
+        return take(textAnswers);
     }
 
     QStringList errors() const { return texts("error"); }

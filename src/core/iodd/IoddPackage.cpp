@@ -2,10 +2,10 @@
 
 #include "base/PathText.h"
 #include "base/StringUtil.h"
-#include "base/Utf8.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
 #include "platform/ZipArchive.h"
+#include "platform/ZipChecks.h"
 
 #include <algorithm>
 #include <fstream>
@@ -48,65 +48,19 @@ std::string stem_of(const std::string& path) {
     return dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
 }
 
-bool reserved_device_name(std::string_view component) {
-    const std::string stem = ascii_upper(component.substr(0, component.find('.')));
-    static const std::set<std::string> names = {"CON", "PRN", "AUX", "NUL"};
-    if (names.contains(stem)) return true;
-    return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
-           stem[3] >= '0' && stem[3] <= '9';
-}
-
-struct Budget {
-    std::size_t entries = 0;
-    std::uint64_t total = 0;
-};
-
 // The files of a package, nested ones unpacked, by their path in it.
 using PackageFiles = std::map<std::string, std::string>;
 
 class Unpacker {
 public:
-    explicit Unpacker(const PackageLimits& limits) : limits_(limits) {}
+    explicit Unpacker(const PackageLimits& limits) : limits_(limits), check_(limits, "package") {}
 
     Result unpack(std::string bytes, const std::string& prefix, int depth, PackageFiles& files) {
         auto opened = ZipReader::open(std::move(bytes));
         if (!opened) return opened.result();
         const ZipReader& zip = *opened;
-        const auto& entries = zip.entries();
-        budget_.entries += entries.size();
-        if (budget_.entries > limits_.MaxEntries)
-            return Result::refused("the package has more than " +
-                                   std::to_string(limits_.MaxEntries) + " entries");
-        std::set<std::string> seen;
-        for (const ZipEntry& e : entries) {
-            const std::string shown = prefix + e.name;
-            const auto refuse = [&](const std::string& why) {
-                return Result::refused("the entry \"" + shown + "\" " + why);
-            };
-            if (std::string why = unsafe_entry_name(e.name); !why.empty()) return refuse(why);
-            if (e.link) return refuse("is a link");
-            if (e.encrypted) return refuse("is encrypted");
-            std::string name = e.name;
-            std::replace(name.begin(), name.end(), '\\', '/');
-            while (!name.empty() && name.back() == '/')
-                name.pop_back();
-            if (!seen.insert(lower(name)).second)
-                return refuse("is in the package twice (names differing only in case count "
-                              "as the same)");
-            if (e.directory) continue;
-            if (e.size > limits_.MaxEntrySize)
-                return refuse("unpacks to more than " + size_text(limits_.MaxEntrySize));
-            // More than MaxRatio times the packed size, without a product that could overflow.
-            if (e.size > limits_.RatioFloor &&
-                (e.size - 1) / std::max<std::uint64_t>(limits_.MaxRatio, 1) >= e.packed_size)
-                return refuse("unpacks to more than " + std::to_string(limits_.MaxRatio) +
-                              " times its packed size");
-            budget_.total += e.size;
-            if (budget_.total > limits_.MaxTotalSize)
-                return Result::refused("the package unpacks to more than " +
-                                       size_text(limits_.MaxTotalSize));
-        }
-        for (const ZipEntry& e : entries) {
+        if (Result checked = check_.check(zip.entries(), prefix); !checked) return checked;
+        for (const ZipEntry& e : zip.entries()) {
             if (e.directory) continue;
             auto content = zip.read(e);
             if (!content) return Result(content.result()).in_file(prefix + e.name);
@@ -131,7 +85,7 @@ public:
 
 private:
     const PackageLimits& limits_;
-    Budget budget_;
+    ZipEntryCheck check_;
 };
 
 // The file `name` (as an IODD names it) in `folder` of the package: exactly, else without
@@ -224,47 +178,6 @@ Result write_plain(const fs::path& file, const std::string& bytes) {
 }
 
 } // namespace
-
-std::string unsafe_entry_name(std::string_view name) {
-    if (name.empty()) return "has no name";
-    if (name.front() == '/' || name.front() == '\\') return "has an absolute path";
-    if (name.size() >= 2 && name[1] == ':' &&
-        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
-        return "names a drive";
-    std::size_t at = 0;
-    while (at < name.size()) {
-        std::size_t end = name.find_first_of("/\\", at);
-        if (end == std::string_view::npos) end = name.size();
-        const std::string_view part = name.substr(at, end - at);
-        const bool last = end == name.size();
-        at = end + 1;
-        if (part.empty()) {
-            if (last) break; // a folder's trailing slash
-            return "has an empty folder name";
-        }
-        if (part == "..") return "leaves the folder it is unpacked into";
-        if (part == ".") return "has a \".\" folder";
-        if (part.size() > 255) return "has a name longer than 255 bytes";
-        for (std::size_t i = 0; i < part.size();) {
-            const auto c = static_cast<unsigned char>(part[i]);
-            if (c < 0x20 || c == 0x7F) return "has a control character in its name";
-            if (std::string_view("<>:\"|?*").find(static_cast<char>(c)) != std::string_view::npos)
-                return std::string("has a \"") + static_cast<char>(c) +
-                       "\" in its name, which file systems do not take";
-            if (c < 0x80) {
-                ++i;
-                continue;
-            }
-            const Utf8Char u = decode_utf8(part, i);
-            if (u.length == 0) return "has a name that is not valid text";
-            i += u.length;
-        }
-        if (part.back() == '.' || part.back() == ' ')
-            return "has a name ending in a dot or blank, which file systems do not take";
-        if (reserved_device_name(part)) return "has a name reserved for a device";
-    }
-    return {};
-}
 
 bool xml_top_element_is(std::string_view bytes, std::string_view element) {
     std::size_t at = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Result.h"
 #include "iodd/CatalogIndex.h"
+#include "platform/ZipChecks.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -9,16 +10,9 @@
 
 namespace kestrion {
 
-// Bounds a package must keep to be unpacked; beyond them it is refused unread, as a zip
-// bomb or a hostile archive would be.
-struct PackageLimits {
-    std::size_t MaxEntries = 10'000; // in the package and its nested packages together
-    std::uint64_t MaxEntrySize = 200ULL * 1024 * 1024;
-    std::uint64_t MaxTotalSize = 200ULL * 1024 * 1024;
-    // Unpacked size over packed size, for entries of more than RatioFloor bytes (a small
-    // file of blanks packs far better, and cannot be a bomb).
-    std::uint64_t MaxRatio = 100;
-    std::uint64_t RatioFloor = 1024 * 1024;
+// Bounds a package must keep to be unpacked (the entry count holds for the package and its
+// nested packages together); beyond them it is refused unread.
+struct PackageLimits : ZipLimits {
     int MaxNesting = 4; // packages inside packages
 };
 
@@ -62,11 +56,6 @@ Expected<CatalogAddReport> add_to_catalog_from(const std::filesystem::path& fold
                                                const std::filesystem::path& source,
                                                std::vector<CatalogRecord>& existing,
                                                const PackageLimits& limits = {});
-
-// Why a name of a zip entry cannot be written into a folder, or empty when it can: a path
-// that leaves the folder (".." or an absolute path, a drive letter), or a name the file
-// systems of Windows or Linux do not take.
-std::string unsafe_entry_name(std::string_view name);
 
 // Whether bytes are an XML document whose top element is `element` (by a look at its
 // start, not a parse).

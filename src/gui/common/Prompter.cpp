@@ -1,6 +1,7 @@
 #include "gui/common/Prompter.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace kestrion::gui {
@@ -60,6 +61,19 @@ QString QtPrompter::saveFileOfType(QWidget* parent, const QString& title, const 
                                                       &selected, QFileDialog::DontConfirmOverwrite);
     if (!name.isEmpty() && filters.contains(selected)) chosen = int(filters.indexOf(selected));
     return name;
+}
+
+QString QtPrompter::openFolder(QWidget* parent, const QString& title, const QString& folder) {
+    return QFileDialog::getExistingDirectory(parent, title, folder);
+}
+
+std::optional<QString> QtPrompter::text(QWidget* parent, const QString& question,
+                                        const QString& initial) {
+    bool ok = false;
+    const QString answer =
+        QInputDialog::getText(parent, kTitle, question, QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return answer;
 }
 
 } // namespace kestrion::gui

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,12 @@ public:
         (void)chosen;
         return saveFile(parent, title, folder, filters.join(QStringLiteral(";;")));
     }
+    // A folder chosen; empty when the user cancelled. A prompter that cannot ask cancels.
+    virtual QString openFolder(QWidget*, const QString&, const QString&) { return {}; }
+    // A line of text, `initial` filled in; nothing when the user cancelled.
+    virtual std::optional<QString> text(QWidget*, const QString&, const QString&) {
+        return std::nullopt;
+    }
 };
 
 // The prompter of the running program: Qt message boxes and file dialogs.
@@ -47,6 +54,9 @@ public:
                      const QString& filter) override;
     QString saveFileOfType(QWidget* parent, const QString& title, const QString& folder,
                            const QStringList& filters, int& chosen) override;
+    QString openFolder(QWidget* parent, const QString& title, const QString& folder) override;
+    std::optional<QString> text(QWidget* parent, const QString& question,
+                                const QString& initial) override;
 };
 
 } // namespace kestrion::gui

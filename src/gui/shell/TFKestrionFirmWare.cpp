@@ -19,6 +19,7 @@
 #include "gui/iodd/TFIOLink_IODD_Catalog.h"
 #include "gui/iolink/TFIO_Link_Set_Access.h"
 #include "gui/params/TFParGen.h"
+#include "gui/shell/ProjectTools.h"
 #include "gui/shell/TFAbout.h"
 #include "gui/shell/TFNew_Project.h"
 #include "gui/shell/TFOpenConf.h"
@@ -210,6 +211,15 @@ void TFKestrionFirmWare::buildLayout() {
     connect(Btn_Information_, &QToolButton::clicked, this, [this] { runDialog(*FAbout_); });
     connect(Btn_Options_, &QToolButton::clicked, this, &TFKestrionFirmWare::Options);
     connect(Btn_Close_, &QToolButton::clicked, this, &QWidget::close);
+    // Whole projects: archive export and import, comparison; one button with their menu,
+    // below the steps.
+    Btn_Project_ = makePictureButton("Btn_Project", 16, QStyle::SP_DirIcon);
+    Btn_Project_->move(16, row(5) + 61);
+    projectTools_ = new ProjectTools(state_, prompter_, this);
+    projectTools_->runDialog = [this](QDialog& dialog) { return runDialog(dialog); };
+    projectTools_->projectChanged = [this] { showConfigurationLabels(); };
+    Btn_Project_->setMenu(projectTools_->menu());
+    Btn_Project_->setPopupMode(QToolButton::InstantPopup);
 
     auto* line = new QFrame(this);
     line->setObjectName("Line_Bottom");
@@ -256,6 +266,8 @@ void TFKestrionFirmWare::Set_Lang() {
     Btn_Information_->setToolTip(T(state_, 12));
     Btn_Options_->setToolTip(T(state_, 13));
     Btn_Close_->setToolTip(T(state_, 14));
+    Btn_Project_->setToolTip(T(state_, 2285));
+    projectTools_->setTexts();
     if (!LL_Update_->isHidden()) showUpdateNotice(true);
     showConfigurationLabels();
     fitToTexts();

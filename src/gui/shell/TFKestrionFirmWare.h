@@ -15,6 +15,7 @@ namespace kestrion::gui {
 class CaptionButton;
 class ElidingLabel;
 class LinkLabel;
+class ProjectTools;
 class Prompter;
 class TFAbout;
 class TFBACnetSlaveSetAccess;
@@ -49,6 +50,8 @@ public:
     std::function<int(QDialog&)> runDialog;
     // The version server the update timer asks; tests point it at a local server.
     VersionChecker* versionChecker() const { return versionChecker_; }
+    // Archive export and import, and the comparison with another project.
+    ProjectTools* projectTools() const { return projectTools_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -100,6 +103,8 @@ private:
     QToolButton* Btn_Information_;
     QToolButton* Btn_Options_;
     QToolButton* Btn_Close_;
+    QToolButton* Btn_Project_;
+    ProjectTools* projectTools_;
 
     TFNew_Project* FNew_Project_ = nullptr;
     TFOpenConf* FOpenConf_ = nullptr;
