@@ -49,6 +49,9 @@ public:
     int selectedChannel() const;
     // Selects channel `channel` and shows its device data.
     void selectChannel(int channel);
+    // The next opening, once loaded, shows the cell `where` finds in the channels (its
+    // channel, page and cell, as a check's finding points at them); later openings do not.
+    void showAtOpening(std::function<std::optional<Finding>(const IOLinkChannels&)> where);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,6 +80,7 @@ private:
     UnsavedChanges unsaved_;
     // The stored file could not be read: replacing it is asked for first.
     bool askBeforeReplacing_ = false;
+    std::function<std::optional<Finding>(const IOLinkChannels&)> openingPlace_;
 
     TitlePanel* title_;
     QLabel* L_Channels_;

@@ -17,6 +17,7 @@ class ElidingLabel;
 class LinkLabel;
 class Prompter;
 class TFAbout;
+class TFArrayMap;
 class TFBACnetSlaveSetAccess;
 class TFBACnet_BDT;
 class TFBACnet_Eng_Unit;
@@ -62,7 +63,8 @@ private:
         SetBACnetAccess,
         SetBDTAccess,
         BACnetEDEFile,
-        UpdateDevice
+        UpdateDevice,
+        ArrayMap
     };
     void buildLayout();
     void createWindows();
@@ -109,6 +111,7 @@ private:
     TFBACnetSlaveSetAccess* FBACnetSlaveSetAccess_ = nullptr;
     TFBACnet_BDT* FBACnet_BDT_ = nullptr;
     TFBoot* FBoot_ = nullptr;
+    TFArrayMap* FArrayMap_ = nullptr;
     // The sizes and places of the windows, read at start and written at close.
     WindowLayouts windowLayouts_;
     // The window each modal step opens, once it exists.
