@@ -37,12 +37,19 @@ QColor channel_colour(int channel) {
     return colours[static_cast<std::size_t>(std::clamp(channel, 1, 8) - 1)];
 }
 
+namespace {
+
+QColor fill_colour(BitLook look) {
+    return look.overlap        ? kOverlap
+           : look.channel != 0 ? channel_colour(look.channel)
+           : look.object       ? kObjectOnly
+                               : kFree;
+}
+
+} // namespace
+
 void paint_bit_cell(QPainter& painter, const QRect& cell, BitLook look, bool selected) {
-    const QColor fill = look.overlap        ? kOverlap
-                        : look.channel != 0 ? channel_colour(look.channel)
-                        : look.object       ? kObjectOnly
-                                            : kFree;
-    painter.fillRect(cell, fill);
+    painter.fillRect(cell, fill_colour(look));
     if (look.object) painter.fillRect(cell, QBrush(kHatch, Qt::BDiagPattern));
     painter.setBrush(Qt::NoBrush);
     if (look.finding) {
@@ -187,6 +194,9 @@ void ArrayStrips::paintEvent(QPaintEvent* event) {
     const int last = std::min(rows() - 1, (exposed.bottom() - headerHeight_ + scroll) / rowHeight_);
     const int perRow = 8 * bytesPerRow_;
     const QColor text = palette().color(QPalette::Text);
+    // Colours cell by cell; hatching and frames are gathered and drawn in one call each,
+    // which keeps a full window of rows within a frame's time.
+    std::vector<QRect> hatched, framed, selected;
     for (int row = first; row <= last; ++row) {
         const int top = rowTop(row);
         painter.setPen(text);
@@ -199,11 +209,23 @@ void ArrayStrips::paintEvent(QPaintEvent* event) {
             for (int k = 0; k < perRow; ++k) {
                 const MapBit bit{area, row * perRow + k};
                 const BitLook look = data_ ? data_->look(area, bit.bit) : BitLook{};
-                paint_bit_cell(painter, cellRect(bit), look,
-                               selected_[base + static_cast<std::size_t>(bit.bit)] != 0);
+                const QRect cell = cellRect(bit);
+                painter.fillRect(cell, fill_colour(look));
+                if (look.object) hatched.push_back(cell);
+                if (look.finding) framed.push_back(cell.adjusted(0, 0, -1, -1));
+                if (selected_[base + static_cast<std::size_t>(bit.bit)] != 0)
+                    selected.push_back(cell.adjusted(1, 1, -1, -1));
             }
         }
     }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(kHatch, Qt::BDiagPattern));
+    painter.drawRects(hatched.data(), static_cast<int>(hatched.size()));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(kFindingFrame, 1));
+    painter.drawRects(framed.data(), static_cast<int>(framed.size()));
+    painter.setPen(QPen(kSelectedFrame, 2));
+    painter.drawRects(selected.data(), static_cast<int>(selected.size()));
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);

@@ -64,7 +64,12 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
-        return map_.findingText(map_.findings()[static_cast<std::size_t>(index.row())]);
+        QString text = map_.findingText(map_.findings()[static_cast<std::size_t>(index.row())]);
+        // A row shows far fewer letters than a finding of many users has; laying out only
+        // those it can show keeps the list quick to paint. The tooltip has them all.
+        constexpr int kShown = 200;
+        if (role == Qt::DisplayRole && text.size() > kShown) text = text.left(kShown) + u'…';
+        return text;
     }
 
 private:
