@@ -79,7 +79,9 @@ void ArrayStrips::setData(const ArrayMapData* data) {
 void ArrayStrips::setHeadings(const QString& input, const QString& output) {
     headings_[0] = input;
     headings_[1] = output;
-    viewport()->update(0, 0, viewport()->width(), headerHeight_);
+    relayout();
+    updateGeometry();
+    viewport()->update();
 }
 
 void ArrayStrips::setSelection(const std::vector<Run>& runs) {
@@ -107,8 +109,12 @@ int ArrayStrips::stripWidth() const {
     return bytesPerRow_ * kByteWidth;
 }
 
+int ArrayStrips::columnWidth(int bytes) const {
+    return std::max(bytes * kByteWidth, headingWidth_);
+}
+
 int ArrayStrips::stripLeft(ArrayArea area) const {
-    return labelWidth_ + (area == ArrayArea::Input ? 0 : stripWidth() + kStripGap);
+    return labelWidth_ + (area == ArrayArea::Input ? 0 : columnWidth(bytesPerRow_) + kStripGap);
 }
 
 int ArrayStrips::rowTop(int row) const {
@@ -143,11 +149,15 @@ void ArrayStrips::relayout() {
     rowHeight_ = std::max(14, metrics.height() + 2);
     headerHeight_ = metrics.height() + 8;
     labelWidth_ = kMargin + metrics.horizontalAdvance(QStringLiteral("1439")) + 8;
+    // Each strip is at least as wide as its heading, so that no heading is cut.
+    headingWidth_ = 0;
+    for (const QString& heading : headings_)
+        headingWidth_ = std::max(headingWidth_, metrics.horizontalAdvance(heading) + 4);
     // The widest row of whole powers of two that fits, so byte numbers stay round.
     const int room = viewport()->width() - labelWidth_ - kStripGap - kMargin;
     bytesPerRow_ = 1;
     for (const int bytes : {16, 8, 4, 2})
-        if (2 * bytes * kByteWidth <= room) {
+        if (2 * columnWidth(bytes) <= room) {
             bytesPerRow_ = bytes;
             break;
         }
@@ -162,13 +172,13 @@ void ArrayStrips::relayout() {
 
 QSize ArrayStrips::sizeHint() const {
     const int chrome = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-    return {labelWidth_ + 2 * 4 * kByteWidth + kStripGap + kMargin + chrome,
+    return {labelWidth_ + 2 * columnWidth(4) + kStripGap + kMargin + chrome,
             headerHeight_ + 24 * rowHeight_ + chrome};
 }
 
 QSize ArrayStrips::minimumSizeHint() const {
     const int chrome = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-    return {labelWidth_ + 2 * kByteWidth + kStripGap + kMargin + chrome,
+    return {labelWidth_ + 2 * columnWidth(1) + kStripGap + kMargin + chrome,
             headerHeight_ + 4 * rowHeight_ + 2 * frameWidth()};
 }
 
@@ -177,8 +187,7 @@ void ArrayStrips::paintHeader(QPainter& painter, int width) {
     painter.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics(font());
     for (const ArrayArea area : {ArrayArea::Input, ArrayArea::Output}) {
-        // A heading longer than its strip runs on to the next one's start.
-        const int room = stripWidth() + (area == ArrayArea::Input ? kStripGap - 4 : kMargin);
+        const int room = columnWidth(bytesPerRow_);
         const QRect where(stripLeft(area), 0, room, headerHeight_);
         painter.drawText(where, Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(headings_[area_index(area)], Qt::ElideRight, room));
@@ -268,6 +277,8 @@ void ArrayStrips::mousePressEvent(QMouseEvent* event) {
     if (!bit) return;
     current_ = *bit;
     viewport()->update();
+    // The focus came with the press and showed the bit current before it.
+    emit bitHovered(current_);
     emit bitActivated(*bit);
 }
 

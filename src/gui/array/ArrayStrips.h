@@ -83,6 +83,7 @@ private:
     int rows() const;
     int stripLeft(ArrayArea area) const;
     int stripWidth() const;
+    int columnWidth(int bytes) const; // a strip of `bytes` bytes a row, or its heading
     int rowTop(int row) const;
     void paintHeader(QPainter& painter, int width);
     void moveCurrent(int bits);
@@ -97,6 +98,7 @@ private:
     int rowHeight_ = 16;
     int headerHeight_ = 20;
     int labelWidth_ = 40;
+    int headingWidth_ = 0;
 };
 
 } // namespace kestrion::gui

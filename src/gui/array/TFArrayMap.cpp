@@ -59,11 +59,15 @@ public:
         beginResetModel();
         endResetModel();
     }
+    int rowHeight = 16;
     int rowCount(const QModelIndex& parent) const override {
         return parent.isValid() ? 0 : static_cast<int>(map_.findings().size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) return {};
+        if (!index.isValid()) return {};
+        // As wide as the list, never wider: a row too long is cut with "…", not scrolled.
+        if (role == Qt::SizeHintRole) return QSize(1, rowHeight);
+        if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
         QString text = map_.findingText(map_.findings()[static_cast<std::size_t>(index.row())]);
         // A row shows far fewer letters than a finding of many users has; laying out only
         // those it can show keeps the list quick to paint. The tooltip has them all.
@@ -133,7 +137,9 @@ TFArrayMap::TFArrayMap(GlobalState& state, TFIO_Link_Set_Access& channelEditor,
     LB_Findings_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LB_Findings_->setTextElideMode(Qt::ElideRight);
     findingList_ = new FindingListModel(*this, this);
+    findingList_->rowHeight = LB_Findings_->fontMetrics().height() + 2;
     LB_Findings_->setModel(findingList_);
+    LB_Findings_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rightLayout->addWidget(LB_Findings_, 1);
 
     legend_ = new QWidget(right);
