@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QListView>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTabWidget>
@@ -299,6 +300,34 @@ TEST_F(ArrayMap, ClickOpensTheEditorOfTheUserAtItsRow) {
                 users.push_back(u.key);
         EXPECT_EQ(offered, users.size() > 1 ? users : std::vector<std::string>{});
     }
+    EXPECT_TRUE(prompter.asked.empty());
+}
+
+// An editor closed with OK changed the project: the map is rebuilt from the files it wrote.
+// The keyboard reaches the same editor as the mouse: Enter on the current bit.
+TEST_F(ArrayMap, EditorSavedFromTheMapRebuildsIt) {
+    startWithProject();
+    const ArrayUser& object = user(coreModel(), ArrayUserKind::WriteObject, 0, 2);
+    onEditor = [&](QDialog& editor) {
+        auto* grid = child<QTableView>(&editor, "ACG_BACnet_in_Write");
+        ASSERT_EQ(grid->currentIndex().row(), 1);
+        grid->model()->setData(grid->currentIndex(), "1000");
+        QTest::mouseClick(child<QPushButton>(&editor, "Btn_OK"), Qt::LeftButton);
+        EXPECT_EQ(editor.result(), QDialog::Accepted);
+    };
+    openMap([&](TFArrayMap& map) {
+        ArrayStrips* strips = map.strips();
+        strips->setFocus();
+        strips->setCurrent({ArrayArea::Output, static_cast<int>(object.first_bit) + 8});
+        map.chooseUser = [&](const std::vector<std::size_t>& users, QPoint) {
+            return std::optional<std::size_t>(users.back());
+        };
+        QTest::keyClick(strips, Qt::Key_Return);
+        const ArrayUser& moved = user(map.model(), ArrayUserKind::WriteObject, 0, 2);
+        EXPECT_EQ(moved.first_bit, 8000);
+        EXPECT_TRUE(map.strips()->describe({ArrayArea::Output, 8000}).contains("write object 2"));
+        EXPECT_EQ(map.findings(), find_array_findings(coreModel()));
+    });
     EXPECT_TRUE(prompter.asked.empty());
 }
 
