@@ -307,7 +307,7 @@ TEST_F(ArrayMap, ClickOpensTheEditorOfTheUserAtItsRow) {
 // The keyboard reaches the same editor as the mouse: Enter on the current bit.
 TEST_F(ArrayMap, EditorSavedFromTheMapRebuildsIt) {
     startWithProject();
-    const ArrayUser& object = user(coreModel(), ArrayUserKind::WriteObject, 0, 2);
+    const ArrayUser object = user(coreModel(), ArrayUserKind::WriteObject, 0, 2);
     onEditor = [&](QDialog& editor) {
         auto* grid = child<QTableView>(&editor, "ACG_BACnet_in_Write");
         ASSERT_EQ(grid->currentIndex().row(), 1);
