@@ -298,7 +298,7 @@ void TFArrayMap::findingActivated(int row) {
               LB_Findings_->viewport()->mapToGlobal(item.bottomLeft()));
 }
 
-void TFArrayMap::openOneOf(const std::vector<std::size_t>& users, QPoint where) {
+void TFArrayMap::openOneOf(std::vector<std::size_t> users, QPoint where) {
     if (users.empty()) return;
     std::optional<std::size_t> user = users.front();
     if (users.size() > 1) user = chooseUser(users, where);

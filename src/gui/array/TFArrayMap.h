@@ -60,7 +60,8 @@ private:
     void bitActivated(MapBit bit);
     void findingChosen(int row);
     void findingActivated(int row);
-    void openOneOf(const std::vector<std::size_t>& users, QPoint where);
+    void openOneOf(std::vector<std::size_t> users,
+                   QPoint where); // a copy: opening rebuilds the map
     void openUser(std::size_t user);
     void selectUsers(const std::vector<std::size_t>& users);
     QString areaName(ArrayArea area) const;
