@@ -727,6 +727,27 @@ const std::vector<DefaultText>& default_texts() {
         {3947, "channel %d read place of parameter %s, subindex %s"},
         {3948, "read object %d (%s)"},
         {3949, "write object %d (%s)"},
+        // The map of the internal array.
+        {3950, "Internal Array Map"},
+        {3951, "Who uses which bits of the internal array, and where the two sides do not meet"},
+        {3952, "Close"},
+        {3953, "Close the map"},
+        {3954, "Input area"},
+        {3955, "Output area"},
+        {3956, "Findings"},
+        {3957, "No findings: the IO-Link side and the BACnet objects meet as they should."},
+        {3958, "%s, %s byte %d bit %d: %s"},
+        {3959, "Overlap (two writers)"},
+        {3960, "Unfed (nothing fills it)"},
+        {3961, "Unused (nothing takes it)"},
+        {3962, "Width (covers an item in part)"},
+        {3963, "Beyond the area"},
+        {3964, "%s byte %d bit %d: %s"},
+        {3965, "free"},
+        {3966, "Channel %d"},
+        {3967, "BACnet object"},
+        {3968, "Open or create a configuration first (step 1)"},
+        {3969, "Left out of the map: %s"},
     };
     return table;
 }

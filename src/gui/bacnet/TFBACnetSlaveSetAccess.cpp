@@ -159,6 +159,15 @@ void TFBACnetSlaveSetAccess::FormShow() {
         else
             prompter_.warning(this, qText(f.message));
     }
+    if (openingPlace_) {
+        PageControl1_->setCurrentIndex(openingPlace_->table);
+        visibleTable().focusCell(openingPlace_->row, openingPlace_->column);
+        openingPlace_.reset();
+    }
+}
+
+void TFBACnetSlaveSetAccess::showAtOpening(int table, int row, int column) {
+    openingPlace_ = Place{table, row, column};
 }
 
 void TFBACnetSlaveSetAccess::reject() {

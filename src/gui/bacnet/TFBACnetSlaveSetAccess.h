@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <QDialog>
 
 class QPushButton;
@@ -35,6 +36,9 @@ public:
     void Set_Lang() override;
     // How the unit picker is run; tests answer it without an event loop.
     std::function<int(QDialog&)> runDialog;
+    // The next opening, once loaded, shows row `row` (from 0) of table `table` (0 read,
+    // 1 write) at column `column`; later openings start at the read table's top.
+    void showAtOpening(int table, int row, int column);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -60,6 +64,10 @@ private:
     bool askBeforeReplacing_ = false;
     bool Do_Copy_Read_ = false;
     bool Do_Copy_Write_ = false;
+    struct Place {
+        int table, row, column;
+    };
+    std::optional<Place> openingPlace_;
     std::unique_ptr<RowCommands> rows_;
     UnsavedChanges unsaved_;
 

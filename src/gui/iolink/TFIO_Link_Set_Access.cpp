@@ -33,6 +33,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace kestrion::gui {
 namespace {
 
@@ -202,6 +204,13 @@ void TFIO_Link_Set_Access::FormShow() {
     selectChannel(0);
     unsaved_.loaded();
     reportLoad(load);
+    if (const auto where = std::exchange(openingPlace_, {}))
+        if (const std::optional<Finding> place = where(Channels_)) showFinding(*place);
+}
+
+void TFIO_Link_Set_Access::showAtOpening(
+    std::function<std::optional<Finding>(const IOLinkChannels&)> where) {
+    openingPlace_ = std::move(where);
 }
 
 void TFIO_Link_Set_Access::reportLoad(const IOLinkLoad& load) {

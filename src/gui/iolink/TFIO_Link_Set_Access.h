@@ -49,6 +49,9 @@ public:
     int selectedChannel() const;
     // Selects channel `channel` and shows its device data.
     void selectChannel(int channel);
+    // The next opening, once loaded, shows the cell `where` finds in the channels (its
+    // channel, page and cell, as a check's finding points at them); later openings do not.
+    void showAtOpening(std::function<std::optional<Finding>(const IOLinkChannels&)> where);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -82,6 +85,7 @@ private:
     // BACnet_Slave_SetAccess.xml with the objects moved by auto-place. It is written only
     // together with the channel file, on OK: objects and items never part.
     std::optional<std::string> movedObjects_;
+    std::function<std::optional<Finding>(const IOLinkChannels&)> openingPlace_;
 
     TitlePanel* title_;
     QLabel* L_Channels_;

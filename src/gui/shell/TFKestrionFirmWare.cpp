@@ -4,6 +4,7 @@
 #include "base/ModelIdentity.h"
 #include "base/PathText.h"
 #include "base/StringUtil.h"
+#include "gui/array/TFArrayMap.h"
 #include "gui/bacnet/TFBACnet_BDT.h"
 #include "gui/bacnet/TFBACnet_Eng_Unit.h"
 #include "gui/bacnet/TFBACnetSlaveSetAccess.h"
@@ -129,6 +130,10 @@ void TFKestrionFirmWare::createWindows() {
     stepDialogs_.emplace_back(Step::SetBACnetAccess, FBACnetSlaveSetAccess_);
     FBACnet_BDT_ = new TFBACnet_BDT(state_, prompter_, this);
     stepDialogs_.emplace_back(Step::SetBDTAccess, FBACnet_BDT_);
+    // The map opens the channel editor and the object dialog at the user clicked.
+    FArrayMap_ = new TFArrayMap(state_, *FIO_Link_Set_Access_, *FBACnetSlaveSetAccess_, this);
+    FArrayMap_->runDialog = [this](QDialog& dialog) { return runDialog(dialog); };
+    stepDialogs_.emplace_back(Step::ArrayMap, FArrayMap_);
 }
 
 void TFKestrionFirmWare::buildLayout() {
@@ -194,6 +199,8 @@ void TFKestrionFirmWare::buildLayout() {
     makeStepButton(Step::OpenConfiguration, "Btn_Open_Configuration", 258, row(0));
     makeStepButton(Step::SetCommunication, "Btn_Set_Communication", 80, row(1));
     makeStepButton(Step::IOLinkSetAccess, "Btn_IOLink_Set_Access", 80, row(2));
+    // Beside the two editors whose places it shows.
+    makeStepButton(Step::ArrayMap, "Btn_Array_Map", 258, row(2));
     makeStepButton(Step::SetBACnetAccess, "Btn_Set_BACnet_Access", 80, row(3));
     makeStepButton(Step::SetBDTAccess, "Btn_Set_BDT_Access", 258, row(3));
     makeStepButton(Step::BACnetEDEFile, "Btn_BACnet_EDE_File", 80, row(4));
@@ -304,7 +311,8 @@ void TFKestrionFirmWare::fitToTexts() {
     for (ElidingLabel* label : L_Steps_)
         label->resize(labelWidth, label->height());
     for (const auto& [step, button] : stepButtons_) {
-        const bool second = step == Step::OpenConfiguration || step == Step::SetBDTAccess;
+        const bool second =
+            step == Step::OpenConfiguration || step == Step::SetBDTAccess || step == Step::ArrayMap;
         button->setGeometry(second ? column2 : column1, button->y(), stepWidth, button->height());
     }
     findChild<QFrame*>("Frame_Conf")->setGeometry(column1, 70, confWidth + 12, 36);
@@ -331,6 +339,15 @@ void TFKestrionFirmWare::Change_Language() {
 }
 
 void TFKestrionFirmWare::showConfigurationLabels() {
+    // The map needs a project; without one its button says how to get one.
+    constexpr int kTextMap = 3950, kTextMapHint = 3951, kTextMapNeedsProject = 3968;
+    for (const auto& [step, button] : stepButtons_)
+        if (step == Step::ArrayMap) {
+            button->setEnabled(state_.project_active());
+            button->setCaption(
+                T(state_, kTextMap),
+                T(state_, state_.project_active() ? kTextMapHint : kTextMapNeedsProject));
+        }
     if (state_.project_active()) {
         L_Conf1_->setFullText(T(state_, 11));
         L_Conf2_->setFullText(qText(state_.Name_Proj));

@@ -18,6 +18,7 @@ class LinkLabel;
 class ProjectTools;
 class Prompter;
 class TFAbout;
+class TFArrayMap;
 class TFBACnetSlaveSetAccess;
 class TFBACnet_BDT;
 class TFBACnet_Eng_Unit;
@@ -65,7 +66,8 @@ private:
         SetBACnetAccess,
         SetBDTAccess,
         BACnetEDEFile,
-        UpdateDevice
+        UpdateDevice,
+        ArrayMap
     };
     void buildLayout();
     void createWindows();
@@ -117,6 +119,7 @@ private:
     TFBACnetSlaveSetAccess* FBACnetSlaveSetAccess_ = nullptr;
     TFBACnet_BDT* FBACnet_BDT_ = nullptr;
     TFBoot* FBoot_ = nullptr;
+    TFArrayMap* FArrayMap_ = nullptr;
     // The sizes and places of the windows, read at start and written at close.
     WindowLayouts windowLayouts_;
     // The window each modal step opens, once it exists.

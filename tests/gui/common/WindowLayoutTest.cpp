@@ -33,7 +33,8 @@ const char* const kDialogs[] = {"FNew_Project",
                                 "FIOLink_IODD_Catalog",
                                 "FBACnet_Eng_Unit",
                                 "FBACnetSlaveSetAccess",
-                                "FBACnet_BDT"};
+                                "FBACnet_BDT",
+                                "FArrayMap"};
 
 QRect screenArea() {
     return QGuiApplication::primaryScreen()->availableGeometry();
