@@ -19,6 +19,7 @@ public:
     std::deque<bool> yesNoAnswers;
     std::deque<Answer> yesNoCancelAnswers;
     std::deque<QString> fileAnswers;
+    std::deque<QStringList> filesAnswers;
 
     void error(QWidget*, const QString& message) override { asked.push_back({"error", message}); }
     void warning(QWidget*, const QString& message) override {
@@ -41,6 +42,14 @@ public:
     }
     QString saveFile(QWidget*, const QString& title, const QString&, const QString&) override {
         asked.push_back({"saveFile", title});
+        return take(fileAnswers);
+    }
+    QStringList openFiles(QWidget*, const QString& title, const QString&, const QString&) override {
+        asked.push_back({"openFiles", title});
+        return take(filesAnswers);
+    }
+    QString openFolder(QWidget*, const QString& title, const QString&) override {
+        asked.push_back({"openFolder", title});
         return take(fileAnswers);
     }
 

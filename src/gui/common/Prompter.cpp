@@ -46,6 +46,15 @@ QString QtPrompter::openFile(QWidget* parent, const QString& title, const QStrin
     return QFileDialog::getOpenFileName(parent, title, folder, filter);
 }
 
+QStringList QtPrompter::openFiles(QWidget* parent, const QString& title, const QString& folder,
+                                  const QString& filter) {
+    return QFileDialog::getOpenFileNames(parent, title, folder, filter);
+}
+
+QString QtPrompter::openFolder(QWidget* parent, const QString& title, const QString& folder) {
+    return QFileDialog::getExistingDirectory(parent, title, folder);
+}
+
 QString QtPrompter::saveFile(QWidget* parent, const QString& title, const QString& folder,
                              const QString& filter) {
     // The caller asks its own overwrite question, with its own text.

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -22,6 +23,17 @@ public:
                              const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& folder,
                              const QString& filter) = 0;
+    // Several files at once, and a folder; empty when the user cancelled. Without a dialog
+    // of their own, a prompter offers one file.
+    virtual QStringList openFiles(QWidget* parent, const QString& title, const QString& folder,
+                                  const QString& filter) {
+        const QString file = openFile(parent, title, folder, filter);
+        return file.isEmpty() ? QStringList() : QStringList{file};
+    }
+    virtual QString openFolder(QWidget* /*parent*/, const QString& /*title*/,
+                               const QString& /*folder*/) {
+        return {};
+    }
 };
 
 // The prompter of the running program: Qt message boxes and file dialogs.
@@ -36,6 +48,9 @@ public:
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& folder,
                      const QString& filter) override;
+    QStringList openFiles(QWidget* parent, const QString& title, const QString& folder,
+                          const QString& filter) override;
+    QString openFolder(QWidget* parent, const QString& title, const QString& folder) override;
 };
 
 } // namespace kestrion::gui

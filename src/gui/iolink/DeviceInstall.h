@@ -8,14 +8,22 @@
 
 namespace kestrion::gui {
 
-// Puts the catalog's device file `fileName` into the project: the file is read and decoded
-// fully with the standard definitions of `standardDefDir` first, and only a usable device
-// description is copied into the project's IODD folder (made when missing), replacing an
-// older copy. On any failure nothing is written and the result says why. The device comes
-// back read, as if from its project copy.
-Expected<std::unique_ptr<TIODD>> install_device_file(const std::filesystem::path& catalogDir,
-                                                     const std::string& fileName,
-                                                     const std::filesystem::path& projectDir,
-                                                     const std::filesystem::path& standardDefDir);
+// A device put into the project: read from its copy, and the copy's name in the project's
+// IODD folder (what the channel keeps).
+struct InstalledDevice {
+    std::unique_ptr<TIODD> Device;
+    std::string FileName;
+};
+
+// Puts the catalog's device file `fileName` (relative to the catalog folder, also in a
+// package's folder) into the project: the file is read and decoded fully with the standard
+// definitions of `standardDefDir` first, and only a usable device description is copied into
+// the project's IODD folder (made when missing) under its own name, replacing an older copy,
+// together with the files it brings beside it in the catalog (its pictures and language
+// files). On any failure the device file is not written and the result says why.
+Expected<InstalledDevice> install_device_file(const std::filesystem::path& catalogDir,
+                                              const std::string& fileName,
+                                              const std::filesystem::path& projectDir,
+                                              const std::filesystem::path& standardDefDir);
 
 } // namespace kestrion::gui

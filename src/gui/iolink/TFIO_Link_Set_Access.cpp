@@ -264,18 +264,18 @@ void TFIO_Link_Set_Access::Insert_IODD_File(int channel) {
     if (channel < 0 || channel >= Channels_.Num_Channels() || !pickCatalogFile) return;
     const std::optional<std::string> name = pickCatalogFile();
     if (!name || name->empty()) return;
-    auto device = install_device_file(state_.Path_IODD_Catalog, *name, state_.Path_Proj,
-                                      state_.Path_IOLink_StaDef);
-    if (!device) {
+    auto installed = install_device_file(state_.Path_IODD_Catalog, *name, state_.Path_Proj,
+                                         state_.Path_IOLink_StaDef);
+    if (!installed) {
         prompter_.error(this, qText(format_message(state_.text(kTextNotInserted),
-                                                   {device.result().message()})));
+                                                   {installed.result().message()})));
         return;
     }
     const auto k = static_cast<std::size_t>(channel);
     Show_Data_IODD(-1); // the pages let go of the lists about to be rebuilt
     TChannel_IOLink& c = Channels_.channels[k];
-    Channels_.IODD_List[k] = std::move(*device);
-    c.IODD_File = *name;
+    Channels_.IODD_List[k] = std::move(installed->Device);
+    c.IODD_File = installed->FileName;
     // A layout the new device does not have would leave the channel without process data.
     if (!process_data_layout(*Channels_.IODD_List[k], c.ProcDataCondition)) c.ProcDataCondition = 0;
     // The pins' inputs share the status byte after the device's input data: pin 2 at bit 0,
