@@ -24,7 +24,9 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
@@ -52,6 +54,7 @@ enum : int {
 };
 
 constexpr int Icon_Size = 16;
+constexpr int Button_Min_Width = 110;
 
 // Vendor, Device Name, FileName: shown, never edited.
 RuleTable listing() {
@@ -129,15 +132,8 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(const GlobalState& state, Prompter&
     searchLayout->addWidget(Edt_Search, 1);
     frame.addRow(searchRow);
 
-    Lbl_Empty = new QLabel(frame.body());
-    Lbl_Empty->setObjectName("Lbl_Empty");
-    Lbl_Empty->setWordWrap(true);
-    Lbl_Empty->setTextFormat(Qt::PlainText);
-    Lbl_Empty->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Lbl_Empty->hide();
-    frame.addRow(Lbl_Empty);
-
     auto* splitter = new QSplitter(Qt::Horizontal, frame.body());
+    splitter_ = splitter;
     splitter->setObjectName("Split_Details");
     splitter->setChildrenCollapsible(false);
     ASG_IODD_Cat = new RuleTableView(state_, splitter);
@@ -171,12 +167,36 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(const GlobalState& state, Prompter&
     ASG_IODD_Cat->horizontalHeader()->setSectionsClickable(true);
     connect(ASG_IODD_Cat->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             [this](int section, Qt::SortOrder order) { model_->sort(section, order); });
-    details_ = new CatalogDetailsPane(state_, splitter);
+    // Beside the list, scrolling when the window is small or the texts long: the details
+    // of the chosen device, or the note on where files go while the catalog is empty.
+    auto* side = new QScrollArea(splitter);
+    side->setObjectName("SA_Details");
+    side->setWidgetResizable(true);
+    side->setFrameShape(QFrame::NoFrame);
+    side->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* sideWidget = new QWidget(side);
+    auto* sideColumn = new QVBoxLayout(sideWidget);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    Lbl_Empty = new QLabel(sideWidget);
+    Lbl_Empty->setObjectName("Lbl_Empty");
+    Lbl_Empty->setWordWrap(true);
+    Lbl_Empty->setTextFormat(Qt::PlainText);
+    Lbl_Empty->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Lbl_Empty->setContentsMargins(8, 0, 0, 0);
+    Lbl_Empty->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Lbl_Empty->hide();
+    sideColumn->addWidget(Lbl_Empty);
+    details_ = new CatalogDetailsPane(state_, sideWidget);
+    sideColumn->addWidget(details_, 1);
+    side->setWidget(sideWidget);
     splitter->addWidget(ASG_IODD_Cat);
-    splitter->addWidget(details_);
+    splitter->addWidget(side);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({540, 240});
+    // The list takes the free height, and keeps room for a few rows however small the window.
+    splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    splitter->setMinimumHeight(8 * ASG_IODD_Cat->verticalHeader()->defaultSectionSize());
     frame.addRow(splitter);
 
     progressRow_ = new QWidget(frame.body());
@@ -236,6 +256,11 @@ void TFIOLink_IODD_Catalog::Set_Lang() {
                                                        path_text(state_.Path_IOLink_StaDef)})));
     details_->retranslate();
     model_->textsChanged();
+    // The buttons keep their captions whole, however small the window.
+    for (QPushButton* button : {Btn_OK, Btn_Cancel, Btn_Add_IODD, Btn_Add_Folder}) {
+        button->setMinimumWidth(0);
+        button->setMinimumWidth(std::max(button->sizeHint().width(), Button_Min_Width));
+    }
 }
 
 void TFIOLink_IODD_Catalog::showEvent(QShowEvent* event) {
@@ -353,7 +378,14 @@ void TFIOLink_IODD_Catalog::Set_Records(std::vector<CatalogRecord> records) {
     superseded_ = superseded_records(records_);
     search_ = std::make_unique<CatalogSearch>(records_);
     model_->forgetIcons();
-    Lbl_Empty->setVisible(records_.empty() && workerDone_);
+    const bool empty = records_.empty() && workerDone_;
+    if (empty && !Lbl_Empty->isVisibleTo(this)) {
+        // The note needs the room more than the one empty row does.
+        const int width = splitter_->width();
+        splitter_->setSizes({width / 3, width - width / 3});
+    }
+    Lbl_Empty->setVisible(empty);
+    details_->setVisible(!empty);
     Fill_Table();
 }
 

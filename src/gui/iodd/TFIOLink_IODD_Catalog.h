@@ -13,6 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QSplitter;
 class QPushButton;
 class QWidget;
 
@@ -88,6 +89,7 @@ private:
     // The listing: Vendor, Device Name and FileName, one row per shown record.
     RuleTableView* ASG_IODD_Cat;
     CatalogListModel* model_;
+    QSplitter* splitter_;
     CatalogDetailsPane* details_;
     QWidget* progressRow_;
     QLabel* Lbl_Progress;
