@@ -384,6 +384,11 @@ void TFIOLink_IODD_Catalog::Set_Records(std::vector<CatalogRecord> records) {
         const int width = splitter_->width();
         splitter_->setSizes({width / 3, width - width / 3});
     }
+    // The folders as they are now: the workspace may have moved since the window was made.
+    if (empty)
+        Lbl_Empty->setText(
+            qText(format_message(state_.text(Text_Empty), {path_text(state_.Path_IODD_Catalog),
+                                                           path_text(state_.Path_IOLink_StaDef)})));
     Lbl_Empty->setVisible(empty);
     details_->setVisible(!empty);
     Fill_Table();
