@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace kestrion::gui {
@@ -21,9 +22,14 @@ struct InstalledDevice {
 // the project's IODD folder (made when missing) under its own name, replacing an older copy,
 // together with the files it brings beside it in the catalog (its pictures and language
 // files). On any failure the device file is not written and the result says why.
+//
+// `otherChannels` are the copies other channels use: one of them is never replaced by
+// another device of the same name (two packages may name their files alike); the new copy
+// then takes a free name ("name (2).xml"), its language files renamed with it.
 Expected<InstalledDevice> install_device_file(const std::filesystem::path& catalogDir,
                                               const std::string& fileName,
                                               const std::filesystem::path& projectDir,
-                                              const std::filesystem::path& standardDefDir);
+                                              const std::filesystem::path& standardDefDir,
+                                              const std::set<std::string>& otherChannels = {});
 
 } // namespace kestrion::gui

@@ -29,6 +29,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <set>
+
 namespace kestrion::gui {
 namespace {
 
@@ -264,8 +266,13 @@ void TFIO_Link_Set_Access::Insert_IODD_File(int channel) {
     if (channel < 0 || channel >= Channels_.Num_Channels() || !pickCatalogFile) return;
     const std::optional<std::string> name = pickCatalogFile();
     if (!name || name->empty()) return;
+    // Copies other channels use are never replaced by another device of the same name.
+    std::set<std::string> others;
+    for (int k = 0; k < Channels_.Num_Channels(); ++k)
+        if (k != channel) others.insert(Channels_.channels[static_cast<std::size_t>(k)].IODD_File);
+    others.erase(std::string());
     auto installed = install_device_file(state_.Path_IODD_Catalog, *name, state_.Path_Proj,
-                                         state_.Path_IOLink_StaDef);
+                                         state_.Path_IOLink_StaDef, others);
     if (!installed) {
         prompter_.error(this, qText(format_message(state_.text(kTextNotInserted),
                                                    {installed.result().message()})));

@@ -249,6 +249,25 @@ TEST_F(ChannelEditor, APackagedDeviceIsCopiedWithItsFilesUnderItsOwnName) {
         EXPECT_EQ(file("IODD/level-pic.png"), "picture");
         EXPECT_FALSE(fs::exists(project() / "IODD" / "other.png"));
         EXPECT_FALSE(fs::exists(project() / "IODD" / "Maker pack"));
+
+        // Another maker's package names its device alike: channel 1's copy stays, the new
+        // one takes a free name with its language file. The same channel takes a newer copy
+        // under its own name.
+        const std::string flow = device("Flow Meter", 8, 0, 0);
+        catalogFile("Other pack/level.xml", flow);
+        catalogFile("Other pack/level-fr.xml", "<ExternalTextDocument>fr</ExternalTextDocument>");
+        editor.pickCatalogFile = [] { return std::optional<std::string>("Other pack/level.xml"); };
+        table.setCurrentIndex(table.model()->index(1, 0));
+        click(&editor, "Btn_Insert_IODD");
+        EXPECT_EQ(ch(editor, 1).IODD_File, "level (2).xml");
+        EXPECT_EQ(file("IODD/level (2).xml"), flow);
+        EXPECT_EQ(file("IODD/level (2)-fr.xml"), "<ExternalTextDocument>fr</ExternalTextDocument>");
+        EXPECT_EQ(file("IODD/level.xml"), level);
+        table.setCurrentIndex(table.model()->index(0, 0));
+        click(&editor, "Btn_Insert_IODD");
+        EXPECT_EQ(ch(editor, 0).IODD_File, "level.xml");
+        EXPECT_EQ(file("IODD/level.xml"), flow);
+        EXPECT_TRUE(prompter.errors().isEmpty());
     });
 }
 
