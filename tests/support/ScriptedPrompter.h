@@ -20,6 +20,7 @@ public:
     std::deque<Answer> yesNoCancelAnswers;
     std::deque<QString> fileAnswers;
     std::deque<std::optional<QString>> textAnswers;
+    std::deque<QStringList> filesAnswers;
 
     void error(QWidget*, const QString& message) override { asked.push_back({"error", message}); }
     void warning(QWidget*, const QString& message) override {
@@ -44,6 +45,14 @@ public:
         asked.push_back({"saveFile", title});
         return take(fileAnswers);
     }
+    QStringList openFiles(QWidget*, const QString& title, const QString&, const QString&) override {
+        asked.push_back({"openFiles", title});
+        return take(filesAnswers);
+    }
+    QString openFolder(QWidget*, const QString& title, const QString&) override {
+        asked.push_back({"openFolder", title});
+        return take(fileAnswers);
+    }
 
     // Answers the save dialogs that offer types: the type taken (none left: the one shown).
     std::deque<int> typeAnswers;
@@ -58,10 +67,6 @@ public:
             chosen = typeAnswers.front();
             typeAnswers.pop_front();
         }
-        return take(fileAnswers);
-    }
-    QString openFolder(QWidget*, const QString& title, const QString&) override {
-        asked.push_back({"openFolder", title});
         return take(fileAnswers);
     }
     std::optional<QString> text(QWidget*, const QString& question, const QString&) override {

@@ -293,44 +293,55 @@ std::vector<CatalogFileStamp> catalog_file_stamps(const std::filesystem::path& f
     return stamps;
 }
 
-CatalogListing refresh_catalog(const std::filesystem::path& folder,
-                               const CatalogRefreshProgress& progress) {
-    CatalogListing listing;
+bool listed_in_catalog(const CatalogRecord& record) {
+    // Other .xml files in the folders of packages are their language files.
+    return record.is_device() || record.File.find('/') == std::string::npos;
+}
+
+CatalogScan scan_catalog(const std::filesystem::path& folder) {
+    CatalogScan scan;
     const std::filesystem::path indexFile = folder / text_path(Catalog_Index_Name);
     std::vector<CatalogRecord> known;
-    bool indexUsable = false;
     if (auto bytes = read_file(indexFile, Max_Index_Size)) {
         auto parsed = parse_catalog_index(*bytes);
         if (parsed) {
             known = std::move(*parsed);
-            indexUsable = true;
+            scan.IndexUsable = true;
         } else {
-            listing.IndexProblem = parsed.result();
+            scan.IndexProblem = parsed.result();
         }
     } else if (bytes.result().kind() != Result::Kind::Missing) {
-        listing.IndexProblem = bytes.result();
+        scan.IndexProblem = bytes.result();
     }
+    scan.Known = known.size();
 
     // The index is written sorted: records kept from it keep its order, so a refresh that
     // reads nothing new sorts nothing.
-    const std::vector<CatalogFileStamp> stamps = catalog_file_stamps(folder);
+    std::vector<CatalogFileStamp> stamps = catalog_file_stamps(folder);
     std::unordered_map<std::string_view, const CatalogFileStamp*> byFile;
     byFile.reserve(stamps.size());
     for (const CatalogFileStamp& s : stamps)
         byFile.emplace(s.File, &s);
-    std::vector<CatalogRecord> records;
-    records.reserve(stamps.size());
+    scan.Current.reserve(stamps.size());
     for (CatalogRecord& r : known) {
         const auto found = byFile.find(r.File);
         if (found == byFile.end() || !found->second) continue; // removed, or twice in the index
         const CatalogFileStamp& s = *found->second;
-        if (r.Size != s.Size || r.Time != s.Time) continue; // changed: read again below
+        if (r.Size != s.Size || r.Time != s.Time) continue; // changed: read again
         found->second = nullptr;
-        records.push_back(std::move(r));
+        scan.Current.push_back(std::move(r));
     }
-    std::vector<const CatalogFileStamp*> toParse;
-    for (const CatalogFileStamp& s : stamps)
-        if (const auto found = byFile.find(s.File); found->second) toParse.push_back(&s);
+    for (CatalogFileStamp& s : stamps)
+        if (byFile.find(s.File)->second) scan.Changed.push_back(std::move(s));
+    return scan;
+}
+
+CatalogListing complete_catalog_refresh(const std::filesystem::path& folder, CatalogScan scan,
+                                        const CatalogRefreshProgress& progress) {
+    CatalogListing listing;
+    listing.IndexProblem = scan.IndexProblem;
+    std::vector<CatalogRecord> records = std::move(scan.Current);
+    const std::size_t unchanged = records.size();
     // Whether a picture is there, from one listing of each folder instead of a look-up per
     // picture: the variants of thousands of devices name their icons.
     std::unordered_map<std::string, std::unordered_set<std::string>> folderNames;
@@ -349,29 +360,33 @@ CatalogListing refresh_catalog(const std::filesystem::path& folder,
         }
         return names->second.contains(slash == std::string::npos ? icon : icon.substr(slash + 1));
     };
-    for (const CatalogFileStamp* s : toParse) {
-        auto bytes = read_file(folder / text_path(s->File));
+    for (const CatalogFileStamp& s : scan.Changed) {
+        auto bytes = read_file(folder / text_path(s.File));
         CatalogRecord r;
         if (bytes)
-            r = read_catalog_record(std::move(*bytes), s->File, icon_exists);
+            r = read_catalog_record(std::move(*bytes), s.File, icon_exists);
         else
-            r.File = s->File, r.Problem = bytes.result().reason();
-        r.Size = s->Size;
-        r.Time = s->Time;
+            r.File = s.File, r.Problem = bytes.result().reason();
+        r.Size = s.Size;
+        r.Time = s.Time;
         records.push_back(std::move(r));
         ++listing.Parsed;
-        if (progress && !progress(listing.Parsed, toParse.size())) break;
+        if (progress && !progress(listing.Parsed, scan.Changed.size())) break;
     }
-    const bool changed = !indexUsable || listing.Parsed > 0 || records.size() != known.size();
+    const bool changed = !scan.IndexUsable || listing.Parsed > 0 || unchanged != scan.Known;
     if (listing.Parsed > 0) sort_catalog(records);
     std::error_code ec;
     if (changed && std::filesystem::is_directory(folder, ec))
-        listing.WriteProblem = write_file_atomically(indexFile, write_catalog_index(records));
-    // Other .xml files in the folders of packages are their language files.
+        listing.WriteProblem = write_file_atomically(folder / text_path(Catalog_Index_Name),
+                                                     write_catalog_index(records));
     for (CatalogRecord& r : records)
-        if (r.is_device() || r.File.find('/') == std::string::npos)
-            listing.Records.push_back(std::move(r));
+        if (listed_in_catalog(r)) listing.Records.push_back(std::move(r));
     return listing;
+}
+
+CatalogListing refresh_catalog(const std::filesystem::path& folder,
+                               const CatalogRefreshProgress& progress) {
+    return complete_catalog_refresh(folder, scan_catalog(folder), progress);
 }
 
 } // namespace kestrion

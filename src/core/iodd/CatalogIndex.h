@@ -64,6 +64,13 @@ struct CatalogListing {
     Result WriteProblem; // why the refreshed index could not be written (ok when it was)
 };
 
+// A file of the catalog folder as its entry shows it.
+struct CatalogFileStamp {
+    std::string File;
+    std::uint64_t Size = 0;
+    std::int64_t Time = 0;
+};
+
 // Called after each file parsed with (files parsed, files to parse); false stops.
 using CatalogRefreshProgress = std::function<bool(std::size_t done, std::size_t total)>;
 
@@ -73,14 +80,28 @@ using CatalogRefreshProgress = std::function<bool(std::size_t done, std::size_t 
 CatalogListing refresh_catalog(const std::filesystem::path& folder,
                                const CatalogRefreshProgress& progress = {});
 
+// A refresh in two halves, for a window that shows the list at once and reads what changed
+// in the background. The first looks at the kept index and the folder's entries only.
+struct CatalogScan {
+    std::vector<CatalogRecord> Current;    // the index's records of unchanged files, sorted
+    std::vector<CatalogFileStamp> Changed; // files new or changed since the index was written
+    std::size_t Known = 0;                 // records the index held
+    bool IndexUsable = false;
+    Result IndexProblem; // why the kept index was not used (ok when it was, or was new)
+};
+CatalogScan scan_catalog(const std::filesystem::path& folder);
+// The second reads the changed files and lists the catalog as refresh_catalog does. Stopped
+// by `progress`, it keeps what it read; the files left are read the next time.
+CatalogListing complete_catalog_refresh(const std::filesystem::path& folder, CatalogScan scan,
+                                        const CatalogRefreshProgress& progress = {});
+
+// Whether a record is listed: a device description, or any .xml file of the folder itself
+// (the other files in the folders of packages are their language files).
+bool listed_in_catalog(const CatalogRecord& record);
+
 // Names, sizes and times of the .xml files of the catalog folder and its package folders
 // (names starting with a dot passed over), in no particular order: all a refresh looks at
 // when nothing changed.
-struct CatalogFileStamp {
-    std::string File;
-    std::uint64_t Size = 0;
-    std::int64_t Time = 0;
-};
 std::vector<CatalogFileStamp> catalog_file_stamps(const std::filesystem::path& folder);
 
 } // namespace kestrion

@@ -2,6 +2,8 @@
 
 #include "base/PathText.h"
 #include "base/StringUtil.h"
+#include "base/Utf8.h"
+#include "iodd/CatalogDetails.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileRead.h"
 #include "platform/ZipArchive.h"
@@ -12,8 +14,6 @@
 #include <map>
 #include <random>
 #include <set>
-
-#include <pugixml.hpp>
 
 namespace kestrion {
 
@@ -102,29 +102,6 @@ std::string find_named(const PackageFiles& files, const std::string& folder,
          ++it)
         if (lower(it->first) == low) return it->first;
     return {};
-}
-
-// The pictures a device description names: the vendor's logo, each variant's symbol and
-// icon, the connection symbols.
-std::set<std::string> named_pictures(const std::string& content) {
-    std::set<std::string> names;
-    pugi::xml_document doc;
-    if (!doc.load_buffer(content.data(), content.size(), pugi::parse_default)) return names;
-    struct Walker : pugi::xml_tree_walker {
-        std::set<std::string>* names = nullptr;
-        bool for_each(pugi::xml_node& node) override {
-            if (node.type() != pugi::node_element) return true;
-            for (const char* attribute : {"deviceSymbol", "deviceIcon", "connectionSymbol"})
-                if (const pugi::xml_attribute a = node.attribute(attribute))
-                    names->insert(a.value());
-            if (std::string_view(node.name()) == "VendorLogo")
-                names->insert(node.attribute("name").value());
-            return true;
-        }
-    } walker;
-    walker.names = &names;
-    doc.traverse(walker);
-    return names;
 }
 
 const CatalogRecord* find_same(const std::vector<CatalogRecord>& records, const CatalogRecord& r) {
@@ -242,7 +219,7 @@ Expected<CatalogAddReport> add_package_to_catalog(const fs::path& folder, const 
         const std::string target = lower(path).ends_with(".xml") ? path : path + ".xml";
         toWrite[path] = target;
         const std::string dir = folder_of(path);
-        for (const std::string& n : named_pictures(content))
+        for (const std::string& n : pictures_named_by(content))
             if (std::string found = find_named(files, dir, n); !found.empty())
                 toWrite.emplace(found, found);
         // Language files: the same name followed by "-" and a language, beside it.

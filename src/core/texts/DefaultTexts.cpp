@@ -748,6 +748,27 @@ const std::vector<DefaultText>& default_texts() {
         {3967, "BACnet object"},
         {3968, "Open or create a configuration first (step 1)"},
         {3969, "Left out of the map: %s"},
+        {3970, "Search"},
+        {3971, "Vendor, device, product ID or file name"},
+        {3972, "Add Folder"},
+        {3973, "Add the IODD Files and packages of a folder and its sub-folders to the Catalog"},
+        {3974, "Already in the Catalog, not added again:"},
+        {3975, "%s (in the Catalog as %s)"},
+        {3976, "Variants"},
+        {3977, "Process Data"},
+        {3978, "In: %d bits, Out: %d bits"},
+        {3979, "(when %s)"},
+        {3980, "IODD Version"},
+        {3981, "Release"},
+        {3982, "Languages"},
+        {3983, "No picture"},
+        {3984, "The details of this file cannot be shown:"},
+        {3985, "The IODD Catalog is empty.\n\nPut IODD files (.xml) or the zip packages of the "
+               "device makers into the folder\n%s\nor add them with Add IODD or Add Folder: each "
+               "package goes into a folder of its own.\n\nThe IO-Link standard definitions "
+               "(IODD-StandardDefinitions1.1.xml and the others of their kind) are no devices and "
+               "are not listed here: they belong in the folder\n%s"},
+        {3986, "A newer release of this device is in the Catalog"},
     };
     return table;
 }

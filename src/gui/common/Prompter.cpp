@@ -47,6 +47,15 @@ QString QtPrompter::openFile(QWidget* parent, const QString& title, const QStrin
     return QFileDialog::getOpenFileName(parent, title, folder, filter);
 }
 
+QStringList QtPrompter::openFiles(QWidget* parent, const QString& title, const QString& folder,
+                                  const QString& filter) {
+    return QFileDialog::getOpenFileNames(parent, title, folder, filter);
+}
+
+QString QtPrompter::openFolder(QWidget* parent, const QString& title, const QString& folder) {
+    return QFileDialog::getExistingDirectory(parent, title, folder);
+}
+
 QString QtPrompter::saveFile(QWidget* parent, const QString& title, const QString& folder,
                              const QString& filter) {
     // The caller asks its own overwrite question, with its own text.
@@ -61,10 +70,6 @@ QString QtPrompter::saveFileOfType(QWidget* parent, const QString& title, const 
                                                       &selected, QFileDialog::DontConfirmOverwrite);
     if (!name.isEmpty() && filters.contains(selected)) chosen = int(filters.indexOf(selected));
     return name;
-}
-
-QString QtPrompter::openFolder(QWidget* parent, const QString& title, const QString& folder) {
-    return QFileDialog::getExistingDirectory(parent, title, folder);
 }
 
 std::optional<QString> QtPrompter::text(QWidget* parent, const QString& question,

@@ -38,6 +38,13 @@ public:
     virtual std::optional<QString> text(QWidget*, const QString&, const QString&) {
         return std::nullopt;
     }
+    // Several files at once; empty when the user cancelled. Without a dialog of its own, a
+    // prompter offers one file.
+    virtual QStringList openFiles(QWidget* parent, const QString& title, const QString& folder,
+                                  const QString& filter) {
+        const QString file = openFile(parent, title, folder, filter);
+        return file.isEmpty() ? QStringList() : QStringList{file};
+    }
 };
 
 // The prompter of the running program: Qt message boxes and file dialogs.
@@ -57,6 +64,8 @@ public:
     QString openFolder(QWidget* parent, const QString& title, const QString& folder) override;
     std::optional<QString> text(QWidget* parent, const QString& question,
                                 const QString& initial) override;
+    QStringList openFiles(QWidget* parent, const QString& title, const QString& folder,
+                          const QString& filter) override;
 };
 
 } // namespace kestrion::gui

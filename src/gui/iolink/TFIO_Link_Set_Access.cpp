@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <set>
 #include <utility>
 
 namespace kestrion::gui {
@@ -291,19 +292,24 @@ void TFIO_Link_Set_Access::Insert_IODD_File(int channel) {
     if (channel < 0 || channel >= Channels_.Num_Channels() || !pickCatalogFile) return;
     const std::optional<std::string> name = pickCatalogFile();
     if (!name || name->empty()) return;
-    auto device = install_device_file(state_.Path_IODD_Catalog, *name, state_.Path_Proj,
-                                      state_.Path_IOLink_StaDef,
-                                      iodd_language_code(state_.Language, state_.Lang_Text));
-    if (!device) {
+    // Copies other channels use are never replaced by another device of the same name.
+    std::set<std::string> others;
+    for (int k = 0; k < Channels_.Num_Channels(); ++k)
+        if (k != channel) others.insert(Channels_.channels[static_cast<std::size_t>(k)].IODD_File);
+    others.erase(std::string());
+    auto installed = install_device_file(state_.Path_IODD_Catalog, *name, state_.Path_Proj,
+                                         state_.Path_IOLink_StaDef, others,
+                                         iodd_language_code(state_.Language, state_.Lang_Text));
+    if (!installed) {
         prompter_.error(this, qText(format_message(state_.text(kTextNotInserted),
-                                                   {device.result().message()})));
+                                                   {installed.result().message()})));
         return;
     }
     const auto k = static_cast<std::size_t>(channel);
     Show_Data_IODD(-1); // the pages let go of the lists about to be rebuilt
     TChannel_IOLink& c = Channels_.channels[k];
-    Channels_.IODD_List[k] = std::move(*device);
-    c.IODD_File = *name;
+    Channels_.IODD_List[k] = std::move(installed->Device);
+    c.IODD_File = installed->FileName;
     // A layout the new device does not have would leave the channel without process data.
     if (!process_data_layout(*Channels_.IODD_List[k], c.ProcDataCondition)) c.ProcDataCondition = 0;
     // The pins' inputs share the status byte after the device's input data: pin 2 at bit 0,

@@ -87,6 +87,36 @@ TEST_F(CatalogIndex, OnlyNewOrChangedFilesAreReadAgain) {
     EXPECT_EQ(kept->size(), 4u); // with the language file
 }
 
+// The two halves a window uses: the index's records at once, the changed files after; a
+// reading stopped half-way keeps what it read, and the next refresh reads the rest.
+TEST_F(CatalogIndex, ScanThenCompleteAndAStoppedReadingGoesOnNextTime) {
+    const CatalogListing first = refresh_catalog(dir.path());
+    dir.write("b.xml", device("Beta", "Changed", "2"));
+    dir.write("d.xml", device("Delta", "New", "4"));
+    CatalogScan scan = scan_catalog(dir.path());
+    EXPECT_TRUE(scan.IndexUsable);
+    EXPECT_EQ(scan.Known, 5u);
+    std::vector<std::string> changed;
+    for (const CatalogFileStamp& s : scan.Changed)
+        changed.push_back(s.File);
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(changed, (std::vector<std::string>{"b.xml", "d.xml"}));
+    std::vector<std::string> current;
+    for (const CatalogRecord& r : scan.Current)
+        current.push_back(r.File);
+    EXPECT_EQ(current, (std::vector<std::string>{"broken.xml", "pack/c-de.xml", "pack/c.xml",
+                                                 "a.xml"})); // the index's order
+
+    const CatalogListing stopped = complete_catalog_refresh(
+        dir.path(), std::move(scan), [](std::size_t done, std::size_t) { return done < 1; });
+    EXPECT_EQ(stopped.Parsed, 1u);
+    EXPECT_EQ(stopped.Records.size(), 4u);
+    const CatalogListing rest = refresh_catalog(dir.path());
+    EXPECT_EQ(rest.Parsed, 1u);
+    EXPECT_EQ(rest.Records.size(), 5u);
+    EXPECT_EQ(rest.Records.back().DeviceName, "New");
+}
+
 TEST_F(CatalogIndex, DamagedForeignOrNewerIndexIsRebuilt) {
     const CatalogListing fresh = refresh_catalog(dir.path());
     const std::string good = dir.read(Catalog_Index_Name);

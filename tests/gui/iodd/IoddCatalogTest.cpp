@@ -1,11 +1,19 @@
-// The IODD catalog dialog over a scratch catalog folder, answered by a scripted prompter.
+// The IODD catalog window over a scratch catalog made in the test from the sample IODD
+// files and packages zipped here, answered by a scripted prompter.
 #include "gui/iodd/TFIOLink_IODD_Catalog.h"
 #include "gui/table/RuleTableView.h"
 #include "GuiTestSupport.h"
+#include "platform/ZipArchive.h"
+#include "SharedFiles.h"
+#include "TempDir.h"
 
-#include <algorithm>
 #include <fstream>
+#include <QBuffer>
 #include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <sys/stat.h>
@@ -16,19 +24,65 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path Fixtures = fs::path(KESTRION_TEST_DATA) / "iodd";
+const fs::path Shared = fs::path(KESTRION_SHARED_DIR) / "iodd";
+constexpr const char* Ifm11 = "ifm-000174-20150804-IODD1.1.xml";
+constexpr const char* Cgi = "CGI-PD30CTDR10BPxxIO-20210501-IODD1.1.xml";
+constexpr const char* CgiDe = "CGI-PD30CTDR10BPxxIO-20210501-IODD1.1-DE.xml";
+constexpr const char* Stego = "STEGO-SmartSensor-CSS014-08-20190726-IODD1.1.xml";
+constexpr const char* Balluff = "Balluff-BCM_R15E-002-DI00-20200327-IODD1.1.xml";
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string png(QColor colour, int size) {
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// The same device, released later.
+std::string later_release(std::string iodd, const std::string& date, const std::string& now) {
+    const std::size_t at = iodd.find("releaseDate=\"" + date + "\"");
+    if (at != std::string::npos) iodd.replace(at + 13, date.size(), now);
+    return iodd;
+}
 
 struct IoddCatalog : ::testing::Test {
     TempWorkspace workspace;
     GlobalState state;
     ScriptedPrompter prompter;
+    TempDir sources;
 
-    IoddCatalog() { state.Path_IODD_Catalog = workspace.path() / "IODD_Catalog"; }
-
-    std::string read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+    IoddCatalog() {
+        state.Path_IODD_Catalog = workspace.path() / "IODD_Catalog";
+        state.Path_IOLink_StaDef = workspace.path() / "IOLink_StaDef";
     }
-    // The dialog's table, found as users' tools find it: by its name.
+    bool samples() const { return fs::exists(Shared / Ifm11); }
+    fs::path source(const std::string& name, const std::string& bytes) {
+        const fs::path file = sources.path() / name;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+    fs::path zip(const std::string& name, const std::vector<ZipWriteEntry>& entries) {
+        const fs::path file = sources.path() / name;
+        EXPECT_TRUE(write_zip(file, entries));
+        return file;
+    }
+    // A package as makers publish it: the device with its language file and pictures.
+    fs::path cgiPackage() {
+        return zip("CGI PD30.zip", {{std::string("IODD/") + Cgi, read(Shared / Cgi)},
+                                    {std::string("IODD/") + CgiDe, read(Shared / CgiDe)},
+                                    {"IODD/CGI-PD30CTDR10BPxxIO-pic.png", png(Qt::red, 200)},
+                                    {"IODD/CGI-PD30CTDR10BPxxIO-icon.png", png(Qt::blue, 32)}});
+    }
+
     static RuleTableView* table(const TFIOLink_IODD_Catalog& d) {
         return child<RuleTableView>(&d, "ASG_IODD_Cat");
     }
@@ -36,222 +90,294 @@ struct IoddCatalog : ::testing::Test {
         return table(d)->model()->index(row, column);
     }
     static int rowCount(const TFIOLink_IODD_Catalog& d) { return table(d)->model()->rowCount(); }
-    // The table's rows as vendor | device | file, as shown.
-    static std::vector<std::string> rows(const TFIOLink_IODD_Catalog& d) {
+    // One column as shown, top to bottom.
+    static std::vector<std::string> column(const TFIOLink_IODD_Catalog& d, int c) {
         std::vector<std::string> out;
-        for (int r = 0; r < rowCount(d); ++r) {
-            std::string row;
-            for (int c = 0; c < 3; ++c)
-                row += (c ? " | " : "") + at(d, r, c).data().toString().toStdString();
-            out.push_back(row);
-        }
-        std::sort(out.begin(), out.end());
+        for (int r = 0; r < rowCount(d); ++r)
+            out.push_back(at(d, r, c).data().toString().toStdString());
         return out;
+    }
+    static QString shown(const TFIOLink_IODD_Catalog& d, const char* label) {
+        return child<QLabel>(&d, label)->text();
+    }
+    void add(TFIOLink_IODD_Catalog& d, const std::vector<fs::path>& files) {
+        QStringList chosen;
+        for (const fs::path& f : files)
+            chosen << QString::fromStdString(f.string());
+        prompter.filesAnswers = {chosen};
+        QTest::mouseClick(child<QPushButton>(&d, "Btn_Add_IODD"), Qt::LeftButton);
     }
 };
 
-TEST_F(IoddCatalog, EmptyCatalogShowsOneEmptyRowAndOkGivesNoFile) {
+TEST_F(IoddCatalog, EmptyCatalogExplainsWhereFilesGoAndOkGivesNoFile) {
     TFIOLink_IODD_Catalog dialog(state, prompter);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "IO-Link IODD Catalog");
     EXPECT_EQ(table(dialog)->model()->headerData(2, Qt::Horizontal).toString(), "FileName");
-    EXPECT_FALSE(table(dialog)->model()->flags(at(dialog, 0, 0)) & Qt::ItemIsEditable);
-    EXPECT_EQ(rows(dialog), std::vector<std::string>{" |  | "});
+    EXPECT_EQ(column(dialog, 2), std::vector<std::string>{""});
+    const QLabel* note = child<QLabel>(&dialog, "Lbl_Empty");
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QString::fromStdString(state.Path_IODD_Catalog.string())));
+    EXPECT_TRUE(note->text().contains(QString::fromStdString(state.Path_IOLink_StaDef.string())));
     QTest::mouseClick(child<QPushButton>(&dialog, "Btn_OK"), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Selected_File(), "");
 }
 
-TEST_F(IoddCatalog, ListsNamesAndKeepsGoingPastBadFiles) {
+// Sorted by vendor and device, a heading click sorts by its column, packages listed from
+// their folders with their icons, older releases grey, and a bad file keeps its row.
+TEST_F(IoddCatalog, ListsSortedWithIconsAndOlderReleasesGreyed) {
+    SKIP_WITHOUT_SHARED_FILES(!samples(), "sample IODD files missing");
+    workspace.write("IODD_Catalog/stego.xml", read(Shared / Stego));
+    workspace.write("IODD_Catalog/balluff.xml", read(Shared / Balluff));
+    workspace.write("IODD_Catalog/ifm-old.xml", read(Shared / Ifm11));
+    workspace.write("IODD_Catalog/ifm-new.xml",
+                    later_release(read(Shared / Ifm11), "2015-08-04", "2019-01-01"));
+    workspace.write("IODD_Catalog/broken.xml", "<IODevice>");
+    TFIOLink_IODD_Catalog dialog(state, prompter);
+    dialog.show();
+    add(dialog, {cgiPackage()});
+    EXPECT_TRUE(prompter.errors().isEmpty()) << prompter.errors().join("\n").toStdString();
+    EXPECT_FALSE(child<QLabel>(&dialog, "Lbl_Empty")->isVisible());
+
+    const std::string cgi = std::string("CGI PD30/IODD/") + Cgi;
+    EXPECT_EQ(column(dialog, 2),
+              (std::vector<std::string>{"broken.xml", "balluff.xml", cgi, "ifm-new.xml",
+                                        "ifm-old.xml", "stego.xml"}));
+    // The package's icon beside its device's name; the older ifm release grey and says why.
+    EXPECT_FALSE(at(dialog, 2, 1).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_FALSE(at(dialog, 1, 1).data(Qt::DecorationRole).isValid());
+    EXPECT_FALSE(at(dialog, 3, 0).data(Qt::ForegroundRole).isValid());
+    EXPECT_TRUE(at(dialog, 4, 0).data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(at(dialog, 4, 0).data(Qt::ToolTipRole).toString(),
+              "A newer release of this device is in the Catalog");
+    EXPECT_TRUE(at(dialog, 0, 2).data(Qt::ToolTipRole).toString().contains("XML"));
+
+    // A click on a heading sorts by that column, a second click the other way round; the
+    // selected device stays selected.
+    QHeaderView* header = table(dialog)->horizontalHeader();
+    table(dialog)->selectRow(5);
+    ASSERT_EQ(dialog.Selected_File(), "stego.xml");
+    const auto clickHeading = [&](int section) {
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+    };
+    clickHeading(2);
+    EXPECT_EQ(column(dialog, 2),
+              (std::vector<std::string>{"balluff.xml", "broken.xml", cgi, "ifm-new.xml",
+                                        "ifm-old.xml", "stego.xml"}));
+    clickHeading(2);
+    EXPECT_EQ(column(dialog, 2).front(), "stego.xml");
+    EXPECT_EQ(dialog.Selected_File(), "stego.xml");
+    clickHeading(1);
+    const std::vector<std::string> devices = column(dialog, 1);
+    EXPECT_TRUE(std::is_sorted(devices.begin() + 1, devices.end(), [](auto& a, auto& b) {
+        return QString::fromStdString(a).toLower() < QString::fromStdString(b).toLower();
+    })) << devices[1];
+}
+
+// The search filters as the user types, without regard to case or accents; the arrow keys
+// move in the list from the search field; Enter picks the selected match.
+TEST_F(IoddCatalog, SearchFiltersAsTypedAndEnterPicks) {
     fs::create_directories(state.Path_IODD_Catalog);
     fs::copy_file(Fixtures / "device-rules.xml", state.Path_IODD_Catalog / "acme.xml");
     fs::copy_file(Fixtures / "device-bom.xml", state.Path_IODD_Catalog / "bom.xml");
-    workspace.write("IODD_Catalog/broken.xml", "<IODevice>");
-    workspace.write("IODD_Catalog/readme.txt", "not listed");
+    workspace.write("IODD_Catalog/levels/acme-level.xml", read(Fixtures / "device-rules.xml"));
     TFIOLink_IODD_Catalog dialog(state, prompter);
     dialog.show();
-    EXPECT_EQ(rows(dialog),
-              (std::vector<std::string>{" |  | broken.xml",
-                                        "Acme Sensors | Level Sensor \"L1\" – Ω | acme.xml",
-                                        "Bom Vendor | Gerät mit BOM | bom.xml"}));
-    // The bad file's row says why, in its tooltip.
-    for (int r = 0; r < rowCount(dialog); ++r) {
-        const QModelIndex file = at(dialog, r, 2);
-        EXPECT_EQ(file.data(Qt::ToolTipRole).toString().contains("XML"),
-                  file.data().toString() == "broken.xml");
-    }
+    QLineEdit* search = child<QLineEdit>(&dialog, "Edt_Search");
+    EXPECT_TRUE(search->hasFocus() || !QApplication::focusWidget());
 
-    // A click selects the whole row; a double click picks it; Cancel picks nothing.
-    int acme = 0;
-    while (at(dialog, acme, 2).data().toString() != "acme.xml")
-        ++acme;
-    const QRect cell = table(dialog)->visualRect(at(dialog, acme, 0));
-    QTest::mouseClick(table(dialog)->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_EQ(table(dialog)->selectionModel()->selectedIndexes().size(), 3);
-    EXPECT_EQ(dialog.Selected_File(), "acme.xml");
+    const std::pair<const char*, std::vector<std::string>> queries[] = {
+        {"", {"acme.xml", "levels/acme-level.xml", "bom.xml"}},
+        {"GERAT", {"bom.xml"}},                                // accents and case
+        {"level acme", {"acme.xml", "levels/acme-level.xml"}}, // every word, any order
+        {"levels/", {"levels/acme-level.xml"}},                // the file name
+        {"nothing like it", {}},
+    };
+    for (const auto& [query, files] : queries) {
+        SCOPED_TRACE(query);
+        search->clear();
+        QTest::keyClicks(search, query);
+        std::vector<std::string> shown = column(dialog, 2);
+        std::sort(shown.begin(), shown.end());
+        std::vector<std::string> expected = files;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected);
+    }
+    // No match: Enter picks nothing.
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+
+    search->clear();
+    QTest::keyClicks(search, "acme");
+    ASSERT_EQ(rowCount(dialog), 2);
+    EXPECT_EQ(table(dialog)->selectedRow(), 0);
+    QTest::keyClick(search, Qt::Key_Down);
+    EXPECT_EQ(table(dialog)->selectedRow(), 1);
+    const std::string second = dialog.Selected_File();
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Selected_File(), second);
+    EXPECT_EQ(second, column(dialog, 2)[1]);
+
+    // Reopened, a double click picks the row under it.
+    dialog.show();
+    search->clear();
+    const QRect cell = table(dialog)->visualRect(at(dialog, 2, 0));
     QTest::mouseDClick(table(dialog)->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.Selected_File(), "acme.xml");
-
-    dialog.show();
-    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Cancel"), Qt::LeftButton);
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
-
-    // From the keyboard: Enter picks the selected row, also with Enter set to move on.
-    state.Enable_Jump_Field = true;
-    dialog.show();
-    table(dialog)->setFocus();
-    table(dialog)->selectRow(acme);
-    QTest::keyClick(table(dialog), Qt::Key_Return);
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.Selected_File(), "acme.xml");
+    EXPECT_EQ(dialog.Selected_File(), column(dialog, 2)[2]);
 }
 
-TEST_F(IoddCatalog, AddCopiesAndAsksBeforeReplacing) {
-    const fs::path source = Fixtures / "device-rules.xml";
+TEST_F(IoddCatalog, DetailsShowPictureVariantsProcessDataVersionAndLanguages) {
+    SKIP_WITHOUT_SHARED_FILES(!samples(), "sample IODD files missing");
+    workspace.write("IODD_Catalog/stego.xml", read(Shared / Stego));
+    TFIOLink_IODD_Catalog dialog(state, prompter);
+    dialog.show();
+    add(dialog, {cgiPackage()});
+    ASSERT_EQ(dialog.Selected_File(), std::string("CGI PD30/IODD/") + Cgi); // the one added
+
+    EXPECT_FALSE(child<QLabel>(&dialog, "Img_Device")->pixmap().isNull());
+    EXPECT_LE(child<QLabel>(&dialog, "Img_Device")->pixmap().width(), 128);
+    EXPECT_EQ(shown(dialog, "L_Details_Languages"), "en, de");
+    EXPECT_TRUE(shown(dialog, "L_Details_Version").startsWith("1.1\nRelease "));
+    EXPECT_TRUE(shown(dialog, "L_Details_Version").contains("2021-05-01"));
+    EXPECT_TRUE(shown(dialog, "L_Details_Process_Data").startsWith("In: "));
+    EXPECT_TRUE(shown(dialog, "L_Details_Variants").startsWith("5709870398693  "));
+    EXPECT_EQ(shown(dialog, "L_Details_Variants").count('\n'), 1);
+
+    // Another row, another device; a device without pictures says so.
+    child<QLineEdit>(&dialog, "Edt_Search")->setText("stego");
+    EXPECT_EQ(dialog.Selected_File(), "stego.xml");
+    EXPECT_TRUE(child<QLabel>(&dialog, "Img_Device")->pixmap().isNull());
+    EXPECT_EQ(child<QLabel>(&dialog, "Img_Device")->text(), "No picture");
+    // Two layouts, each with the condition that selects it.
+    EXPECT_EQ(shown(dialog, "L_Details_Process_Data"),
+              "In: 48 bits, Out: 0 bits (when V_PDI_TempMode = 0)\n"
+              "In: 48 bits, Out: 0 bits (when V_PDI_TempMode = 1)");
+    EXPECT_EQ(shown(dialog, "L_Details_Languages"), "en");
+}
+
+// Several files at once (IODD files and packages), a folder with its sub-folders,
+// duplicates told, a hostile package refused with its reason and nothing written, and the
+// overwrite question of a file whose name the catalog has.
+TEST_F(IoddCatalog, AddTakesFilesPackagesAndFoldersAndTellsWhatItDidNotAdd) {
+    SKIP_WITHOUT_SHARED_FILES(!samples(), "sample IODD files missing");
     TFIOLink_IODD_Catalog dialog(state, prompter);
     dialog.show();
 
-    // Cancelled file dialog: nothing happens but a refill.
-    prompter.fileAnswers = {QString()};
+    // Cancelled: nothing happens but a refill.
+    prompter.filesAnswers = {QStringList()};
     QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
-    EXPECT_FALSE(fs::exists(state.Path_IODD_Catalog / "device-rules.xml"));
+    EXPECT_TRUE(dialog.Records().empty());
 
-    // A new file is copied without a question (the catalog folder is made if missing).
-    prompter.fileAnswers = {QString::fromStdString(source.string())};
-    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
-    EXPECT_EQ(read(state.Path_IODD_Catalog / "device-rules.xml"), read(source));
-    EXPECT_TRUE(prompter.texts("yesNoCancel").isEmpty());
-    EXPECT_EQ(rows(dialog).size(), 1u);
-    EXPECT_EQ(dialog.Entries.at(0).Vendor, "Acme Sensors");
+    const fs::path stego = source(Stego, read(Shared / Stego));
+    const fs::path hostile =
+        zip("evil.zip", {{Ifm11, read(Shared / Ifm11)}, {"../escape.png", "x"}});
+    add(dialog, {stego, cgiPackage(), hostile});
+    EXPECT_EQ(prompter.errors(),
+              QStringList{"The IODD File could not be added to the Catalog:\nevil.zip: the "
+                          "entry \"../escape.png\" leaves the folder it is unpacked into"});
+    EXPECT_EQ(dialog.Records().size(), 2u);
+    EXPECT_FALSE(fs::exists(state.Path_IODD_Catalog / "evil"));
+    EXPECT_TRUE(fs::exists(state.Path_IODD_Catalog / "CGI PD30/IODD" / CgiDe));
 
-    // The same name again: only Yes replaces the catalog's file.
+    // The same again, and a folder holding a copy and a new device in a sub-folder.
+    prompter.asked.clear();
+    source("more/a/copy.xml", read(Shared / Stego));
+    source("more/b/c/balluff.xml", read(Shared / Balluff));
+    add(dialog, {stego});
+    prompter.fileAnswers = {QString::fromStdString((sources.path() / "more").string())};
+    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_Folder"), Qt::LeftButton);
+    const QStringList told = prompter.texts("information");
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told[0],
+              QString::fromStdString("Already in the Catalog, not added again:\n" + stego.string() +
+                                     " (in the Catalog as " + Stego + ")"));
+    EXPECT_TRUE(told[1].contains("copy.xml (in the Catalog as")) << told[1].toStdString();
+    EXPECT_TRUE(prompter.errors().isEmpty());
+    EXPECT_EQ(dialog.Records().size(), 3u);
+    EXPECT_EQ(dialog.Selected_File(), "balluff.xml");
+
+    // A file of a name the catalog has, of another release: only Yes replaces it.
+    const fs::path newer = source("again/" + std::string(Stego),
+                                  later_release(read(Shared / Stego), "2019-07-26", "2022-02-02"));
     const std::pair<Prompter::Answer, bool> answers[] = {{Prompter::Answer::No, false},
                                                          {Prompter::Answer::Cancel, false},
                                                          {Prompter::Answer::Yes, true}};
     for (const auto& [answer, replaced] : answers) {
-        workspace.write("IODD_Catalog/device-rules.xml", "old");
         prompter.asked.clear();
-        prompter.fileAnswers = {QString::fromStdString(source.string())};
         prompter.yesNoCancelAnswers = {answer};
-        QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
+        add(dialog, {newer});
         EXPECT_EQ(
             prompter.texts("yesNoCancel"),
             QStringList{"IODD File already exists in Catalog, Do you want to overwrite file?"});
-        EXPECT_EQ(read(state.Path_IODD_Catalog / "device-rules.xml") == "old", !replaced);
+        EXPECT_EQ(read(state.Path_IODD_Catalog / Stego) == read(newer), replaced);
     }
 
-    // A file that cannot be read is reported; the catalog stays as it was.
-    prompter.asked.clear();
-    prompter.fileAnswers = {QString::fromStdString((workspace.path() / "gone.xml").string())};
-    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
-    ASSERT_EQ(prompter.errors().size(), 1);
-    EXPECT_TRUE(prompter.errors()[0].startsWith("The IODD File could not be added"));
-    EXPECT_EQ(catalog_file_names(state.Path_IODD_Catalog).size(), 1u);
-}
-
-// Records what the dialog reports and presses Cancel after `stopAfter` steps.
-struct RecordingProgress final : ProgressReporter {
-    struct Log {
-        int begun = 0, ended = 0, total = 0;
-        std::vector<int> steps;
-        QString label;
-    };
-    Log& log;
-    int stopAfter;
-    RecordingProgress(Log& l, int stop) : log(l), stopAfter(stop) {}
-    void begin(QWidget*, const QString& label, const QString&, int total) override {
-        ++log.begun;
-        log.total = total;
-        log.label = label;
-    }
-    bool advance(int done) override {
-        log.steps.push_back(done);
-        return done < stopAfter;
-    }
-    void end() override { ++log.ended; }
-};
-
-TEST_F(IoddCatalog, LongListingsGoThroughTheProgressWindowAndCanBeCancelled) {
-    const int files = static_cast<int>(TFIOLink_IODD_Catalog::Progress_Threshold) + 5;
-    for (int i = 0; i < files; ++i)
-        workspace.write(
-            "IODD_Catalog/d" + std::to_string(i) + ".xml",
-            "<IODevice><ProfileBody><DeviceIdentity vendorName=\"V\"/></ProfileBody></IODevice>");
-    TFIOLink_IODD_Catalog dialog(state, prompter);
-
-    RecordingProgress::Log whole;
-    dialog.Set_Progress_Reporter(std::make_unique<RecordingProgress>(whole, files + 1));
-    dialog.show();
-    EXPECT_EQ(whole.begun, 1);
-    EXPECT_EQ(whole.ended, 1);
-    EXPECT_EQ(whole.total, files);
-    EXPECT_EQ(whole.label, "Reading the IODD Catalog...");
-    ASSERT_EQ(static_cast<int>(whole.steps.size()), files);
-    EXPECT_EQ(whole.steps.front(), 1);
-    EXPECT_EQ(whole.steps.back(), files);
-    EXPECT_EQ(rowCount(dialog), files);
-
-    // Cancel after ten files: the listing stops there and shows what it has read.
-    RecordingProgress::Log cancelled;
-    dialog.Set_Progress_Reporter(std::make_unique<RecordingProgress>(cancelled, 10));
-    dialog.Read_Catalog();
-    EXPECT_EQ(cancelled.steps.size(), 10u);
-    EXPECT_EQ(cancelled.ended, 1);
-    EXPECT_EQ(rowCount(dialog), 10);
-
-    // A short listing shows no progress window.
-    for (int i = 0; i < files - 3; ++i)
-        fs::remove(state.Path_IODD_Catalog / ("d" + std::to_string(i) + ".xml"));
-    RecordingProgress::Log shortList;
-    dialog.Set_Progress_Reporter(std::make_unique<RecordingProgress>(shortList, 0));
-    dialog.Read_Catalog();
-    EXPECT_EQ(shortList.begun, 0);
-    EXPECT_EQ(rowCount(dialog), 3);
-}
-
-// What the file dialog may hand back that is no file to copy: refused at once with the
-// reason, before any question, and the catalog stays as it was. A name in the catalog
-// that is a link in a loop is asked about, never thrown out of the click.
-TEST_F(IoddCatalog, AddRefusesWhatIsNoFileAndSurvivesBrokenCatalogEntries) {
-    fs::create_directories(state.Path_IODD_Catalog);
-    const fs::path fifo = workspace.path() / "fifo.xml";
+    // What is no file to copy is refused with the reason, before any question.
+    const fs::path fifo = sources.path() / "fifo.xml";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    fs::create_directories(workspace.path() / "folder.xml");
-    // The catalog already has a fifo.xml, so checking the name first would ask first.
-    workspace.write("IODD_Catalog/fifo.xml", "old");
+    prompter.asked.clear();
+    add(dialog, {fifo, sources.path() / "gone.xml"});
+    EXPECT_TRUE(prompter.texts("yesNoCancel").isEmpty());
+    ASSERT_EQ(prompter.errors().size(), 1);
+    EXPECT_EQ(prompter.errors()[0],
+              QString::fromStdString("The IODD File could not be added to the Catalog:\n" +
+                                     fifo.string() + ": not a regular file\n" +
+                                     (sources.path() / "gone.xml").string() +
+                                     ": No such file or directory"));
+}
+
+// Many new files: the list shows what the index knows at once and takes in the rest when
+// the background reading is done; closing the window while it reads is safe.
+TEST_F(IoddCatalog, NewFilesAreReadInTheBackgroundWithAProgressBar) {
+    const auto device = [](int i) {
+        return "<IODevice><ProfileBody><DeviceIdentity vendorName=\"V\" vendorId=\"1\" "
+               "deviceId=\"" +
+               std::to_string(i) +
+               "\"><DeviceName textId=\"N\"/></DeviceIdentity>"
+               "</ProfileBody><ExternalTextCollection><PrimaryLanguage "
+               "xml:lang=\"en\"><Text id=\"N\" value=\"Device " +
+               std::to_string(i) + "\"/></PrimaryLanguage></ExternalTextCollection></IODevice>";
+    };
+    const int files = static_cast<int>(TFIOLink_IODD_Catalog::Background_Threshold) * 3;
+    for (int i = 0; i < 10; ++i)
+        workspace.write("IODD_Catalog/known" + std::to_string(i) + ".xml", device(i));
+    {
+        TFIOLink_IODD_Catalog first(state, prompter);
+        first.show(); // ten files: read at once, and the index written
+        EXPECT_FALSE(first.Refreshing());
+        EXPECT_EQ(rowCount(first), 10);
+    }
+    for (int i = 0; i < files; ++i)
+        workspace.write("IODD_Catalog/pack/new" + std::to_string(i) + ".xml", device(100 + i));
+
     TFIOLink_IODD_Catalog dialog(state, prompter);
     dialog.show();
-
-    const std::pair<fs::path, QString> refused[] = {
-        {fifo, QString::fromStdString(fifo.string() + ": not a regular file")},
-        {workspace.path() / "folder.xml",
-         QString::fromStdString((workspace.path() / "folder.xml").string() + ": Is a directory")},
-    };
-    for (const auto& [source, reason] : refused) {
-        SCOPED_TRACE(source.string());
-        prompter.asked.clear();
-        prompter.fileAnswers = {QString::fromStdString(source.string())};
-        QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
-        EXPECT_TRUE(prompter.texts("yesNoCancel").isEmpty());
-        EXPECT_EQ(prompter.errors(),
-                  QStringList{"The IODD File could not be added to the Catalog:\n" + reason});
+    EXPECT_GE(rowCount(dialog), 10);
+    if (dialog.Refreshing()) {
+        EXPECT_TRUE(child<QProgressBar>(&dialog, "PB_Reading")->isVisible());
+        EXPECT_EQ(child<QProgressBar>(&dialog, "PB_Reading")->maximum(), files);
     }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.Refreshing(); }, 20000));
+    EXPECT_EQ(rowCount(dialog), files + 10);
+    EXPECT_FALSE(child<QProgressBar>(&dialog, "PB_Reading")->isVisible());
+    EXPECT_TRUE(prompter.asked.empty());
 
-    // A link in a loop under the chosen name: the name is taken, so the user is asked.
-    fs::create_symlink("loop.xml", state.Path_IODD_Catalog / "loop.xml");
-    const fs::path source = workspace.path() / "loop.xml";
-    workspace.write("loop.xml", read(Fixtures / "device-rules.xml"));
-    prompter.asked.clear();
-    prompter.fileAnswers = {QString::fromStdString(source.string())};
-    prompter.yesNoCancelAnswers = {Prompter::Answer::Yes};
-    QTest::mouseClick(child<QPushButton>(&dialog, "Btn_Add_IODD"), Qt::LeftButton);
-    EXPECT_EQ(prompter.texts("yesNoCancel").size(), 1);
-    // Replaced, or refused with a reason; either way the click comes back.
-    if (prompter.errors().isEmpty())
-        EXPECT_EQ(read(state.Path_IODD_Catalog / "loop.xml"), read(source));
-    else
-        EXPECT_TRUE(prompter.errors()[0].startsWith("The IODD File could not be added"));
+    // Closed while reading: the reader stops, and the next opening reads the rest.
+    for (int i = 0; i < files; ++i)
+        workspace.write("IODD_Catalog/pack2/new" + std::to_string(i) + ".xml", device(500 + i));
+    {
+        TFIOLink_IODD_Catalog closing(state, prompter);
+        closing.show();
+    }
+    TFIOLink_IODD_Catalog again(state, prompter);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !again.Refreshing(); }, 20000));
+    EXPECT_EQ(rowCount(again), 2 * files + 10);
 }
 
 } // namespace

@@ -225,6 +225,52 @@ TEST_F(ChannelEditor, AFileThatIsNoDeviceIsRefusedAndChangesNothing) {
     });
 }
 
+// A device from a package's folder: its copy goes beside the others in the project's IODD
+// folder, with the pictures and language file it names; the channel keeps the plain name.
+TEST_F(ChannelEditor, APackagedDeviceIsCopiedWithItsFilesUnderItsOwnName) {
+    std::string level = device("Level Sensor", 16, 8, 3);
+    level.replace(level.find("productId=\"P-1\""), 15,
+                  "productId=\"P-1\" deviceSymbol=\"level-pic.png\"");
+    catalogFile("Maker pack/IODD/level.xml", level);
+    catalogFile("Maker pack/IODD/level-de.xml", "<ExternalTextDocument/>");
+    catalogFile("Maker pack/IODD/level-pic.png", "picture");
+    catalogFile("Maker pack/IODD/other.png", "not named");
+    startWith({});
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
+        editor.pickCatalogFile = [] {
+            return std::optional<std::string>("Maker pack/IODD/level.xml");
+        };
+        click(&editor, "Btn_Insert_IODD");
+        EXPECT_TRUE(prompter.errors().isEmpty());
+        EXPECT_EQ(cell(table, 0, 5), "level.xml");
+        EXPECT_EQ(ch(editor, 0).IODD_File, "level.xml");
+        EXPECT_EQ(file("IODD/level.xml"), level);
+        EXPECT_EQ(file("IODD/level-de.xml"), "<ExternalTextDocument/>");
+        EXPECT_EQ(file("IODD/level-pic.png"), "picture");
+        EXPECT_FALSE(fs::exists(project() / "IODD" / "other.png"));
+        EXPECT_FALSE(fs::exists(project() / "IODD" / "Maker pack"));
+
+        // Another maker's package names its device alike: channel 1's copy stays, the new
+        // one takes a free name with its language file. The same channel takes a newer copy
+        // under its own name.
+        const std::string flow = device("Flow Meter", 8, 0, 0);
+        catalogFile("Other pack/level.xml", flow);
+        catalogFile("Other pack/level-fr.xml", "<ExternalTextDocument>fr</ExternalTextDocument>");
+        editor.pickCatalogFile = [] { return std::optional<std::string>("Other pack/level.xml"); };
+        table.setCurrentIndex(table.model()->index(1, 0));
+        click(&editor, "Btn_Insert_IODD");
+        EXPECT_EQ(ch(editor, 1).IODD_File, "level (2).xml");
+        EXPECT_EQ(file("IODD/level (2).xml"), flow);
+        EXPECT_EQ(file("IODD/level (2)-fr.xml"), "<ExternalTextDocument>fr</ExternalTextDocument>");
+        EXPECT_EQ(file("IODD/level.xml"), level);
+        table.setCurrentIndex(table.model()->index(0, 0));
+        click(&editor, "Btn_Insert_IODD");
+        EXPECT_EQ(ch(editor, 0).IODD_File, "level.xml");
+        EXPECT_EQ(file("IODD/level.xml"), flow);
+        EXPECT_TRUE(prompter.errors().isEmpty());
+    });
+}
+
 TEST_F(ChannelEditor, InsertedItemsStartAfterTheChannelsBeforeIt) {
     // Channel 1: two input bytes, one output byte, three events; channel 2: no device,
     // pin 4 a digital output.
