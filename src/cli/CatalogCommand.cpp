@@ -7,6 +7,7 @@
 #include "iodd/CatalogSearch.h"
 #include "iodd/IoddPackage.h"
 #include "workspace/WorkspacePaths.h"
+#include "workspace/WorkspaceTexts.h"
 
 #include <iostream>
 
@@ -30,8 +31,9 @@ void report_index_problems(const CatalogListing& listing) {
                   << cell(listing.WriteProblem.message()) << "\n";
 }
 
-int list_catalog(const std::filesystem::path& folder, const std::string& query, bool json) {
-    CatalogListing listing = refresh_catalog(folder);
+int list_catalog(const std::filesystem::path& folder, const std::string& language,
+                 const std::string& query, bool json) {
+    CatalogListing listing = refresh_catalog(folder, {}, language);
     report_index_problems(listing);
     const std::vector<bool> older = superseded_records(listing.Records);
     const CatalogSearch search(listing.Records);
@@ -74,8 +76,9 @@ int list_catalog(const std::filesystem::path& folder, const std::string& query, 
     return Exit_Ok;
 }
 
-int add_files(const std::filesystem::path& folder, const std::vector<std::string>& files) {
-    CatalogListing listing = refresh_catalog(folder);
+int add_files(const std::filesystem::path& folder, const std::string& language,
+              const std::vector<std::string>& files) {
+    CatalogListing listing = refresh_catalog(folder, {}, language);
     report_index_problems(listing);
     std::vector<CatalogRecord> existing = std::move(listing.Records);
     int status = Exit_Ok;
@@ -99,7 +102,7 @@ int add_files(const std::filesystem::path& folder, const std::vector<std::string
         }
     }
     // The index takes in what was added, so the next listing reads nothing again.
-    report_index_problems(refresh_catalog(folder));
+    report_index_problems(refresh_catalog(folder, {}, language));
     return status;
 }
 
@@ -107,12 +110,14 @@ int add_files(const std::filesystem::path& folder, const std::vector<std::string
 
 int run_catalog(const CliContext& ctx) {
     const std::filesystem::path folder = workspace_paths(ctx.workspace).Path_IODD_Catalog;
+    // Names as the catalog window lists them, and one kept index for both.
+    const std::string language = workspace_text_language(ctx.workspace);
     if (!ctx.args.empty() && ctx.args.front() == "add") {
         if (ctx.args.size() == 1) {
             std::cerr << "kestrion-cli: catalog add needs at least one file or folder\n";
             return Exit_Usage;
         }
-        return add_files(folder, {ctx.args.begin() + 1, ctx.args.end()});
+        return add_files(folder, language, {ctx.args.begin() + 1, ctx.args.end()});
     }
     bool json = false;
     std::string query;
@@ -126,7 +131,7 @@ int run_catalog(const CliContext& ctx) {
             query += (query.empty() ? "" : " ") + arg;
         }
     }
-    return list_catalog(folder, query, json);
+    return list_catalog(folder, language, query, json);
 }
 
 } // namespace kestrion::cli

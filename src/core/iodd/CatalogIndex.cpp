@@ -20,10 +20,13 @@ bool same_release(const CatalogRecord& a, const CatalogRecord& b) {
 }
 
 CatalogRecord read_catalog_record(std::string bytes, std::string file,
-                                  const std::function<bool(const std::string&)>& icon_exists) {
+                                  const std::function<bool(const std::string&)>& icon_exists,
+                                  const std::string& textLanguage,
+                                  const std::filesystem::path& folder) {
     CatalogRecord record;
     record.File = std::move(file);
     TIODD model;
+    model.Text_Language = textLanguage;
     pugi::xml_document doc;
     if (Result parsed = iodd_detail::parse_in_place(doc, bytes); !parsed) {
         record.Problem = parsed.message();
@@ -41,6 +44,7 @@ CatalogRecord read_catalog_record(std::string bytes, std::string file,
         return record;
     }
     model.build_indexes();
+    if (!folder.empty()) model.Read_Language_File_Beside(folder / text_path(record.File));
     const pugi::xml_node info = root.child("DocumentInfo");
     record.DocumentVersion = info.attribute("version").value();
     record.ReleaseDate = trim(info.attribute("releaseDate").value());
@@ -48,10 +52,10 @@ CatalogRecord read_catalog_record(std::string bytes, std::string file,
     const TDeviceIdentity& identity = model.ProfileBody.DeviceIdentity;
     record.VendorId = identity.FVendorId;
     record.DeviceId = identity.FDeviceId;
-    record.Vendor = model.GetDesc_ExtTextCol(false, identity.FVendorName);
-    record.DeviceName = model.GetDesc_ExtTextCol(false, identity.FDeviceName);
+    record.Vendor = model.Shown_Text(false, identity.FVendorName);
+    record.DeviceName = model.Shown_Text(false, identity.FDeviceName);
     for (const TDeviceVariant& v : identity.DeviceVariant_List)
-        record.Variants.push_back({model.GetDesc_ExtTextCol(false, v.FName), v.FProductId});
+        record.Variants.push_back({model.Shown_Text(false, v.FName), v.FProductId});
     // A device without a name of its own is named by its first variant, then its file.
     if (trim(record.DeviceName).empty() && !record.Variants.empty())
         record.DeviceName = record.Variants.front().Name;
@@ -85,6 +89,7 @@ CatalogRecord read_catalog_record(std::string bytes, std::string file,
 namespace {
 
 constexpr std::string_view Index_Header = "kestrion-catalog-index\t1\n";
+constexpr std::string_view Other_Language = "kept for another language";
 constexpr std::size_t Fixed_Fields = 14; // R, file, size, time, 9 texts, variant count
 // Far beyond any catalog, so that a forged count cannot make the reader reserve memory.
 constexpr std::size_t Max_Index_Records = 1'000'000;
@@ -176,8 +181,20 @@ Result corrupt(const std::string& why) {
 
 } // namespace
 
-std::string write_catalog_index(const std::vector<CatalogRecord>& records) {
-    std::string out(Index_Header);
+// The first line: the format, and the language of the names when it is not the devices'
+// primary one.
+std::string index_header(const std::string& textLanguage) {
+    std::string header(Index_Header);
+    if (!textLanguage.empty()) {
+        header.pop_back();
+        header.append("\t").append(textLanguage).append("\n");
+    }
+    return header;
+}
+
+std::string write_catalog_index(const std::vector<CatalogRecord>& records,
+                                const std::string& textLanguage) {
+    std::string out = index_header(textLanguage);
     for (const CatalogRecord& r : records) {
         out += 'R';
         put(out, r.File);
@@ -200,15 +217,27 @@ std::string write_catalog_index(const std::vector<CatalogRecord>& records) {
     return out + end;
 }
 
-Expected<std::vector<CatalogRecord>> parse_catalog_index(std::string_view text) {
-    if (!text.starts_with(Index_Header)) {
+Expected<std::vector<CatalogRecord>> parse_catalog_index(std::string_view text,
+                                                         const std::string& textLanguage) {
+    // The first line: this format, then the language of the names when one is given. An
+    // index of another language is refused only once it reads whole: a damaged one is
+    // reported as damaged.
+    const std::string_view format = Index_Header.substr(0, Index_Header.size() - 1);
+    const std::size_t firstEnd = text.find('\n');
+    const bool ours = text.starts_with(format) && firstEnd != std::string_view::npos &&
+                      (firstEnd == format.size() || text[format.size()] == '\t');
+    if (!ours) {
         if (text.starts_with("kestrion-catalog-index\t"))
             return corrupt("written by another version of the program");
         return corrupt("not a catalog index");
     }
+    const std::string_view keptLanguage =
+        firstEnd == format.size() ? std::string_view()
+                                  : text.substr(format.size() + 1, firstEnd - format.size() - 1);
+    const std::string_view header = text.substr(0, firstEnd + 1);
     if (text.empty() || text.back() != '\n') return corrupt("cut short");
     const std::size_t endLine = text.rfind('\n', text.size() - 2);
-    if (endLine == std::string_view::npos || endLine + 1 < Index_Header.size())
+    if (endLine == std::string_view::npos || endLine + 1 < header.size())
         return corrupt("cut short");
     const std::string_view body = text.substr(0, endLine + 1);
     const std::vector<std::string_view> end =
@@ -226,7 +255,7 @@ Expected<std::vector<CatalogRecord>> parse_catalog_index(std::string_view text) 
     if (!count || *count > Max_Index_Records) return corrupt("bad record count");
 
     std::vector<CatalogRecord> records;
-    std::size_t at = Index_Header.size();
+    std::size_t at = header.size();
     while (at < body.size()) {
         const std::size_t nl = body.find('\n', at);
         const std::vector<std::string_view> f = split_tabs(body.substr(at, nl - at));
@@ -260,6 +289,7 @@ Expected<std::vector<CatalogRecord>> parse_catalog_index(std::string_view text) 
         records.push_back(std::move(r));
     }
     if (records.size() != *count) return corrupt("fewer records than it says");
+    if (keptLanguage != textLanguage) return corrupt(std::string(Other_Language));
     return records;
 }
 
@@ -298,16 +328,18 @@ bool listed_in_catalog(const CatalogRecord& record) {
     return record.is_device() || record.File.find('/') == std::string::npos;
 }
 
-CatalogScan scan_catalog(const std::filesystem::path& folder) {
+CatalogScan scan_catalog(const std::filesystem::path& folder, const std::string& textLanguage) {
     CatalogScan scan;
+    scan.Language = textLanguage;
     const std::filesystem::path indexFile = folder / text_path(Catalog_Index_Name);
     std::vector<CatalogRecord> known;
     if (auto bytes = read_file(indexFile, Max_Index_Size)) {
-        auto parsed = parse_catalog_index(*bytes);
+        auto parsed = parse_catalog_index(*bytes, textLanguage);
         if (parsed) {
             known = std::move(*parsed);
             scan.IndexUsable = true;
-        } else {
+        } else if (parsed.result().reason().find(Other_Language) == std::string::npos) {
+            // One kept for another language is no fault: the names are read again.
             scan.IndexProblem = parsed.result();
         }
     } else if (bytes.result().kind() != Result::Kind::Missing) {
@@ -364,7 +396,7 @@ CatalogListing complete_catalog_refresh(const std::filesystem::path& folder, Cat
         auto bytes = read_file(folder / text_path(s.File));
         CatalogRecord r;
         if (bytes)
-            r = read_catalog_record(std::move(*bytes), s.File, icon_exists);
+            r = read_catalog_record(std::move(*bytes), s.File, icon_exists, scan.Language, folder);
         else
             r.File = s.File, r.Problem = bytes.result().reason();
         r.Size = s.Size;
@@ -378,15 +410,16 @@ CatalogListing complete_catalog_refresh(const std::filesystem::path& folder, Cat
     std::error_code ec;
     if (changed && std::filesystem::is_directory(folder, ec))
         listing.WriteProblem = write_file_atomically(folder / text_path(Catalog_Index_Name),
-                                                     write_catalog_index(records));
+                                                     write_catalog_index(records, scan.Language));
     for (CatalogRecord& r : records)
         if (listed_in_catalog(r)) listing.Records.push_back(std::move(r));
     return listing;
 }
 
 CatalogListing refresh_catalog(const std::filesystem::path& folder,
-                               const CatalogRefreshProgress& progress) {
-    return complete_catalog_refresh(folder, scan_catalog(folder), progress);
+                               const CatalogRefreshProgress& progress,
+                               const std::string& textLanguage) {
+    return complete_catalog_refresh(folder, scan_catalog(folder, textLanguage), progress);
 }
 
 } // namespace kestrion

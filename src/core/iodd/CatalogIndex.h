@@ -42,18 +42,26 @@ bool same_release(const CatalogRecord& a, const CatalogRecord& b);
 
 // Reads what the list shows from a file's bytes (taken and parsed in place). `file` is the
 // relative name the record gets; `icon_exists` tells whether a picture named by the file,
-// relative to the catalog folder, is there.
+// relative to the catalog folder, is there. With `textLanguage` ("de") the names are those
+// of that language where the device brings them: in the file, or in a language file beside
+// it in `folder` (the catalog folder) when one is given.
 CatalogRecord read_catalog_record(std::string bytes, std::string file,
-                                  const std::function<bool(const std::string&)>& icon_exists = {});
+                                  const std::function<bool(const std::string&)>& icon_exists = {},
+                                  const std::string& textLanguage = {},
+                                  const std::filesystem::path& folder = {});
 
 // Name of the index file kept in the catalog folder. Its name starts with a dot, and the
 // listing passes over every name that does.
 inline constexpr std::string_view Catalog_Index_Name = ".kestrion-catalog-index";
 
 // The index file as text, and back. Parsing refuses anything it did not write itself
-// exactly: another format, a newer version, a cut-off or altered file.
-std::string write_catalog_index(const std::vector<CatalogRecord>& records);
-Expected<std::vector<CatalogRecord>> parse_catalog_index(std::string_view text);
+// exactly: another format, a newer version, a cut-off or altered file. The names it keeps
+// are in one language (`textLanguage`, empty for the devices' primary ones): an index kept
+// for another language is refused, and the refresh reads the files again.
+std::string write_catalog_index(const std::vector<CatalogRecord>& records,
+                                const std::string& textLanguage = {});
+Expected<std::vector<CatalogRecord>> parse_catalog_index(std::string_view text,
+                                                         const std::string& textLanguage = {});
 
 // The catalog folder listed: every device description and every other .xml file of the
 // folder itself (the other files in the folders of packages are their language files).
@@ -76,9 +84,11 @@ using CatalogRefreshProgress = std::function<bool(std::size_t done, std::size_t 
 
 // Lists the catalog from its kept index: the folder's entries are looked at (names, sizes
 // and times); only files that are new or whose size or time changed are read. The index is
-// rewritten, atomically, when anything changed. A missing folder lists nothing.
+// rewritten, atomically, when anything changed. A missing folder lists nothing. Names are
+// listed in `textLanguage` where the devices bring it (see read_catalog_record).
 CatalogListing refresh_catalog(const std::filesystem::path& folder,
-                               const CatalogRefreshProgress& progress = {});
+                               const CatalogRefreshProgress& progress = {},
+                               const std::string& textLanguage = {});
 
 // A refresh in two halves, for a window that shows the list at once and reads what changed
 // in the background. The first looks at the kept index and the folder's entries only.
@@ -87,9 +97,10 @@ struct CatalogScan {
     std::vector<CatalogFileStamp> Changed; // files new or changed since the index was written
     std::size_t Known = 0;                 // records the index held
     bool IndexUsable = false;
-    Result IndexProblem; // why the kept index was not used (ok when it was, or was new)
+    Result IndexProblem;  // why the kept index was not used (ok when it was, or was new)
+    std::string Language; // the language the names are listed in
 };
-CatalogScan scan_catalog(const std::filesystem::path& folder);
+CatalogScan scan_catalog(const std::filesystem::path& folder, const std::string& textLanguage = {});
 // The second reads the changed files and lists the catalog as refresh_catalog does. Stopped
 // by `progress`, it keeps what it read; the files left are read the next time.
 CatalogListing complete_catalog_refresh(const std::filesystem::path& folder, CatalogScan scan,

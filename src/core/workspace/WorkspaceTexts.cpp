@@ -1,15 +1,31 @@
 #include "workspace/WorkspaceTexts.h"
 
+#include "texts/IoddLanguageCode.h"
 #include "workspace/Settings.h"
 #include "workspace/WorkspacePaths.h"
 
 namespace kestrion {
 
-TextTable workspace_texts(const std::filesystem::path& appDir) {
+namespace {
+
+TextTable load_texts(const std::filesystem::path& appDir, std::string& language) {
     TextTable texts;
-    std::string language = read_settings(settings_file(appDir)).settings.Language;
+    language = read_settings(settings_file(appDir)).settings.Language;
     Load_Language(texts, workspace_paths(appDir).Path_Language, language);
     return texts;
+}
+
+} // namespace
+
+TextTable workspace_texts(const std::filesystem::path& appDir) {
+    std::string language;
+    return load_texts(appDir, language);
+}
+
+std::string workspace_text_language(const std::filesystem::path& appDir) {
+    std::string language;
+    const TextTable texts = load_texts(appDir, language);
+    return iodd_language_code(language, texts);
 }
 
 } // namespace kestrion

@@ -11,6 +11,7 @@
 #include "iodd/IoddCatalog.h"
 #include "iodd/IoddPackage.h"
 #include "platform/FileRead.h"
+#include "texts/IoddLanguageCode.h"
 #include "texts/MessageFormat.h"
 
 #include <QCoreApplication>
@@ -304,7 +305,7 @@ void TFIOLink_IODD_Catalog::Read_Catalog() {
     const fs::path folder = state_.Path_IODD_Catalog;
     CatalogScan scan;
     const Result scanned = guarded([&] {
-        scan = scan_catalog(folder);
+        scan = scan_catalog(folder, iodd_language_code(state_.Language, state_.Lang_Text));
         return Result();
     });
     if (!scanned) {
@@ -478,7 +479,9 @@ void TFIOLink_IODD_Catalog::Add_Sources(const QStringList& sources) {
     const Result listed = guarded([&] {
         std::error_code ec;
         fs::create_directories(folder, ec);
-        existing = refresh_catalog(folder).Records;
+        existing =
+            refresh_catalog(folder, {}, iodd_language_code(state_.Language, state_.Lang_Text))
+                .Records;
         return Result();
     });
     if (!listed) refused << qText(listed.message());

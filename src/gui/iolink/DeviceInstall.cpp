@@ -12,12 +12,10 @@ namespace kestrion::gui {
 
 namespace fs = std::filesystem;
 
-Expected<InstalledDevice> install_device_file(const fs::path& catalogDir,
-                                              const std::string& fileName,
-                                              const fs::path& projectDir,
-                                              const fs::path& standardDefDir,
-                                              const std::set<std::string>& otherChannels,
-                                              const std::string& textLanguage) {
+Expected<InstalledDevice>
+install_device_file(const fs::path& catalogDir, const std::string& fileName,
+                    const fs::path& projectDir, const fs::path& standardDefDir,
+                    const std::set<std::string>& otherChannels, const std::string& textLanguage) {
     // The name comes from the catalog listing: a path inside the catalog folder, "/" between
     // its folders. Anything leaving the folder is no catalog entry.
     const fs::path name = text_path(fileName);

@@ -54,6 +54,25 @@ protected:
     };
 };
 
+// The names follow the program's language where the device brings it (here a package's
+// language file beside it); an index kept for another language is read again, silently.
+TEST_F(CatalogIndex, NamesInTheUsersLanguageAndOneIndexPerLanguage) {
+    dir.write("pack/c-de.xml", R"(<ExternalTextDocument><Language xml:lang="de">)"
+                               R"(<Text id="T_N" value="Apfelsaft"/></Language>)"
+                               "</ExternalTextDocument>");
+    const CatalogListing german = refresh_catalog(dir.path(), {}, "de");
+    std::vector<std::string> shown = expected;
+    shown[1] = "pack/c.xml: Alpha | Apfelsaft | pack/icon.png";
+    EXPECT_EQ(rows(german), shown);
+    EXPECT_EQ(refresh_catalog(dir.path(), {}, "de").Parsed, 0u);
+
+    const CatalogListing primary = refresh_catalog(dir.path());
+    EXPECT_EQ(rows(primary), expected);
+    EXPECT_EQ(primary.Parsed, 5u);
+    EXPECT_TRUE(primary.IndexProblem.ok()) << primary.IndexProblem.message();
+    EXPECT_FALSE(parse_catalog_index(dir.read(Catalog_Index_Name), "de"));
+}
+
 TEST_F(CatalogIndex, OnlyNewOrChangedFilesAreReadAgain) {
     const CatalogListing first = refresh_catalog(dir.path());
     EXPECT_EQ(rows(first), expected);
