@@ -67,10 +67,6 @@ struct TFIO_Link_Set_Access::ChannelStep final : QUndoCommand {
         window.restoreChannel(channel, before, deviceChanged ? &other : nullptr, page);
     }
     void redo() override {
-        if (first) {
-            first = false;
-            return;
-        }
         window.restoreChannel(channel, after, deviceChanged ? &other : nullptr, page);
     }
 
@@ -81,7 +77,6 @@ struct TFIO_Link_Set_Access::ChannelStep final : QUndoCommand {
     bool deviceChanged;
     std::unique_ptr<TIODD> other;
     int page;
-    bool first = true;
 };
 
 TFIO_Link_Set_Access::TFIO_Link_Set_Access(GlobalState& state, Prompter& prompter, QWidget* parent)

@@ -56,8 +56,24 @@ RuleTableView::RuleTableView(const Options& options, QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
         if (options_.Double_Click_Auto_Size) resizeColumnToContents(section);
     });
+    // A row number focuses its row in the column the focus was in (the view's own handling
+    // would move it to the first column); with Shift it extends the selection to that row.
+    disconnect(verticalHeader(), SIGNAL(sectionPressed(int)), this, SLOT(selectRow(int)));
     connect(verticalHeader(), &QHeaderView::sectionPressed, this, [this](int row) {
-        if (!picking_) focusRow(row);
+        if (picking_) {
+            selectRow(row);
+            return;
+        }
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) &&
+            model_ && row >= 0 && row < model_->rowCount()) {
+            selectionModel()->select(QItemSelection(model_->index(std::min(row, current.row()), 0),
+                                                    model_->index(std::max(row, current.row()),
+                                                                  model_->columnCount() - 1)),
+                                     QItemSelectionModel::ClearAndSelect);
+            return;
+        }
+        focusRow(row);
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (model_) emit cellDoubleClicked(index.row(), model_->tableColumn(index.column()));

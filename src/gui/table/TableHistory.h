@@ -38,7 +38,7 @@ public:
 
     // For data held outside the tables: `end` runs after each change and adds the steps
     // that undo and redo what changed since the last one (nothing when nothing changed).
-    // Their first redo() is the change itself, already made: it must do nothing.
+    // Their redo() is called only to redo a step that was undone.
     using Pieces = std::vector<std::unique_ptr<QUndoCommand>>;
     void setKeeper(std::function<void(Pieces&)> end);
 
