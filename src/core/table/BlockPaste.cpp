@@ -29,6 +29,11 @@ std::size_t utf8_length(std::string_view text) {
 std::optional<PasteRefusal::Why> accept(const Column& column, std::string& text) {
     switch (column.kind) {
     case ColumnKind::Choice:
+        // A blank clears the cell, as a cell of a row not yet filled in is.
+        if (blank(text)) {
+            text.clear();
+            return std::nullopt;
+        }
         for (const std::string& choice : column.choices)
             if (same_letters(choice, text)) {
                 text = choice;

@@ -52,7 +52,8 @@ struct PastePlan {
 //   their describing columns, go back into a table); a block that reaches no editable cell
 //   is refused.
 // - A fixed-list cell takes an entry of its list (in any letter case, stored as the list
-//   spells it); a check-box cell "Y", "N" or blank (stored "N"), in any case; a text cell
+//   spells it) or a blank (the cell is emptied); a check-box cell "Y", "N" or blank (stored
+//   "N"), in any case; a text cell
 //   with a length limit no more characters (UTF-8) than that. Otherwise the first such
 //   cell, row by row, is refused with its reason.
 PastePlan plan_paste(const RuleTable& table, const std::vector<int>& shown, int row, int firstShown,
