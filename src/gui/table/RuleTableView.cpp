@@ -358,19 +358,19 @@ QMenu* RuleTableView::makeContextMenu() {
     auto* menu = new QMenu(this);
     menu->setObjectName("TableMenu");
     TableHistory* history = model_ ? model_->history() : nullptr;
-    if (history && !picking_) {
+    if (!history) return menu;
+    const GlobalState& state = history->state();
+    if (!picking_) {
         menu->addAction(history->undoAction());
         menu->addAction(history->redoAction());
         menu->addSeparator();
     }
-    const GlobalState* state = history ? &history->state() : nullptr;
-    QAction* copy = menu->addAction(state ? T(*state, kTextCopy) : QStringLiteral("Copy"), this,
-                                    &RuleTableView::copySelection);
+    QAction* copy = menu->addAction(T(state, kTextCopy), this, &RuleTableView::copySelection);
     copy->setObjectName("Act_Copy");
     copy->setShortcut(QKeySequence::Copy);
-    if (history && !picking_) {
+    if (!picking_) {
         QAction* paste =
-            menu->addAction(T(*state, kTextPaste), this, &RuleTableView::pasteClipboard);
+            menu->addAction(T(state, kTextPaste), this, &RuleTableView::pasteClipboard);
         paste->setObjectName("Act_Paste");
         paste->setShortcut(QKeySequence::Paste);
         paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
@@ -383,7 +383,11 @@ QMenu* RuleTableView::makeContextMenu() {
 }
 
 void RuleTableView::contextMenuEvent(QContextMenuEvent* event) {
-    if (!model_) return;
+    // A grid outside any window's history (a list to pick from) has no menu of its own.
+    if (!model_ || !model_->history()) {
+        QTableView::contextMenuEvent(event);
+        return;
+    }
     finishEditing();
     QMenu* menu = makeContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -85,7 +85,8 @@ public:
     void pasteClipboard();
     // The window's row operations, offered in the context menu below the table's own.
     void setRowActions(QList<QAction*> actions);
-    // The context menu as it shows now, for its caller to run and delete.
+    // The context menu as it shows now, for its caller to run and delete; empty in a grid
+    // whose model has no history.
     QMenu* makeContextMenu();
 
 signals:
