@@ -468,8 +468,10 @@ void RuleTableView::mouseReleaseEvent(QMouseEvent* event) {
     pressIndex_ = QModelIndex();
     pressOnCurrent_ = false;
     QTableView::mouseReleaseEvent(event);
+    // A click with Shift or Ctrl selects cells to copy: it opens no list and no editor.
     if (picking_ || !sameCell || event->button() != Qt::LeftButton || hit != currentIndex() ||
-        state() == EditingState || !(hit.flags() & Qt::ItemIsEditable))
+        state() == EditingState || !(hit.flags() & Qt::ItemIsEditable) ||
+        event->modifiers() != Qt::NoModifier)
         return;
     if (isChoice(hit)) {
         openChoiceList(hit); // one click opens a fixed list
