@@ -79,7 +79,7 @@ PastePlan plan_paste(const RuleTable& table, const std::vector<int>& shown, int 
     const int firstColumn = firstShown >= 0 && firstShown < static_cast<int>(shown.size())
                                 ? shown[static_cast<std::size_t>(firstShown)]
                                 : 0;
-    if (wide == 0 || row < 0 || rowRoom <= 0 || columnRoom <= 0)
+    if (wide == 0 || row < 0 || firstShown < 0 || rowRoom <= 0 || columnRoom <= 0)
         return refuse({.why = PasteRefusal::Why::Empty, .row = row, .column = firstColumn});
     // What lies beyond the table's edges may only be blank.
     int needed = 0;
