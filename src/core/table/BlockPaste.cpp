@@ -42,12 +42,11 @@ std::optional<PasteRefusal::Why> accept(const Column& column, std::string& text)
         return PasteRefusal::Why::NotAChoice;
     case ColumnKind::CheckBox: {
         const std::string state(trim(text));
-        if (same_letters(state, "Y"))
-            text = "Y";
-        else if (state.empty() || same_letters(state, "N"))
-            text = "N";
-        else
+        if (!state.empty() && !same_letters(state, "Y") && !same_letters(state, "N"))
             return PasteRefusal::Why::NotACheck;
+        // A fresh string moved in: g++ 12 optimising warns of an overlap (there is none) when
+        // a literal is assigned over the text here.
+        text = check_text(same_letters(state, "Y"));
         return std::nullopt;
     }
     case ColumnKind::Text:
