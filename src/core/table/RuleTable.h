@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kestrion {
@@ -37,6 +38,15 @@ struct Column {
 // Cells of one copied row in column order, shared by every table of every dialog.
 using RowClipboard = std::vector<std::string>;
 
+// What one edit did to a table: every row it changed, as it was and as it became, in
+// ascending row order. Applying `before` undoes the edit, applying `after` does it again.
+struct RowChange {
+    int row = 0;
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+};
+using TableChange = std::vector<RowChange>;
+
 // A grid of rules with a fixed number of rows: every row holds one text per data column,
 // hidden columns included. Rows and columns count from 0 here; the windows show row r as
 // number r + 1 beside the fixed header row.
@@ -63,10 +73,24 @@ public:
         return row >= 0 && row < row_count() && column >= 0 && column < column_count();
     }
 
+    // Journal: from begin_journal() on, each row written keeps its first former content, and
+    // end_journal() gives what changed since (rows written back to their text drop out). An
+    // edit is thus recorded whatever rules it sets off, without the rules knowing of it.
+    void begin_journal();
+    TableChange end_journal();
+    bool journaling() const { return journaling_; }
+    // Puts every changed row back as it was before (`undo`) or as it became.
+    void apply(const TableChange& change, bool undo);
+
 private:
+    void note(int row);
+
     std::vector<Column> columns_;
     std::vector<std::vector<std::string>> rows_;
     int written_ = 0; // rows below this one may hold text; all from it on are empty
+    bool journaling_ = false;
+    std::vector<char> noted_;                                      // per row: former text kept
+    std::vector<std::pair<int, std::vector<std::string>>> former_; // row and its former text
 };
 
 } // namespace kestrion

@@ -676,6 +676,23 @@ const std::vector<DefaultText>& default_texts() {
         {2344, "The EDE file %s was written with %d objects, its companion files %s, %s and %s "
                "beside it."},
         {2345, "... and %d more."},
+        {2308, "Undo"},
+        {2309, "Redo"},
+        {2310, "Copy"},
+        {2311, "Paste"},
+        {2312, "Nothing was pasted: the clipboard holds no cells."},
+        {2313, "Nothing was pasted: the cells are %d columns wide, but from the column \"%s\" "
+               "the table has only %d."},
+        {2314, "Nothing was pasted: the cells are %d rows long, but from row %d the table has "
+               "only %d."},
+        {2315, "Nothing was pasted: row %d, column \"%s\" cannot take \"%s\"; it takes one of "
+               "%s."},
+        {2316, "Nothing was pasted: row %d, column \"%s\" cannot take \"%s\"; a check box "
+               "takes Y or N."},
+        {2317, "Nothing was pasted: row %d, column \"%s\" cannot take \"%s\"; it takes at "
+               "most %d characters."},
+        {2318, "Nothing was pasted: from row %d, column \"%s\" on, every cell the pasted cells "
+               "would cover is read-only."},
         {2360, "Error EDE!! The file ParGen.xml could not be read (%s): the EDE file is not "
                "written"},
         {3900, "Broadcast Distribution Table Access"},

@@ -11,6 +11,7 @@
 #include "gui/table/RuleTableButtons.h"
 #include "gui/table/RuleTableModel.h"
 #include "gui/table/RuleTableView.h"
+#include "gui/table/TableHistory.h"
 #include "image/CompileCheck.h"
 #include "params/ParGenFile.h"
 #include "texts/IoddLanguageCode.h"
@@ -79,8 +80,14 @@ TFBACnetSlaveSetAccess::TFBACnetSlaveSetAccess(GlobalState& state, Prompter& pro
         new RuleTableModel(make_object_table(ObjectSection::Write, 0), state_.Lang_Text, this);
     ACG_BACnet_in_Read_->setRuleModel(readModel_);
     ACG_BACnet_in_Write_->setRuleModel(writeModel_);
+    // One history for both tables.
+    history_ = new TableHistory(state_, prompter_, this);
+    history_->addTable(readModel_);
+    history_->addTable(writeModel_);
 
     buttons_ = std::make_unique<RuleTableButtons>(frame);
+    ACG_BACnet_in_Read_->setRowActions(buttons_->rowActions);
+    ACG_BACnet_in_Write_->setRowActions(buttons_->rowActions);
     connect(buttons_->OK, &QPushButton::clicked, this, &TFBACnetSlaveSetAccess::bitbtn1Click);
     connect(buttons_->Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(buttons_->Delete_Row, &QPushButton::clicked, this,
@@ -127,6 +134,7 @@ void TFBACnetSlaveSetAccess::Set_Lang() {
     setWindowTitle(T(state_, 2100));
     title_->setDescription(T(state_, 2101));
     buttons_->setTexts(state_, 2102, 2110);
+    history_->setTexts();
     PageControl1_->setTabText(0, T(state_, 2108));
     PageControl1_->setTabText(1, T(state_, 2109));
     readModel_->textsChanged();
@@ -150,6 +158,7 @@ void TFBACnetSlaveSetAccess::FormShow() {
     writeModel_->tableReset([&] { writeModel_->table() = std::move(load.tables.write); });
     askBeforeReplacing_ = !load.problem.ok();
     unsaved_.loaded();
+    history_->clear();
     PageControl1_->setCurrentIndex(0);
     Do_Copy_Read_ = false;
     Do_Copy_Write_ = false;
@@ -183,7 +192,8 @@ void TFBACnetSlaveSetAccess::editUnit(RuleTableView& view, int row, int column) 
     RuleTable& table = view.ruleModel()->table();
     unitPicker_.Prepare(qText(table.cell(row, Col_Eng_Unit)));
     if (runDialog(unitPicker_) != QDialog::Accepted) return;
-    table.set_cell(row, Col_Eng_Unit, utf8Text(unitPicker_.Selected()));
+    view.ruleModel()->edit(
+        [&] { table.set_cell(row, Col_Eng_Unit, utf8Text(unitPicker_.Selected())); });
     view.ruleModel()->rowsChanged(row, row);
 }
 
@@ -217,7 +227,7 @@ void TFBACnetSlaveSetAccess::applyLength(RuleTableModel& model, ObjectSection se
     RuleTable& table = model.table();
     const std::string length = length_for(section, table.cell(row, Col_Data_Type));
     if (length.empty()) return;
-    table.set_cell(row, Col_Length, length);
+    model.edit([&] { table.set_cell(row, Col_Length, length); });
     model.rowsChanged(row, row);
 }
 

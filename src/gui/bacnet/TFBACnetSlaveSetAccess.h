@@ -19,6 +19,7 @@ class RowCommands;
 struct RuleTableButtons;
 class RuleTableModel;
 class RuleTableView;
+class TableHistory;
 class TFBACnet_Eng_Unit;
 class TitlePanel;
 
@@ -75,6 +76,7 @@ private:
     QTabWidget* PageControl1_;
     QWidget* TS_BACnet_in_Read_;
     QWidget* TS_BACnet_in_Write_;
+    TableHistory* history_ = nullptr;
     RuleTableModel* readModel_ = nullptr;
     RuleTableModel* writeModel_ = nullptr;
     RuleTableView* ACG_BACnet_in_Read_;

@@ -8,6 +8,7 @@
 #include "gui/table/RuleTableButtons.h"
 #include "gui/table/RuleTableModel.h"
 #include "gui/table/RuleTableView.h"
+#include "gui/table/TableHistory.h"
 #include "texts/MessageFormat.h"
 
 #include <QPushButton>
@@ -36,8 +37,11 @@ TFBACnet_BDT::TFBACnet_BDT(GlobalState& state, Prompter& prompter, QWidget* pare
     ACG_->setObjectName("ACG");
     ACG_->setRuleModel(model_);
     frame.addRow(ACG_);
+    history_ = new TableHistory(state_, prompter_, this);
+    history_->addTable(model_);
 
     buttons_ = std::make_unique<RuleTableButtons>(frame);
+    ACG_->setRowActions(buttons_->rowActions);
     connect(buttons_->OK, &QPushButton::clicked, this, &TFBACnet_BDT::Btn_OKClick);
     connect(buttons_->Cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(buttons_->Delete_Row, &QPushButton::clicked, this,
@@ -61,6 +65,7 @@ void TFBACnet_BDT::Set_Lang() {
     setWindowTitle(T(state_, 3900));
     title_->setDescription(T(state_, 3901));
     buttons_->setTexts(state_, 3902, 3908);
+    history_->setTexts();
     model_->textsChanged();
     ACG_->setCornerText(T(state_, 3914));
 }
@@ -75,6 +80,7 @@ void TFBACnet_BDT::FormShow() {
     model_->tableReset([&] { model_->table() = std::move(load.table); });
     askBeforeReplacing_ = !load.problem.ok();
     unsaved_.loaded();
+    history_->clear();
     Do_Copy_ = false;
     for (const Finding& f : describe(load, state_.Lang_Text)) {
         if (f.is_error())

@@ -13,6 +13,7 @@ class RowCommands;
 struct RuleTableButtons;
 class RuleTableModel;
 class RuleTableView;
+class TableHistory;
 class TitlePanel;
 
 // The broadcast distribution table: the BBMDs of other subnets, ten rules. Every opening
@@ -43,6 +44,7 @@ private:
 
     TitlePanel* title_;
     RuleTableModel* model_;
+    TableHistory* history_;
     RuleTableView* ACG_;
     std::unique_ptr<RuleTableButtons> buttons_;
 };

@@ -15,6 +15,7 @@
 #include "gui/iolink/TransportLayerPage.h"
 #include "gui/table/RuleTableModel.h"
 #include "gui/table/RuleTableView.h"
+#include "gui/table/TableHistory.h"
 #include "image/CompileCheck.h"
 #include "iolink/ChannelNames.h"
 #include "iolink/ChannelPlacement.h"
@@ -25,12 +26,14 @@
 #include "texts/IoddLanguageCode.h"
 #include "texts/MessageFormat.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QUndoCommand>
 #include <QVBoxLayout>
 
 #include <set>
@@ -67,6 +70,43 @@ bool insertsOnDoubleClick(int column) {
 }
 
 } // namespace
+
+// One channel changed by one step: its settings before and after, and when its device
+// changed, the device that is not in the channel at the moment (they swap at each turn).
+struct TFIO_Link_Set_Access::ChannelStep final : QUndoCommand {
+    ChannelStep(TFIO_Link_Set_Access& window, int channel, TChannel_IOLink before,
+                TChannel_IOLink after, bool deviceChanged, std::unique_ptr<TIODD> other, int page)
+        : window(window), channel(channel), before(std::move(before)), after(std::move(after)),
+          deviceChanged(deviceChanged), other(std::move(other)), page(page) {}
+    void undo() override {
+        window.restoreChannel(channel, before, deviceChanged ? &other : nullptr, page);
+    }
+    void redo() override {
+        window.restoreChannel(channel, after, deviceChanged ? &other : nullptr, page);
+    }
+
+    TFIO_Link_Set_Access& window;
+    int channel;
+    TChannel_IOLink before;
+    TChannel_IOLink after;
+    bool deviceChanged;
+    std::unique_ptr<TIODD> other;
+    int page;
+};
+
+// The object file auto-place moved, before and after one step: undoing auto-place puts the
+// objects back with the items, so that OK never writes objects moved for places undone.
+struct TFIO_Link_Set_Access::ObjectsStep final : QUndoCommand {
+    ObjectsStep(TFIO_Link_Set_Access& window, std::optional<std::string> before,
+                std::optional<std::string> after)
+        : window(window), before(std::move(before)), after(std::move(after)) {}
+    void undo() override { window.movedObjects_ = window.recordedObjects_ = before; }
+    void redo() override { window.movedObjects_ = window.recordedObjects_ = after; }
+
+    TFIO_Link_Set_Access& window;
+    std::optional<std::string> before;
+    std::optional<std::string> after;
+};
 
 TFIO_Link_Set_Access::TFIO_Link_Set_Access(GlobalState& state, Prompter& prompter, QWidget* parent)
     : QDialog(parent), state_(state), prompter_(prompter),
@@ -148,6 +188,22 @@ TFIO_Link_Set_Access::TFIO_Link_Set_Access(GlobalState& state, Prompter& prompte
     connect(channelModel_, &RuleTableModel::cellEdited, this, &TFIO_Link_Set_Access::channelEdited);
     connect(processData_, &ProcessDataPage::conditionChosen, this,
             &TFIO_Link_Set_Access::chooseCondition);
+
+    // One history for the window: the tables show the channels, which are what it records.
+    history_ = new TableHistory(state_, prompter_, this);
+    for (RuleTableView* view :
+         {ACG_IODD_, ioOptions_->view(), variables_->view(), processData_->inputPage()->view(),
+          processData_->outputPage()->view(), events_->view()})
+        history_->attach(view->ruleModel());
+    history_->setKeeper([this](TableHistory::Pieces& steps) { recordChannels(steps); });
+    QList<QAction*> deviceActions;
+    for (QPushButton* button : {Btn_Insert_IODD_, Btn_Delete_IODD_}) {
+        auto* action = new QAction(button);
+        action->setObjectName(button->objectName().replace("Btn_", "Act_"));
+        connect(action, &QAction::triggered, button, &QPushButton::click);
+        deviceActions << action;
+    }
+    ACG_IODD_->setRowActions(deviceActions);
     Set_Lang();
 }
 
@@ -163,9 +219,12 @@ void TFIO_Link_Set_Access::Set_Lang() {
     for (const auto& [button, text] : buttons) {
         button->setText(T(state_, text));
         button->setToolTip(T(state_, text + 4));
+        for (QAction* action : button->findChildren<QAction*>())
+            action->setText(button->text());
     }
     Btn_Auto_Place_->setText(T(state_, kTextAutoPlace));
     Btn_Auto_Place_->setToolTip(T(state_, kTextAutoPlaceHint));
+    history_->setTexts();
     L_Channels_->setText(T(state_, 1210));
     channelModel_->textsChanged();
     const int pages[] = {1248, 1215, 1709, 1716, 1216, 1217};
@@ -204,6 +263,7 @@ void TFIO_Link_Set_Access::FormShow() {
     PageControl1_->setCurrentWidget(processData_);
     selectChannel(0);
     unsaved_.loaded();
+    rememberChannels();
     reportLoad(load);
     if (const auto where = std::exchange(openingPlace_, {}))
         if (const std::optional<Finding> place = where(Channels_)) showFinding(*place);
@@ -305,22 +365,26 @@ void TFIO_Link_Set_Access::Insert_IODD_File(int channel) {
                                                    {installed.result().message()})));
         return;
     }
-    const auto k = static_cast<std::size_t>(channel);
-    Show_Data_IODD(-1); // the pages let go of the lists about to be rebuilt
-    TChannel_IOLink& c = Channels_.channels[k];
-    Channels_.IODD_List[k] = std::move(installed->Device);
-    c.IODD_File = installed->FileName;
-    // A layout the new device does not have would leave the channel without process data.
-    if (!process_data_layout(*Channels_.IODD_List[k], c.ProcDataCondition)) c.ProcDataCondition = 0;
-    // The pins' inputs share the status byte after the device's input data: pin 2 at bit 0,
-    // pin 4 at bit 1.
-    const std::string status = std::to_string(Place_Device_Items(Channels_, channel));
-    c.Pin2_Pos = status;
-    c.Pin2_Bit = std::to_string(0);
-    c.Pin4_Pos = status;
-    c.Pin4_Bit = std::to_string(1);
-    refreshRow(channel);
-    selectChannel(channel);
+    history_->record([&] {
+        const auto k = static_cast<std::size_t>(channel);
+        Show_Data_IODD(-1); // the pages let go of the lists about to be rebuilt
+        TChannel_IOLink& c = Channels_.channels[k];
+        retired_.push_back(std::move(Channels_.IODD_List[k])); // kept for undo
+        Channels_.IODD_List[k] = std::move(installed->Device);
+        c.IODD_File = installed->FileName;
+        // A layout the new device does not have would leave the channel without process data.
+        if (!process_data_layout(*Channels_.IODD_List[k], c.ProcDataCondition))
+            c.ProcDataCondition = 0;
+        // The pins' inputs share the status byte after the device's input data: pin 2 at bit 0,
+        // pin 4 at bit 1.
+        const std::string status = std::to_string(Place_Device_Items(Channels_, channel));
+        c.Pin2_Pos = status;
+        c.Pin2_Bit = std::to_string(0);
+        c.Pin4_Pos = status;
+        c.Pin4_Bit = std::to_string(1);
+        refreshRow(channel);
+        selectChannel(channel);
+    });
 }
 
 void TFIO_Link_Set_Access::Delete_IODD_File() {
@@ -328,17 +392,19 @@ void TFIO_Link_Set_Access::Delete_IODD_File() {
     if (channel < 0 || channelModel_->table().cell(channel, Channel_Col_FileName).empty()) return;
     if (prompter_.yesNoCancel(this, T(state_, kTextRemoveQuestion)) != Prompter::Answer::Yes)
         return;
-    const auto k = static_cast<std::size_t>(channel);
-    // The pages let go of the channel's lists before they go.
-    Show_Data_IODD(-1);
-    TChannel_IOLink& c = Channels_.channels[k];
-    Channels_.IODD_List[k].reset();
-    c.IODD_File.clear();
-    c.Var_List.clear();
-    c.ProcessData_Erase();
-    c.Event_List.clear();
-    refreshRow(channel);
-    Show_Data_IODD(channel);
+    history_->record([&] {
+        const auto k = static_cast<std::size_t>(channel);
+        // The pages let go of the channel's lists before they go.
+        Show_Data_IODD(-1);
+        TChannel_IOLink& c = Channels_.channels[k];
+        retired_.push_back(std::move(Channels_.IODD_List[k])); // kept for undo
+        c.IODD_File.clear();
+        c.Var_List.clear();
+        c.ProcessData_Erase();
+        c.Event_List.clear();
+        refreshRow(channel);
+        Show_Data_IODD(channel);
+    });
 }
 
 void TFIO_Link_Set_Access::chooseCondition(int condition) {
@@ -349,10 +415,64 @@ void TFIO_Link_Set_Access::chooseCondition(int condition) {
     // Picking the layout already in force again must not rebuild it: the items would go
     // back to their default places and scaling, losing what the user set.
     if (condition == c.ProcDataCondition) return;
-    processData_->showChannel(nullptr, nullptr);
-    c.ProcDataCondition = condition;
-    Rebuild_Process_Data(Channels_, channel);
-    processData_->showChannel(&c, device);
+    history_->record([&] {
+        processData_->showChannel(nullptr, nullptr);
+        c.ProcDataCondition = condition;
+        Rebuild_Process_Data(Channels_, channel);
+        processData_->showChannel(&c, device);
+    });
+}
+
+void TFIO_Link_Set_Access::rememberChannels() {
+    history_->clear();
+    recorded_ = Channels_.channels;
+    recordedObjects_ = movedObjects_;
+    recordedDevices_.clear();
+    for (const auto& device : Channels_.IODD_List)
+        recordedDevices_.push_back(device.get());
+    retired_.clear();
+}
+
+void TFIO_Link_Set_Access::recordChannels(std::vector<std::unique_ptr<QUndoCommand>>& steps) {
+    const int page = PageControl1_->currentIndex();
+    for (int k = 0; k < Channels_.Num_Channels(); ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (i >= recorded_.size()) break;
+        const TIODD* device = Channels_.IODD_List[i].get();
+        const bool deviceChanged = device != recordedDevices_[i];
+        if (!deviceChanged && Channels_.channels[i] == recorded_[i]) continue;
+        std::unique_ptr<TIODD> former;
+        if (deviceChanged)
+            for (auto& kept : retired_)
+                if (kept && kept.get() == recordedDevices_[i]) former = std::move(kept);
+        steps.push_back(std::make_unique<ChannelStep>(*this, k, std::move(recorded_[i]),
+                                                      Channels_.channels[i], deviceChanged,
+                                                      std::move(former), page));
+        recorded_[i] = Channels_.channels[i];
+        recordedDevices_[i] = device;
+    }
+    retired_.clear();
+    if (movedObjects_ != recordedObjects_) {
+        steps.push_back(std::make_unique<ObjectsStep>(*this, recordedObjects_, movedObjects_));
+        recordedObjects_ = movedObjects_;
+    }
+}
+
+void TFIO_Link_Set_Access::restoreChannel(int channel, const TChannel_IOLink& settings,
+                                          std::unique_ptr<TIODD>* device, int page) {
+    const auto k = static_cast<std::size_t>(channel);
+    // The pages let go of the channel's lists before they are replaced.
+    Show_Data_IODD(-1);
+    Channels_.channels[k] = settings;
+    if (device) std::swap(Channels_.IODD_List[k], *device);
+    recorded_[k] = settings;
+    recordedDevices_[k] = Channels_.IODD_List[k].get();
+    refreshRow(channel);
+    if (page >= 0) PageControl1_->setCurrentIndex(page);
+    if (selectedChannel() == channel)
+        Show_Data_IODD(channel);
+    else
+        ACG_IODD_->setCurrentIndex(channelModel_->index(channel, 0));
 }
 
 void TFIO_Link_Set_Access::commitOpenEditors() {
@@ -475,13 +595,16 @@ void TFIO_Link_Set_Access::autoPlace() {
     text << QString() << T(state_, kTextMovesQuestion);
     if (!prompter_.yesNo(this, text.join('\n'))) return;
 
-    const int shown = selectedChannel();
-    Show_Data_IODD(-1); // the pages let go of the lists while their places change
-    apply_place_moves(Channels_, plan.moves);
-    if (plan.objects_move) movedObjects_ = plan.objects;
-    for (int k = 0; k < Channels_.Num_Channels(); ++k)
-        refreshRow(k);
-    Show_Data_IODD(shown);
+    // One step of the history: undone, the items and the objects go back together.
+    history_->record([&] {
+        const int shown = selectedChannel();
+        Show_Data_IODD(-1); // the pages let go of the lists while their places change
+        apply_place_moves(Channels_, plan.moves);
+        if (plan.objects_move) movedObjects_ = plan.objects;
+        for (int k = 0; k < Channels_.Num_Channels(); ++k)
+            refreshRow(k);
+        Show_Data_IODD(shown);
+    });
 }
 
 void TFIO_Link_Set_Access::showFinding(const Finding& error) {

@@ -5,6 +5,7 @@
 #include "iolink/ChannelFile.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <QDialog>
 #include <string>
@@ -13,6 +14,7 @@
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QUndoCommand;
 
 namespace kestrion::gui {
 
@@ -24,6 +26,7 @@ class ProcessDataPage;
 class Prompter;
 class RuleTableModel;
 class RuleTableView;
+class TableHistory;
 class TitlePanel;
 class TransportLayerPage;
 
@@ -59,6 +62,9 @@ protected:
     void reject() override;
 
 private:
+    struct ChannelStep;
+    struct ObjectsStep;
+
     void FormShow();
     void reportLoad(const IOLinkLoad& load);
     void Show_Data_IODD(int channel);
@@ -72,6 +78,12 @@ private:
     void commitOpenEditors();
     void autoPlace();
     Result saveFiles();
+    // The history's record of the channels: a step for each channel that differs from what
+    // was last recorded, and the channel put back as a step left it.
+    void recordChannels(std::vector<std::unique_ptr<QUndoCommand>>& steps);
+    void rememberChannels();
+    void restoreChannel(int channel, const TChannel_IOLink& settings,
+                        std::unique_ptr<TIODD>* device, int page);
 
     GlobalState& state_;
     Prompter& prompter_;
@@ -80,11 +92,18 @@ private:
     // far less than the file's text of a large configuration would.
     std::vector<TChannel_IOLink> loadedChannels_;
     UnsavedChanges unsaved_;
+    TableHistory* history_;
+    // The channels and devices as the history last recorded them, and the devices taken out
+    // of a channel since, kept for undo.
+    std::vector<TChannel_IOLink> recorded_;
+    std::vector<const TIODD*> recordedDevices_;
+    std::vector<std::unique_ptr<TIODD>> retired_;
     // The stored file could not be read: replacing it is asked for first.
     bool askBeforeReplacing_ = false;
     // BACnet_Slave_SetAccess.xml with the objects moved by auto-place. It is written only
     // together with the channel file, on OK: objects and items never part.
     std::optional<std::string> movedObjects_;
+    std::optional<std::string> recordedObjects_; // as the history last recorded it
     std::function<std::optional<Finding>(const IOLinkChannels&)> openingPlace_;
 
     TitlePanel* title_;

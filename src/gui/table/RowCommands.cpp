@@ -15,15 +15,17 @@ void RowCommands::deleteRow(RuleTableView& view, int questionText) {
     const int row = view.currentCell().row;
     if (row < 0) return;
     if (!prompter_.yesNo(parent_, T(state_, questionText) + QString::number(row + 1))) return;
-    Delete_Grid_Row(view.ruleModel()->table(), row);
-    view.ruleModel()->rowsChanged(row, view.ruleModel()->rowCount() - 1);
+    RuleTableModel& model = *view.ruleModel();
+    model.edit([&] { Delete_Grid_Row(model.table(), row); });
+    model.rowsChanged(row, view.ruleModel()->rowCount() - 1);
 }
 
 void RowCommands::insertRow(RuleTableView& view, bool enable) {
     const int row = view.currentCell().row;
     if (row < 0) return;
-    Insert_Grid_Row(view.ruleModel()->table(), row, enable);
-    view.ruleModel()->rowsChanged(row, view.ruleModel()->rowCount() - 1);
+    RuleTableModel& model = *view.ruleModel();
+    model.edit([&] { Insert_Grid_Row(model.table(), row, enable); });
+    model.rowsChanged(row, view.ruleModel()->rowCount() - 1);
 }
 
 bool RowCommands::copyRow(RuleTableView& view) {
@@ -49,7 +51,7 @@ void RowCommands::pasteRow(RuleTableView& view, bool copied) {
     case PasteCheck::Ready:
         break;
     }
-    Paste_Grid_Row(table, row, state_.Copy_Row);
+    view.ruleModel()->edit([&] { Paste_Grid_Row(table, row, state_.Copy_Row); });
     view.ruleModel()->rowsChanged(row, row);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 #include "workspace/GlobalState.h"
 
+#include <QList>
+
+class QAction;
 class QPushButton;
 
 namespace kestrion::gui {
@@ -20,6 +23,8 @@ struct RuleTableButtons {
     QPushButton* Insert_Row;
     QPushButton* Copy_Row;
     QPushButton* Paste_Row;
+    // Delete, Insert, Copy and Paste Row for the grids' context menus: each clicks its button.
+    QList<QAction*> rowActions;
 };
 
 } // namespace kestrion::gui

@@ -1,6 +1,7 @@
 #include "gui/table/RuleTableModel.h"
 
 #include "gui/common/QtText.h"
+#include "gui/table/TableHistory.h"
 
 namespace kestrion::gui {
 
@@ -24,6 +25,40 @@ int RuleTableModel::tableColumn(int viewColumn) const {
 void RuleTableModel::setCellStyle(std::function<CellStyle(int, int)> style) {
     style_ = std::move(style);
     tableReset();
+}
+
+bool RuleTableModel::cellEditable(int row, int column) const {
+    if (!table_.contains(row, column) || table_.column(column).kind == ColumnKind::ReadOnly)
+        return false;
+    return !(style_ && style_(row, column).readOnly);
+}
+
+void RuleTableModel::edit(const std::function<void()>& change) {
+    if (history_)
+        history_->record(change);
+    else
+        change();
+}
+
+void RuleTableModel::applyChange(const TableChange& change, bool undo) {
+    if (change.empty()) return;
+    table_.apply(change, undo);
+    rowsChanged(change.front().row, change.back().row);
+    emit restored(change.front().row, change.back().row);
+}
+
+PastePlan RuleTableModel::paste(int row, int column, const CellBlock& block) {
+    PastePlan plan = plan_paste(table_, shown_, row, column, block,
+                                [this](int r, int c) { return cellEditable(r, c); });
+    if (plan.refusal || plan.writes.empty()) return plan;
+    edit([&] {
+        for (CellWrite& write : plan.writes) {
+            table_.set_cell(write.row, write.column, write.text);
+            emit cellEdited(write.row, write.column);
+        }
+    });
+    rowsChanged(plan.writes.front().row, plan.writes.back().row);
+    return plan;
 }
 
 void RuleTableModel::tableReset(const std::function<void()>& change) {
@@ -100,9 +135,11 @@ bool RuleTableModel::setData(const QModelIndex& index, const QVariant& value, in
     else
         return false;
     if (table_.cell(index.row(), column) == text) return true;
-    table_.set_cell(index.row(), column, std::move(text));
-    emit dataChanged(index, index);
-    emit cellEdited(index.row(), column);
+    edit([&] {
+        table_.set_cell(index.row(), column, std::move(text));
+        emit dataChanged(index, index);
+        emit cellEdited(index.row(), column);
+    });
     return true;
 }
 

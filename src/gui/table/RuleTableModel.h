@@ -1,4 +1,5 @@
 #pragma once
+#include "table/BlockPaste.h"
 #include "table/RuleTable.h"
 #include "texts/TextTable.h"
 
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace kestrion::gui {
+
+class TableHistory;
 
 // How one cell looks beyond its text: colours, whether it may be edited, and a note
 // shown when the pointer rests on it (none when empty).
@@ -37,8 +40,27 @@ public:
     int viewColumn(int tableColumn) const;
     int tableColumn(int viewColumn) const;
 
+    // Table columns in view order.
+    const std::vector<int>& shownColumns() const { return shown_; }
+
     // Colours, read-only state and notes per cell (table coordinates); none by default.
     void setCellStyle(std::function<CellStyle(int row, int column)> style);
+    // Whether the user may change a cell (table coordinates).
+    bool cellEditable(int row, int column) const;
+
+    // The window's history; user edits become its steps (set by TableHistory).
+    void setHistory(TableHistory* history) { history_ = history; }
+    TableHistory* history() const { return history_; }
+    // Runs `change` as one step of the window's history (at once when there is none). A
+    // window changing the table in code on the user's behalf goes through here.
+    void edit(const std::function<void()>& change);
+    // Puts rows back as a step of the history left them, without setting off the rules of
+    // an edit, and tells the views (restored()).
+    void applyChange(const TableChange& change, bool undo);
+    // Pastes `block` with its top left cell on (`row`, view column `column`) as one step:
+    // every cell set is reported as edited. Returns the plan, with the refusal when nothing
+    // was pasted.
+    PastePlan paste(int row, int column, const CellBlock& block);
 
     // Changes the core table as a whole (a reload, another number of rows) with the views
     // told before and after; without a change, just tells them everything changed.
@@ -59,6 +81,8 @@ signals:
     // The user changed a cell (table coordinates); rules such as a length that follows
     // the chosen type hang on this.
     void cellEdited(int row, int column);
+    // Undo or redo put the rows first..last back.
+    void restored(int first, int last);
 
 private:
     const Column& columnAt(const QModelIndex& index) const;
@@ -67,6 +91,7 @@ private:
     const TextTable& texts_;
     std::vector<int> shown_; // table column of each view column
     std::function<CellStyle(int, int)> style_;
+    TableHistory* history_ = nullptr;
 };
 
 } // namespace kestrion::gui

@@ -1,19 +1,30 @@
 #include "gui/table/RuleTableView.h"
 
+#include "gui/common/LangWindow.h"
+#include "gui/common/Prompter.h"
 #include "gui/common/QtText.h"
 #include "gui/table/CellDelegates.h"
 #include "gui/table/ColumnFit.h"
 #include "gui/table/RuleTableModel.h"
+#include "gui/table/TableHistory.h"
+#include "table/TabText.h"
+#include "texts/MessageFormat.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
+#include <QStackedWidget>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionHeader>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
 
@@ -25,7 +36,8 @@ namespace kestrion::gui {
 
 RuleTableView::RuleTableView(const Options& options, QWidget* parent)
     : QTableView(parent), options_(options) {
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // A block of cells is selected for copying; the row operations act on the focused cell.
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
     // A click on the focused cell edits it too, but through clickEdit_: Qt's own delayed
     // click edit refuses every key while it waits, and the key then went to type-to-find.
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -44,8 +56,24 @@ RuleTableView::RuleTableView(const Options& options, QWidget* parent)
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, [this](int section) {
         if (options_.Double_Click_Auto_Size) resizeColumnToContents(section);
     });
+    // A row number focuses its row in the column the focus was in (the view's own handling
+    // would move it to the first column); with Shift it extends the selection to that row.
+    disconnect(verticalHeader(), SIGNAL(sectionPressed(int)), this, SLOT(selectRow(int)));
     connect(verticalHeader(), &QHeaderView::sectionPressed, this, [this](int row) {
-        if (!picking_) focusRow(row);
+        if (picking_) {
+            selectRow(row);
+            return;
+        }
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) &&
+            model_ && row >= 0 && row < model_->rowCount()) {
+            selectionModel()->select(QItemSelection(model_->index(std::min(row, current.row()), 0),
+                                                    model_->index(std::max(row, current.row()),
+                                                                  model_->columnCount() - 1)),
+                                     QItemSelectionModel::ClearAndSelect);
+            return;
+        }
+        focusRow(row);
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (model_) emit cellDoubleClicked(index.row(), model_->tableColumn(index.column()));
@@ -75,6 +103,7 @@ void RuleTableView::setRuleModel(RuleTableModel* model) {
     connect(model, &QAbstractItemModel::modelReset, this, &RuleTableView::fitColumnsLater);
     connect(model, &QAbstractItemModel::dataChanged, this, &RuleTableView::fitColumnsLater);
     connect(model, &QAbstractItemModel::headerDataChanged, this, &RuleTableView::fitColumnsLater);
+    connect(model, &RuleTableModel::restored, this, &RuleTableView::showRestored);
     for (int v = 0; v < model->columnCount(); ++v) {
         const Column& column = model->table().column(model->tableColumn(v));
         QAbstractItemDelegate* delegate = nullptr;
@@ -185,6 +214,16 @@ void RuleTableView::keyboardSearch(const QString& search) {
 void RuleTableView::keyPressEvent(QKeyEvent* event) {
     // A key before a pending click edit opens the editor now, with the key in it.
     clickEdit_.stop();
+    if (event->matches(QKeySequence::Copy)) {
+        copySelection();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        pasteClipboard();
+        event->accept();
+        return;
+    }
     const bool openList = event->key() == Qt::Key_F4 ||
                           (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
     if (openList && !picking_ && isChoice(currentIndex()) &&
@@ -201,6 +240,178 @@ void RuleTableView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+namespace {
+
+constexpr int kTextCopy = 2310;
+constexpr int kTextPaste = 2311;
+constexpr int kTextPasteEmpty = 2312;
+constexpr int kTextPasteTooWide = 2313;
+constexpr int kTextPasteTooLong = 2314;
+constexpr int kTextPasteNotAChoice = 2315;
+constexpr int kTextPasteNotACheck = 2316;
+constexpr int kTextPasteTooManyChars = 2317;
+constexpr int kTextPasteNothingEditable = 2318;
+
+} // namespace
+
+void RuleTableView::copySelection() {
+    if (!model_) return;
+    const QModelIndexList selected =
+        selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    QModelIndex first = currentIndex(), last = currentIndex();
+    if (!selected.isEmpty()) {
+        int top = selected.front().row(), bottom = top;
+        int left = selected.front().column(), right = left;
+        for (const QModelIndex& index : selected) {
+            top = std::min(top, index.row());
+            bottom = std::max(bottom, index.row());
+            left = std::min(left, index.column());
+            right = std::max(right, index.column());
+        }
+        first = model_->index(top, left);
+        last = model_->index(bottom, right);
+    }
+    if (!first.isValid()) return;
+    const CellBlock block = copy_block(model_->table(), model_->shownColumns(), first.row(),
+                                       last.row(), first.column(), last.column());
+    QGuiApplication::clipboard()->setText(qText(tab_text(block)));
+}
+
+void RuleTableView::pasteClipboard() {
+    if (!model_ || picking_ || !model_->history()) return;
+    // An edit still open is stored first, as if the user had left the cell.
+    finishEditing();
+    const QModelIndex at = currentIndex();
+    const int row = at.isValid() ? at.row() : 0;
+    const int column = at.isValid() ? at.column() : 0;
+    const PastePlan plan =
+        model_->paste(row, column, read_tab_text(utf8Text(QGuiApplication::clipboard()->text())));
+    if (plan.refusal) {
+        TableHistory& history = *model_->history();
+        history.prompter().error(history.window(), pasteRefusal(*plan.refusal));
+        const int refused = model_->viewColumn(plan.refusal->column);
+        if (refused >= 0) setCurrentIndex(model_->index(plan.refusal->row, refused));
+        return;
+    }
+    if (plan.writes.empty()) return;
+    // The cells the block set stay selected.
+    int left = column, right = column;
+    for (const CellWrite& write : plan.writes) {
+        left = std::min(left, model_->viewColumn(write.column));
+        right = std::max(right, model_->viewColumn(write.column));
+    }
+    const QItemSelection block(model_->index(row, left),
+                               model_->index(plan.writes.back().row, right));
+    selectionModel()->select(block, QItemSelectionModel::ClearAndSelect);
+}
+
+QString RuleTableView::pasteRefusal(const PasteRefusal& refusal) const {
+    const GlobalState& state = model_->history()->state();
+    const int view = model_->viewColumn(refusal.column);
+    const std::string caption =
+        utf8Text(model_->headerData(std::max(view, 0), Qt::Horizontal, Qt::DisplayRole).toString());
+    const long long row = refusal.row + 1LL;
+    std::string text;
+    switch (refusal.why) {
+    case PasteRefusal::Why::Empty:
+        text = state.text(kTextPasteEmpty);
+        break;
+    case PasteRefusal::Why::TooWide:
+        text = format_message(state.text(kTextPasteTooWide),
+                              {static_cast<long long>(refusal.needed), caption,
+                               static_cast<long long>(refusal.room)});
+        break;
+    case PasteRefusal::Why::TooLong:
+        text = format_message(
+            state.text(kTextPasteTooLong),
+            {static_cast<long long>(refusal.needed), row, static_cast<long long>(refusal.room)});
+        break;
+    case PasteRefusal::Why::NotAChoice: {
+        std::string choices;
+        for (const std::string& choice : model_->table().column(refusal.column).choices)
+            choices += (choices.empty() ? "" : ", ") + choice;
+        text =
+            format_message(state.text(kTextPasteNotAChoice), {row, caption, refusal.text, choices});
+        break;
+    }
+    case PasteRefusal::Why::NotACheck:
+        text = format_message(state.text(kTextPasteNotACheck), {row, caption, refusal.text});
+        break;
+    case PasteRefusal::Why::TooManyChars:
+        text = format_message(state.text(kTextPasteTooManyChars),
+                              {row, caption, refusal.text, static_cast<long long>(refusal.limit)});
+        break;
+    case PasteRefusal::Why::NothingEditable:
+        text = format_message(state.text(kTextPasteNothingEditable), {row, caption});
+        break;
+    }
+    return qText(text);
+}
+
+void RuleTableView::setRowActions(QList<QAction*> actions) {
+    rowActions_ = std::move(actions);
+}
+
+QMenu* RuleTableView::makeContextMenu() {
+    auto* menu = new QMenu(this);
+    menu->setObjectName("TableMenu");
+    TableHistory* history = model_ ? model_->history() : nullptr;
+    if (!history) return menu;
+    const GlobalState& state = history->state();
+    if (!picking_) {
+        menu->addAction(history->undoAction());
+        menu->addAction(history->redoAction());
+        menu->addSeparator();
+    }
+    QAction* copy = menu->addAction(T(state, kTextCopy), this, &RuleTableView::copySelection);
+    copy->setObjectName("Act_Copy");
+    copy->setShortcut(QKeySequence::Copy);
+    if (!picking_) {
+        QAction* paste =
+            menu->addAction(T(state, kTextPaste), this, &RuleTableView::pasteClipboard);
+        paste->setObjectName("Act_Paste");
+        paste->setShortcut(QKeySequence::Paste);
+        paste->setEnabled(!QGuiApplication::clipboard()->text().isEmpty());
+    }
+    if (!rowActions_.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(rowActions_);
+    }
+    return menu;
+}
+
+void RuleTableView::contextMenuEvent(QContextMenuEvent* event) {
+    // A grid outside any window's history (a list to pick from) has no menu of its own.
+    if (!model_ || !model_->history()) {
+        QTableView::contextMenuEvent(event);
+        return;
+    }
+    finishEditing();
+    QMenu* menu = makeContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+void RuleTableView::showRestored(int first, int last) {
+    if (!model_ || first < 0 || first >= model_->rowCount()) return;
+    // The page of the window the grid lies on comes to the front.
+    for (QWidget* w = this; w && w->parentWidget(); w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!stack) continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            tabs->setCurrentWidget(w);
+        else
+            stack->setCurrentWidget(w);
+    }
+    const int column = std::max(currentIndex().column(), 0);
+    setCurrentIndex(model_->index(first, column));
+    selectionModel()->select(
+        QItemSelection(model_->index(first, 0), model_->index(last, model_->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect);
+    scrollTo(model_->index(first, column));
 }
 
 void RuleTableView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
@@ -257,8 +468,10 @@ void RuleTableView::mouseReleaseEvent(QMouseEvent* event) {
     pressIndex_ = QModelIndex();
     pressOnCurrent_ = false;
     QTableView::mouseReleaseEvent(event);
+    // A click with Shift or Ctrl selects cells to copy: it opens no list and no editor.
     if (picking_ || !sameCell || event->button() != Qt::LeftButton || hit != currentIndex() ||
-        state() == EditingState || !(hit.flags() & Qt::ItemIsEditable))
+        state() == EditingState || !(hit.flags() & Qt::ItemIsEditable) ||
+        event->modifiers() != Qt::NoModifier)
         return;
     if (isChoice(hit)) {
         openChoiceList(hit); // one click opens a fixed list

@@ -1,12 +1,17 @@
 #pragma once
+#include "table/BlockPaste.h"
 #include "table/RowOperations.h"
 #include "workspace/GlobalState.h"
 
 #include <QBasicTimer>
+#include <QList>
 #include <QPersistentModelIndex>
 #include <QTableView>
 
 #include <vector>
+
+class QAction;
+class QMenu;
 
 namespace kestrion::gui {
 
@@ -31,6 +36,12 @@ void finishEditingBelow(QWidget* root);
 // widest cell, the spare width to the long texts (names), and long texts cut in the middle when
 // the window is too narrow, the whole text then shown over the cell. A width set by hand (a
 // drag or a double click on a heading's edge) or by the window stays as it was set.
+//
+// Cells are copied and pasted as tab-separated text, what spreadsheets exchange: Ctrl+C
+// copies the selected block of cells (shift with the arrows or the mouse), Ctrl+V pastes at
+// the focused cell as one step of the window's history (TableHistory, over the model). The
+// context menu offers undo, redo, copy, paste and the row operations the window gives it.
+// Undo and redo show the rows they put back, on whatever page of the window they lie.
 class RuleTableView : public QTableView {
     Q_OBJECT
 public:
@@ -67,6 +78,17 @@ public:
     // Type-to-find, only in a grid to pick a row from.
     void keyboardSearch(const QString& search) override;
 
+    // Copies the selected cells (the focused one when none is selected) to the clipboard.
+    void copySelection();
+    // Pastes the clipboard's text at the focused cell, or tells the user why nothing was
+    // pasted. Only in a grid whose model has a history.
+    void pasteClipboard();
+    // The window's row operations, offered in the context menu below the table's own.
+    void setRowActions(QList<QAction*> actions);
+    // The context menu as it shows now, for its caller to run and delete; empty in a grid
+    // whose model has no history.
+    QMenu* makeContextMenu();
+
 signals:
     // A double click on a data cell, in table coordinates.
     void cellDoubleClicked(int row, int tableColumn);
@@ -74,6 +96,7 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -86,6 +109,8 @@ protected:
     int sizeHintForColumn(int column) const override;
 
 private:
+    void showRestored(int first, int last);
+    QString pasteRefusal(const PasteRefusal& refusal) const;
     void jumpFromCurrent();
     bool isChoice(const QModelIndex& index) const;
     void openChoiceList(const QModelIndex& index);
@@ -102,6 +127,7 @@ private:
     QString cornerText_;
     bool picking_ = false;
     std::vector<int> windowColumns_;
+    QList<QAction*> rowActions_;
     // A click on the focused cell edits it once no double click can follow; a key before then
     // edits it at once with that key.
     QBasicTimer clickEdit_;

@@ -2,14 +2,19 @@
 #include "bacnet/ObjectTable.h"
 #include "gui/table/RuleTableModel.h"
 #include "gui/table/RuleTableView.h"
+#include "gui/table/TableHistory.h"
 #include "GuiTestSupport.h"
 
 #include <fstream>
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 
@@ -426,6 +431,156 @@ TEST_F(BACnetDialogs, PasteNeedsACopyInTheSameTableDuringTheSameShowing) {
                                               "Error!!! Copy a valid row before Paste it"}));
     EXPECT_EQ(prompter.texts("yesNo"), QStringList{"Are you sure to delete the Row number 1"});
     EXPECT_EQ(file("BACnet_Slave_SetAccess.xml"), kObjects); // Cancel wrote nothing
+}
+
+// One history for both object tables: each step below is followed by the Mnemonic of the
+// first four read rows, then the type, length and Mnemonic of the first write row.
+TEST_F(BACnetDialogs, UndoAndRedoRetraceEveryChangeOfBothObjectTables) {
+    startWith({{"BACnet_Slave_SetAccess.xml", kObjects}});
+    prompter.yesNoAnswers = {true}; // the delete question
+    bool ran = false;
+    onDialog = [&](QDialog& d) {
+        ran = true;
+        auto* tabs = child<QTabWidget>(&d, "PageControl1");
+        RuleTableView* read = table(d, "ACG_BACnet_in_Read");
+        RuleTableView* write = table(d, "ACG_BACnet_in_Write");
+        const auto shown = [&] {
+            QStringList cells;
+            for (int r = 0; r < 4; ++r)
+                cells << read->model()->index(r, Col_Mnemonic).data().toString();
+            for (int c : {Col_Data_Type, Col_Length, Col_Mnemonic})
+                cells << write->model()->index(0, c).data().toString();
+            // The page in front.
+            return cells.join('|') + "@" + QString::number(tabs->currentIndex());
+        };
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        // Keys go to the grid of the page in front, as the user's would.
+        const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m) {
+            RuleTableView* grid = tabs->currentIndex() == 0 ? read : write;
+            grid->setFocus();
+            QTest::keyClick(grid, k, m);
+        };
+        const auto undo = [&] { key(Qt::Key_Z, Qt::ControlModifier); };
+        const auto onRead = [&](int row) {
+            tabs->setCurrentIndex(0);
+            read->focusCell(row, Col_Mnemonic);
+        };
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            const char* expected;
+        };
+        const Step steps[] = {
+            {"type a name", [&] { setCell(read, 1, Col_Mnemonic, "T2"); }, "T1|T2|||||@0"},
+            {"a type in the write table sets its length too",
+             [&] { setCell(write, 0, Col_Data_Type, "Large Analog Value"); },
+             "T1|T2|||Large Analog Value|8|@0"},
+            {"insert a row",
+             [&] {
+                 onRead(0);
+                 click(&d, "Btn_Insert_Row");
+             },
+             "|T1|T2||Large Analog Value|8|@0"},
+            {"delete a row",
+             [&] {
+                 onRead(1);
+                 click(&d, "Btn_Delete_Row");
+             },
+             "|T2|||Large Analog Value|8|@0"},
+            {"paste two names",
+             [&] {
+                 QGuiApplication::clipboard()->setText("A\nB\n");
+                 onRead(2);
+                 key(Qt::Key_V, Qt::ControlModifier);
+             },
+             "|T2|A|B|Large Analog Value|8|@0"},
+            {"undo the paste", undo, "|T2|||Large Analog Value|8|@0"},
+            {"undo the delete", undo, "|T1|T2||Large Analog Value|8|@0"},
+            {"undo the insert", undo, "T1|T2|||Large Analog Value|8|@0"},
+            {"undo the type with its length: the write page comes to the front", undo,
+             "T1|T2|||||@1"},
+            {"redo it", [&] { key(Qt::Key_Y, Qt::ControlModifier); },
+             "T1|T2|||Large Analog Value|8|@1"},
+            {"Ctrl+Shift+Z redoes too",
+             [&] { key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); },
+             "|T1|T2||Large Analog Value|8|@0"},
+            {"undo, undo, undo", [&] { undo(), undo(), undo(); }, "T1||||||@0"},
+            {"nothing left to undo", undo, "T1||||||@0"},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            EXPECT_EQ(shown(), step.expected) << step.what;
+        }
+
+        // The context menu: the history, the clipboard and the window's row operations.
+        std::unique_ptr<QMenu> menu(read->makeContextMenu());
+        QStringList names;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator()) names << action->objectName();
+        EXPECT_EQ(names,
+                  (QStringList{"Act_Undo", "Act_Redo", "Act_Copy", "Act_Paste", "Act_Delete_Row",
+                               "Act_Insert_Row", "Act_Copy_Row", "Act_Paste_Row"}));
+        EXPECT_FALSE(menu->actions()[0]->isEnabled()); // back at the opening
+        // Copy takes the selected block; a value a cell cannot take refuses the whole paste.
+        tabs->setCurrentIndex(0);
+        read->focusCell(0, Col_Data_Type);
+        read->selectionModel()->select(QItemSelection(read->model()->index(0, Col_Data_Type),
+                                                      read->model()->index(0, Col_Eng_Unit)),
+                                       QItemSelectionModel::ClearAndSelect);
+        menu->actions()[3]->trigger(); // copy
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), "Analog Input\t\n");
+        QGuiApplication::clipboard()->setText("Analog Input\t62\nBogus\t62\n");
+        read->focusCell(2, Col_Data_Type);
+        read->pasteClipboard();
+        ASSERT_FALSE(prompter.errors().isEmpty());
+        EXPECT_TRUE(prompter.errors().back().startsWith(
+            "Nothing was pasted: row 4, column \"Data Type\" cannot take \"Bogus\"; it takes "
+            "one of Analog Input, "))
+            << prompter.errors().back().toStdString();
+        EXPECT_EQ(read->currentCell(), (Cell{3, Col_Data_Type}));
+        EXPECT_EQ(read->model()->index(2, Col_Data_Type).data().toString(), "");
+        // Back where it opened, the window closes without asking.
+        d.reject();
+        EXPECT_FALSE(d.isVisible());
+    };
+    click(window.get(), "Btn_Set_BACnet_Access");
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(prompter.texts("yesNoCancel").isEmpty());
+}
+
+// Pasting into the distribution table: sizes it cannot take are refused and say why, and
+// a paste is undone as one step.
+TEST_F(BACnetDialogs, DistributionTablePastesBlocksAsOneStep) {
+    startWith({});
+    onDialog = [&](QDialog& d) {
+        RuleTableView* grid = table(d, "ACG");
+        const auto paste = [&](int row, int column, const QString& text) {
+            QGuiApplication::clipboard()->setText(text);
+            grid->focusCell(row, column);
+            grid->pasteClipboard();
+        };
+        // Spreadsheet rows: enable, address, mask, port, name.
+        paste(0, Col_Enable, "Y\t10.0.0.1\t255.0.0.0\t47808\tone\ny\t10.0.0.2\t\t\ttwo\n");
+        EXPECT_EQ(grid->model()->index(1, Col_IP_Address).data().toString(), "10.0.0.2");
+        EXPECT_EQ(grid->model()->index(1, Col_Enable).data(Qt::CheckStateRole).toInt(),
+                  Qt::Checked);
+        paste(BDT_Rows - 1, Col_IP_Address, "10.0.0.3\n10.0.0.4\n");
+        paste(0, Col_Port, "1\t2\t3\n");
+        EXPECT_EQ(prompter.errors(),
+                  (QStringList{QString("Nothing was pasted: the cells are 2 rows long, but from "
+                                       "row %1 the table has only 1.")
+                                   .arg(BDT_Rows),
+                               "Nothing was pasted: the cells are 3 columns wide, but from the "
+                               "column \"Port\" the table has only 2."}));
+        child<TableHistory>(&d, "")->undo();
+        for (int r = 0; r < 2; ++r)
+            EXPECT_EQ(grid->model()->index(r, Col_IP_Address).data().toString(), "");
+        d.reject();
+        EXPECT_FALSE(d.isVisible()); // as opened again: no question
+    };
+    click(window.get(), "Btn_Set_BDT_Access");
+    EXPECT_TRUE(prompter.texts("yesNoCancel").isEmpty());
 }
 
 TEST_F(BACnetDialogs, DistributionTableInsertsEnabledRowsAndChecksBeforeSaving) {

@@ -1,4 +1,5 @@
 #include "base/ModelIdentity.h"
+#include "gui/iolink/ChannelTable.h"
 #include "gui/iolink/IOOptionsPage.h"
 #include "gui/iolink/ProcessDataLayouts.h"
 #include "gui/iolink/ProcessDataPage.h"
@@ -6,6 +7,7 @@
 #include "gui/iolink/TFIO_Link_Set_Access.h"
 #include "gui/table/RuleTableModel.h"
 #include "gui/table/RuleTableView.h"
+#include "gui/table/TableHistory.h"
 #include "GuiTestSupport.h"
 #include "iodd/TIODD.h"
 #include "iolink/EventTable.h"
@@ -15,7 +17,9 @@
 
 #include <fstream>
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
@@ -768,6 +772,89 @@ TEST(ProcessDataLayoutNames, NameTheConditionOrWhatIdentifiesIt) {
     EXPECT_EQ(
         process_data_layout_names(device),
         (std::vector<std::string>{"Var Name : Mode, SubIndex : 2, Value : 5", "V_Gone 0 1", "P2"}));
+}
+
+} // namespace kestrion::gui
+
+namespace kestrion::gui {
+
+// One history for the channel editor: each step changes the channels through one of its
+// tables or buttons, and undo and redo walk back and forth over them, the device included.
+// After each step: channel 1's time-out, then channel 2's device file, pin 4 mode and Read
+// Pin 2, parameter value, event time-out, pin 2 position and first process-data input place.
+TEST_F(ChannelEditor, UndoAndRedoRetraceEveryTableOfTheWindow) {
+    catalogFile("level.xml", device("Level Sensor", 16, 8, 1));
+    startWith({});
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView& table) {
+        auto* history = editor.findChild<TableHistory*>();
+        ASSERT_NE(history, nullptr);
+        const auto shown = [&] {
+            const TChannel_IOLink& c = ch(editor, 1);
+            return QString::fromStdString(
+                ch(editor, 0).TimeOut + "|" + c.IODD_File + "|" + c.Pin4Mode + " " + c.ReadPin2 +
+                "|" + (c.Var_List.empty() ? "-" : c.Var_List[0].Value) + "|" +
+                (c.Event_List.empty() ? "-" : c.Event_List[0].TimeOut) + "|" + c.Pin2_Pos + "|" +
+                (c.ProcDataIn_List ? c.ProcDataIn_List->front().position : "-"));
+        };
+        const auto paste = [&](const char* view, int row, int column, const char* text) {
+            auto* grid = child<RuleTableView>(&editor, view);
+            QGuiApplication::clipboard()->setText(text);
+            grid->setCurrentIndex(grid->model()->index(row, grid->ruleModel()->viewColumn(column)));
+            grid->pasteClipboard();
+        };
+        const auto undo = [&] { history->undo(); };
+        onCatalog = [&](QDialog& d) { click(&d, "Btn_OK"); };
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            const char* expected;
+        };
+        const Step steps[] = {
+            {"insert a device",
+             [&] {
+                 editor.selectChannel(1);
+                 click(&editor, "Btn_Insert_IODD");
+             },
+             "|level.xml|Disable N||0|3|1"},
+            {"a parameter value", [&] { paste("ASG_Var", 0, Par_Value, "12"); },
+             "|level.xml|Disable N|12|0|3|1"},
+            {"an event time-out", [&] { paste("ACG_Events", 0, Ev_TimeOut, "7"); },
+             "|level.xml|Disable N|12|7|3|1"},
+            {"a time-out of another channel",
+             [&] { EXPECT_TRUE(setCell(table, 0, Channel_Col_TimeOut, "9")); },
+             "9|level.xml|Disable N|12|7|3|1"},
+            {"mode and Read Pin 2 in one paste",
+             [&] { paste("ACG_IODD", 1, Channel_Col_Pin4Mode, "io-link\ty\n"); },
+             "9|level.xml|IO-Link Y|12|7|3|1"},
+            {"the pin 2 place",
+             [&] { paste("ACG_IO_Options", 0, IOOptionsPage::Col_Position, "20"); },
+             "9|level.xml|IO-Link Y|12|7|20|1"},
+            {"a process-data place", [&] { paste("ACG_ProcessDataIn", 0, PD_Position, "30"); },
+             "9|level.xml|IO-Link Y|12|7|20|30"},
+            {"undo four steps", [&] { undo(), undo(), undo(), undo(); },
+             "|level.xml|Disable N|12|7|3|1"},
+            {"undo the event", undo, "|level.xml|Disable N|12|0|3|1"},
+            {"redo the event", [&] { history->redo(); }, "|level.xml|Disable N|12|7|3|1"},
+            {"undo the event, the value and the device", [&] { undo(), undo(), undo(); },
+             "||Disable N|-|-||-"},
+            {"redo the device", [&] { history->redo(); }, "|level.xml|Disable N||0|3|1"},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            EXPECT_EQ(shown(), step.expected) << step.what;
+        }
+        EXPECT_TRUE(prompter.errors().isEmpty());
+        // The device put back is the one taken out, shown with its channel.
+        EXPECT_EQ(editor.selectedChannel(), 1);
+        EXPECT_EQ(cell(table, 1, 4), "Level Sensor");
+        EXPECT_NE(editor.channels().iodd(1), nullptr);
+        undo();
+        EXPECT_FALSE(history->canUndo());
+        // As loaded again: Cancel closes without the question.
+        static_cast<QDialog&>(editor).reject();
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_TRUE(prompter.texts("yesNoCancel").isEmpty());
+    });
 }
 
 } // namespace kestrion::gui

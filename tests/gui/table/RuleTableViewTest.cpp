@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -233,6 +234,17 @@ TEST_F(Grid, ARowNumberMakesItsRowTheOneRowCommandsActOn) {
     RowCommands rows(state, prompter, nullptr);
     ASSERT_TRUE(rows.copyRow(view));
     EXPECT_EQ(state.Copy_Row, (RowClipboard{"N", "Binary Input", "x", "second", ""}));
+}
+
+TEST_F(Grid, ShiftClickSelectsABlockThatCopiesAsTabSeparatedText) {
+    click(at(0, 3));
+    // With Shift a fixed-list cell opens no list: the click only extends the selection.
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      view.visualRect(at(1, 1)).center());
+    EXPECT_EQ(view.findChild<QComboBox*>(), nullptr);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    // The columns the user sees, the hidden one left out.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Analog Input\tfirst\n\t\n");
 }
 
 TEST_F(Grid, TabLeavesTheGridAndStoresAnOpenEdit) {
