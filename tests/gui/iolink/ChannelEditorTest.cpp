@@ -639,11 +639,25 @@ TEST_F(ChannelEditor, AutoPlaceAsksThenMovesItemsAndTheObjectsGoWithTheChannelsO
     EXPECT_EQ(file("IOLink_SetAccess.xml"), channels);
     EXPECT_EQ(file("BACnet_Slave_SetAccess.xml"), objects);
 
-    // Accepted and saved with OK: both files, the object still over channel 2's data.
+    // Accepted, undone and saved: the items and the objects go back together, nothing moves.
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView&) {
+        prompter.yesNoAnswers = {true};
+        click(&editor, "Btn_Auto_Place");
+        editor.findChild<TableHistory*>()->undo();
+        EXPECT_EQ(ch(editor, 0).ProcDataIn_List->front().position, "10");
+        click(&editor, "Btn_OK");
+    });
+    EXPECT_EQ(file("BACnet_Slave_SetAccess.xml"), objects);
+
+    // Accepted (undone and redone) and saved with OK: both files, the object still over
+    // channel 2's data.
     prompter.asked.clear();
     openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView&) {
         prompter.yesNoAnswers = {true};
         click(&editor, "Btn_Auto_Place");
+        editor.findChild<TableHistory*>()->undo();
+        editor.findChild<TableHistory*>()->redo();
+        EXPECT_EQ(ch(editor, 0).ProcDataIn_List->front().position, "0");
         EXPECT_EQ(file("BACnet_Slave_SetAccess.xml"), objects); // not before OK
         // Placed once, nothing more to move.
         click(&editor, "Btn_Auto_Place");
