@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace kestrion {
 namespace fs = std::filesystem;
@@ -29,6 +31,9 @@ TEST(Settings, FirstStartCreatesFoldersAndWritesDefaults) {
     EXPECT_EQ(state.Language, "English");
     EXPECT_FALSE(state.update_check_allowed());
     EXPECT_TRUE(state.Update_Read_Back);
+    // The settings file is there from the first start on, holding the defaults.
+    EXPECT_TRUE(report.settings_written.ok());
+    EXPECT_EQ(dir.read("Kestrion.xml"), kDefaultSettingsFile);
 
     ASSERT_TRUE(Save_Setting(state).ok());
     EXPECT_EQ(dir.read("Kestrion.xml"), kDefaultSettingsFile);
@@ -169,6 +174,7 @@ TEST(Settings, WriteFailureIsReportedWithTheReason) {
     GlobalState state;
     start_workspace(state, dir.path());
     // A folder where the file should be: the replace fails even for root.
+    fs::remove(dir.path() / "Kestrion.xml");
     dir.write("Kestrion.xml/blocker", "x");
     const Result r = Save_Setting(state);
     EXPECT_FALSE(r.ok());
@@ -232,9 +238,10 @@ TEST(Projects, ListIsSortedWithoutRegardToCaseAndSearchIgnoresCase) {
 
 namespace kestrion {
 
+#ifndef _WIN32
 // Whatever stands where the settings file should be: defaults in every case, and the
 // reason when the file exists but could not be read.
-TEST(Settings, EachKindOfFileIsToldApart) {
+TEST(Settings, EachKindOfFileIsToldApart_PosixOnly) {
     TempDir dir;
     const fs::path d = dir.path();
     Settings italian;
@@ -278,5 +285,6 @@ TEST(Settings, EachKindOfFileIsToldApart) {
     EXPECT_EQ(report.settings_problem.message(),
               (d / "folder" / "Kestrion.xml").string() + ": Is a directory");
 }
+#endif
 
 } // namespace kestrion
