@@ -25,8 +25,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Programs carry their C and C++ runtimes, so they run from any folder (and under Wine)
 # without DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-# Unicode Windows API: the wide-character functions are the default names.
-add_compile_definitions(UNICODE _UNICODE NOMINMAX)
 
 # Test programs and the tools the build runs go through Wine.
 find_program(KESTRION_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)

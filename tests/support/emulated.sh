@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Stands in for a cross-built program in the command-line tests: runs $KESTRION_EMULATED
-# under $KESTRION_EMULATOR (Wine) with the arguments given. The console's line ends (CR LF)
-# are read as plain line ends; the program's exit status is kept.
+# Stands in for a cross-built program in the command-line tests: runs the program beside this
+# script (its name with ".exe"), or else $KESTRION_EMULATED, under $KESTRION_EMULATOR (Wine)
+# with the arguments given. The console's line ends (CR LF) are read as plain line ends; the
+# program's exit status is kept.
 set -uo pipefail
 export WINEDEBUG=-all
-"$KESTRION_EMULATOR" "$KESTRION_EMULATED" "$@" 2> >(sed 's/\r$//' >&2) | sed 's/\r$//'
+program="$0.exe"
+[ -e "$program" ] || program=$KESTRION_EMULATED
+"$KESTRION_EMULATOR" "$program" "$@" 2> >(sed 's/\r$//' >&2) | sed 's/\r$//'

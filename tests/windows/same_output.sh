@@ -19,7 +19,7 @@ iodd=$shared/iodd/IO-Link-10-AllComplexDatatypesDevice-20240824-IODD1.1.xml
 cp "$iodd" "$p/IODD/dev.xml"
 printf '<IO-Link><IO-Link_Channels><Channel><IODD_File FileName="dev.xml" Pin4Mode="IO-Link"/></Channel></IO-Link_Channels></IO-Link>' \
     >"$p/IOLink_SetAccess.xml"
-printf '<BACnet_to_Modbus><BACnet_in_Read><row Data_Type="Binary Input" Eng_Unit="95" Position="0" Bit="0" Length="" Swap="N" SwapWord="N" Mnemonic="Door contact"/><row Data_Type="Analog Input" Eng_Unit="62" Position="4" Bit="" Length="2" Swap="N" SwapWord="N" Mnemonic="Temperatur S&#252;d"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>' \
+printf '<BACnet_to_Modbus><BACnet_in_Read><row Data_Type="Binary Input" Eng_Unit="95" Position="0" Bit="0" Length="1" Swap="N" SwapWord="N" Mnemonic="Door contact"/><row Data_Type="Analog Input" Eng_Unit="62" Position="4" Bit="" Length="2" Swap="N" SwapWord="N" Mnemonic="Temperatur S&#252;d"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>' \
     >"$p/BACnet_Slave_SetAccess.xml"
 cp -r "$p" "$tmp/Plant-linux"
 cp -r "$p" "$tmp/Plant-windows"

@@ -361,6 +361,9 @@ std::string windows_reason(DWORD err) {
     case ERROR_PATH_NOT_FOUND:
     case ERROR_FILE_NOT_FOUND:
         return "No such file or directory";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return "File exists";
     default:
         return "Windows error " + std::to_string(err);
     }
@@ -413,6 +416,13 @@ Result replace_file(const fs::path& target, std::string_view bytes,
         }
     }
     DeleteFileW(temp.c_str());
+    // The new file could be made beside the old one, so the folder is writable: a refused
+    // replace of a file that is not read-only means another program has it open.
+    if (err == ERROR_ACCESS_DENIED) {
+        const DWORD attributes = GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY))
+            err = ERROR_SHARING_VIOLATION;
+    }
     return Result::write_failed(windows_reason(err), where);
 }
 

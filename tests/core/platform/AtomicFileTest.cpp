@@ -25,7 +25,7 @@ std::vector<std::string> entries(const fs::path& folder) {
     return names;
 }
 
-fs::perms mode_of(const fs::path& file) {
+[[maybe_unused]] fs::perms mode_of(const fs::path& file) {
     return fs::status(file).permissions();
 }
 

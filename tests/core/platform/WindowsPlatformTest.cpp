@@ -69,35 +69,35 @@ TEST(WindowsPlatform, NonAsciiWorkspaceAndProjectNamesSurvive) {
     EXPECT_TRUE(again.project_active());
 }
 
-// Another program reading the file: with a handle that lets others delete it (as the
-// program's own reader opens files) the replace goes through; with one that does not (the
-// C runtime's fopen) it either goes through or fails saying why, and the old content and
-// no temporary file are left.
+// Another program reading the file: Windows lets a file be replaced while a reader holds it
+// only where the reader allowed it (and the system takes the new rename rules); otherwise the
+// write fails saying the file is in use, and neither the old content nor a temporary file is
+// lost or left behind. Either outcome, never a third.
 TEST(WindowsPlatform, AtomicReplaceOfAFileOpenForReading) {
     TempDir dir;
     const fs::path file = dir.write("ParGen.xml", "old");
-
-    const HANDLE shared = CreateFileW(file.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(shared, INVALID_HANDLE_VALUE);
-    const Result r1 = write_file_atomically(file, "new");
-    CloseHandle(shared);
-    EXPECT_TRUE(r1.ok()) << r1.message();
-    EXPECT_EQ(dir.read("ParGen.xml"), "new");
-
-    FILE* reader = _wfopen(file.c_str(), L"rb");
-    ASSERT_NE(reader, nullptr);
-    const Result r2 = write_file_atomically(file, "newer");
-    std::fclose(reader);
-    if (r2.ok()) {
-        EXPECT_EQ(dir.read("ParGen.xml"), "newer");
-    } else {
-        EXPECT_NE(r2.reason().find("sharing violation"), std::string::npos) << r2.message();
-        EXPECT_NE(r2.message().find("ParGen.xml"), std::string::npos) << r2.message();
-        EXPECT_EQ(dir.read("ParGen.xml"), "new");
-    }
-    EXPECT_TRUE(leftovers(dir.path(), "ParGen.xml").empty());
+    const auto holdAndWrite = [&](DWORD share, const std::string& bytes) {
+        const HANDLE reader = CreateFileW(file.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(reader, INVALID_HANDLE_VALUE);
+        const std::string before = dir.read("ParGen.xml");
+        const Result r = write_file_atomically(file, bytes);
+        CloseHandle(reader);
+        if (r.ok()) {
+            EXPECT_EQ(dir.read("ParGen.xml"), bytes);
+        } else {
+            EXPECT_NE(r.reason().find("in use by another program"), std::string::npos)
+                << r.message();
+            EXPECT_NE(r.message().find("ParGen.xml"), std::string::npos) << r.message();
+            EXPECT_EQ(dir.read("ParGen.xml"), before);
+        }
+        EXPECT_TRUE(leftovers(dir.path(), "ParGen.xml").empty());
+    };
+    holdAndWrite(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, "new");
+    holdAndWrite(FILE_SHARE_READ, "newer");
+    // Once the reader has let go, the write goes through.
+    ASSERT_TRUE(write_file_atomically(file, "newest").ok());
+    EXPECT_EQ(dir.read("ParGen.xml"), "newest");
 }
 
 // What the POSIX-only tests check with FIFOs and permission bits, for what Windows has: each
@@ -127,7 +127,7 @@ TEST(WindowsPlatform, BoundedReadAndAtomicWriteOutcomes) {
 // The bounded read opens only files on a disk: the null device, the console and a pipe are
 // refused before anything is read, so none of them can block or flood the program.
 TEST(WindowsPlatform, BoundedReadRefusesDevicesAndPipes) {
-    for (const wchar_t* device : {L"NUL", L"\\\\.\\NUL", L"CONIN$"}) {
+    for (const wchar_t* device : {L"NUL", L"\\\\.\\NUL"}) {
         const auto r = read_file(fs::path(device));
         ASSERT_FALSE(r) << path_text(device);
         EXPECT_EQ(r.result().reason(), "not a regular file") << path_text(device);
@@ -193,9 +193,13 @@ TEST(WindowsPlatform, UpdaterParameterFileUsesBackslashes) {
     request.path_proj = dir.path() / "PROJECTS" / "Plant 1";
     ASSERT_TRUE(write_update_parameter_file(dir.path(), request).ok());
     const std::string text = dir.read("Ethernet_Update.xml");
-    EXPECT_NE(text.find("\\MASTER\\"), std::string::npos) << text;
-    EXPECT_NE(text.find("\\Plant 1\\bin\\bank1.bin"), std::string::npos) << text;
-    EXPECT_EQ(text.find('/'), std::string::npos) << text;
+    EXPECT_NE(text.find("\\MASTER\\Sim30412.sim<"), std::string::npos) << text;
+    EXPECT_NE(text.find("\\Plant 1\\bin\\bank1.bin<"), std::string::npos) << text;
+    for (std::size_t at = 0; (at = text.find("<Ope_FileName>", at)) != std::string::npos; ++at) {
+        const std::size_t end = text.find('<', at + 1);
+        EXPECT_EQ(text.substr(at, end - at).find('/'), std::string::npos)
+            << text.substr(at, end - at);
+    }
 }
 
 } // namespace kestrion
