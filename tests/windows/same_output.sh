@@ -21,20 +21,24 @@ printf '<IO-Link><IO-Link_Channels><Channel><IODD_File FileName="dev.xml" Pin4Mo
     >"$p/IOLink_SetAccess.xml"
 printf '<BACnet_to_Modbus><BACnet_in_Read><row Data_Type="Binary Input" Eng_Unit="95" Position="0" Bit="0" Length="1" Swap="N" SwapWord="N" Mnemonic="Door contact"/><row Data_Type="Analog Input" Eng_Unit="62" Position="4" Bit="" Length="2" Swap="N" SwapWord="N" Mnemonic="Temperatur S&#252;d"/></BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>' \
     >"$p/BACnet_Slave_SetAccess.xml"
-cp -r "$p" "$tmp/Plant-linux"
-cp -r "$p" "$tmp/Plant-windows"
+# The same project name for both, in folders whose names need the wide-character calls.
+name="Kühlung Süd"
+lin="$tmp/linux/$name"
+win="$tmp/Café 漢/$name"
+mkdir -p "$tmp/linux" "$tmp/Café 漢"
+cp -r "$p" "$lin"
+cp -r "$p" "$win"
 
-"$linux" --workspace "$tmp/ws" compile "$tmp/Plant-linux" >/dev/null || fail "Linux compile"
-"$windows" --workspace "$tmp/ws" compile "$tmp/Plant-windows" >/dev/null || fail "Windows compile"
+"$linux" --workspace "$tmp/ws" compile "$lin" >/dev/null || fail "Linux compile"
+"$windows" --workspace "$tmp/ws" compile "$win" >/dev/null || fail "Windows compile"
 for bank in bank1.bin bank2.bin; do
-    cmp "$tmp/Plant-linux/bin/$bank" "$tmp/Plant-windows/bin/$bank" || fail "$bank differs"
+    cmp "$lin/bin/$bank" "$win/bin/$bank" || fail "$bank differs"
 done
 
-"$linux" --workspace "$tmp/ws" ede "$tmp/Plant-linux" "$tmp/linux.csv" || fail "Linux EDE"
-"$windows" --workspace "$tmp/ws" ede "$tmp/Plant-windows" "$tmp/windows.csv" || fail "Windows EDE"
-# The project name is the folder's: the same name for both.
-sed -i 's/Plant-linux/Plant/' "$tmp/linux.csv"
-sed -i 's/Plant-windows/Plant/' "$tmp/windows.csv"
+"$linux" --workspace "$tmp/ws" ede "$lin" "$tmp/linux.csv" || fail "Linux EDE"
+"$windows" --workspace "$tmp/ws" ede "$win" "$tmp/Café 漢/windows.csv" || fail "Windows EDE"
+mv "$tmp/Café 漢/windows.csv" "$tmp/windows.csv"
+grep -q $'^PROJECT_NAME; Tavrin--K\xfchlung S\xfcd;' "$tmp/windows.csv" || fail "project name in Windows-1252"
 grep -q $'\r$' "$tmp/windows.csv" || fail "the Windows EDE file has CR LF line ends"
 grep -q $'[^\r]$' "$tmp/windows.csv" && fail "a line of the Windows EDE file lacks its CR"
 # The time stamp of the export is the only line allowed to differ.
