@@ -12,4 +12,11 @@ case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
 esac
 program="$0.exe"
 [ -e "$program" ] || program=$KESTRION_EMULATED
-"$KESTRION_EMULATOR" "$program" "$@" 2> >(sed 's/\r$//' >&2) | sed 's/\r$//'
+# Standard error is passed on when the program has ended, so a caller that reads it then
+# finds all of it.
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+"$KESTRION_EMULATOR" "$program" "$@" 2>"$errors" | sed 's/\r$//'
+status=${PIPESTATUS[0]}
+sed 's/\r$//' "$errors" >&2
+exit "$status"
