@@ -4,8 +4,11 @@
 #include "gui/common/Prompter.h"
 #include "gui/common/QtText.h"
 #include "gui/shell/TFKestrionFirmWare.h"
+#include "workspace/WorkspacePaths.h"
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -35,19 +38,22 @@ int main(int argc, char** argv) {
     parser.addVersionOption();
     const QCommandLineOption workspaceOption(
         QStringLiteral("workspace"),
-        QStringLiteral("Keep the workspace folders and the settings file in <dir> instead of "
-                       "beside the program."),
+        QStringLiteral("Keep the workspace folders and the settings file in <dir>. Without "
+                       "it they are beside the program when its folder is writable, else in "
+                       "the user's data folder (Kestrion)."),
         QStringLiteral("dir"));
     parser.addOption(workspaceOption);
     parser.process(*app);
 
-    const QString workspace = parser.isSet(workspaceOption)
-                                  ? QDir(parser.value(workspaceOption)).absolutePath()
-                                  : QCoreApplication::applicationDirPath();
+    std::optional<std::filesystem::path> option;
+    if (parser.isSet(workspaceOption))
+        option = kestrion::gui::fsPath(QDir(parser.value(workspaceOption)).absolutePath());
+    const kestrion::WorkspaceChoice workspace = kestrion::choose_workspace(
+        option, kestrion::gui::fsPath(QCoreApplication::applicationDirPath()));
 
     kestrion::GlobalState state;
     kestrion::gui::QtPrompter prompter;
-    kestrion::gui::TFKestrionFirmWare window(state, prompter, kestrion::gui::fsPath(workspace));
+    kestrion::gui::TFKestrionFirmWare window(state, prompter, workspace.folder);
     window.show();
     return app->exec();
 }

@@ -1,6 +1,7 @@
 // kestrion-cli catalog [SEARCH...] [--json]: the workspace's IODD catalog, refreshed through
 // its kept index, filtered as the catalog window's search field does.
 // kestrion-cli catalog add FILE...: adds packages, IODD files and folders of them.
+#include "base/PathText.h"
 #include "cli/CliCommands.h"
 #include "cli/JsonWriter.h"
 #include "iodd/CatalogIndex.h"
@@ -83,7 +84,7 @@ int add_files(const std::filesystem::path& folder, const std::string& language,
     std::vector<CatalogRecord> existing = std::move(listing.Records);
     int status = Exit_Ok;
     for (const std::string& file : files) {
-        auto report = add_to_catalog_from(folder, file, existing);
+        auto report = add_to_catalog_from(folder, text_path(file), existing);
         if (!report) {
             std::cerr << "kestrion-cli: " << cell(file)
                       << " refused: " << cell(report.result().reason()) << "\n";

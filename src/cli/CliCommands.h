@@ -8,7 +8,7 @@ namespace kestrion::cli {
 // What every sub-command receives: its own arguments and the workspace folder.
 struct CliContext {
     std::vector<std::string> args;   // after the sub-command name
-    std::filesystem::path workspace; // --workspace, or the program's folder
+    std::filesystem::path workspace; // --workspace, or as choose_workspace decides
 };
 
 // Exit codes shared by all sub-commands.

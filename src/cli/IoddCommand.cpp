@@ -1,5 +1,6 @@
 // kestrion-cli iodd FILE [--stddef DIR] [--simple | --items]: the decoded device as one JSON
 // object, with --items also the item lists a channel builds for it.
+#include "base/PathText.h"
 #include "cli/CliCommands.h"
 #include "cli/JsonWriter.h"
 #include "iodd/TIODD.h"
@@ -195,10 +196,10 @@ std::string one_line(std::string text) {
 // What a full read without standard definitions leaves out, and why: the device is still
 // printed, so this is a note on stderr, not a failure.
 void report_missing_standard_definitions(const Result& problem) {
-    const std::filesystem::path file = problem.where().file;
+    const std::filesystem::path file = text_path(problem.where().file);
     std::string line = "standard definitions ";
     if (problem.kind() == Result::Kind::Missing)
-        line += file.filename().string() + " not found in " + file.parent_path().string();
+        line += path_text(file.filename()) + " not found in " + path_text(file.parent_path());
     else
         line += file.string() + " cannot be read: " + problem.reason();
     std::cerr << "kestrion-cli: " << one_line(line)
@@ -221,12 +222,12 @@ int run_iodd(const CliContext& ctx) {
         } else if (arg == "--items") {
             items = true;
         } else if (arg == "--stddef" && i + 1 < ctx.args.size()) {
-            stddef = ctx.args[++i];
+            stddef = text_path(ctx.args[++i]);
         } else if (arg.starts_with("--") || !file.empty()) {
             std::cerr << "kestrion-cli: iodd FILE [--stddef DIR] [--simple | --items]\n";
             return Exit_Usage;
         } else {
-            file = arg;
+            file = text_path(arg);
         }
     }
     if (file.empty()) {

@@ -1,7 +1,10 @@
 // kestrion-cli: the configurator's core for scripts and batch commissioning.
 #include "base/ModelIdentity.h"
+#include "base/PathText.h"
 #include "cli/CliCommands.h"
 #include "cli/TerminalText.h"
+#include "platform/UserFolders.h"
+#include "workspace/WorkspacePaths.h"
 
 #include <iostream>
 #include <string_view>
@@ -57,26 +60,29 @@ Commands:
 
 Options:
   --workspace DIR   workspace folder (LANGUAGE, IOLink_StaDef, IODD_Catalog, settings);
-                    default: the program's folder
+                    default: the program's folder when it is writable, else
+                    the user's data folder ($XDG_DATA_HOME or ~/.local/share,
+                    Documents on Windows) with Kestrion in it
   --help            show this text
   --version         show the program version
 
 Exit status: 0 success, 1 errors found or unusable input, 2 usage error or unreadable project.
 )";
 
-std::filesystem::path program_folder(const char* argv0) {
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) self = std::filesystem::absolute(argv0, ec);
-    return self.parent_path();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     using namespace kestrion::cli;
+    // UTF-8 on every system, so project and folder names keep every character.
+    const std::vector<std::string> utf8 = kestrion::utf8_arguments(argc, argv);
+    std::vector<char*> arguments;
+    for (const std::string& arg : utf8)
+        arguments.push_back(const_cast<char*>(arg.c_str()));
+    arguments.push_back(nullptr);
+    argc = static_cast<int>(utf8.size());
+    argv = arguments.data();
     CliContext ctx;
-    ctx.workspace = program_folder(argv[0]);
+    std::optional<std::filesystem::path> workspaceOption;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -93,11 +99,14 @@ int main(int argc, char** argv) {
                 std::cerr << "kestrion-cli: --workspace needs a folder\n";
                 return Exit_Usage;
             }
-            ctx.workspace = argv[i];
+            workspaceOption = kestrion::text_path(argv[i]);
             continue;
         }
         break;
     }
+    ctx.workspace =
+        kestrion::choose_workspace(workspaceOption, kestrion::running_program_folder(argv[0]))
+            .folder;
     if (i == argc) {
         std::cerr << kUsage;
         return Exit_Usage;

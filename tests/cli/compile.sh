@@ -18,7 +18,8 @@ printf '<IO-Link><IO-Link_Channels><Channel><IODD_File FileName="dev.xml" Pin4Mo
     >"$p/IOLink_SetAccess.xml"
 
 "$cli" --workspace "$tmp/ws" compile "$p" >"$tmp/out" 2>"$tmp/err" || fail "compile exits 0: $(cat "$tmp/err")"
-[ "$(cat "$tmp/out")" = "$p/bin/bank1.bin 2048 bytes
+# (The Windows build joins the folders with "\\".)
+[ "$(tr '\\' / <"$tmp/out")" = "$p/bin/bank1.bin 2048 bytes
 $p/bin/bank2.bin 67732 bytes" ] || fail "one line per bank: $(cat "$tmp/out")"
 [ "$(stat -c %s "$p/bin/bank1.bin")" = 2048 ] || fail "bank1.bin size"
 [ "$(stat -c %s "$p/bin/bank2.bin")" = 67732 ] || fail "bank2.bin size"

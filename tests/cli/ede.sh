@@ -64,13 +64,16 @@ for pargen in none '<Par_Gen/>'; do
 done
 
 # Control characters in the project folder's name: "?" in the file, escaped on the terminal.
-odd=$'Pl\033[2Jant\tX'
-mkdir "$tmp/$odd"
-"$cli" --workspace "$tmp/ws" ede "$tmp/$odd" "$tmp/odd.csv" || fail "odd name: exit 0"
-head -1 "$tmp/odd.csv" | grep -q $'^PROJECT_NAME; Tavrin--Pl?\\[2Jant?X;;;;;;\r$' || fail "odd name: $(head -1 "$tmp/odd.csv" | od -c)"
-"$cli" --workspace "$tmp/ws" ede "$tmp/$odd/none" "$tmp/odd.csv" 2>"$tmp/err"
-grep -q 'Pl\\x1b\[2Jant\\x09X/none' "$tmp/err" || fail "odd name escaped on stderr: $(od -c "$tmp/err")"
-! grep -q $'\033' "$tmp/err" || fail "no raw escape on stderr"
+# (A Windows folder name cannot hold them: not run against the Windows build.)
+if [ -z "${KESTRION_EMULATED:-}" ]; then
+    odd=$'Pl\033[2Jant\tX'
+    mkdir "$tmp/$odd"
+    "$cli" --workspace "$tmp/ws" ede "$tmp/$odd" "$tmp/odd.csv" || fail "odd name: exit 0"
+    head -1 "$tmp/odd.csv" | grep -q $'^PROJECT_NAME; Tavrin--Pl?\\[2Jant?X;;;;;;\r$' || fail "odd name: $(head -1 "$tmp/odd.csv" | od -c)"
+    "$cli" --workspace "$tmp/ws" ede "$tmp/$odd/none" "$tmp/odd.csv" 2>"$tmp/err"
+    grep -q 'Pl\\x1b\[2Jant\\x09X/none' "$tmp/err" || fail "odd name escaped on stderr: $(od -c "$tmp/err")"
+    ! grep -q $'\033' "$tmp/err" || fail "no raw escape on stderr"
+fi
 
 # The official layout: 16 fields on every line, the companion files beside the main file.
 printf '<Par_Gen><BACnet_DEV_IDE>1001</BACnet_DEV_IDE></Par_Gen>' >"$tmp/Plant1/ParGen.xml"

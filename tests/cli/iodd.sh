@@ -33,6 +33,8 @@ diff "$data/iodd/device-rules.json" "$tmp/ws.json" || fail "default stddef folde
 # Without --workspace, the folder beside the program, as the configurator does.
 mkdir -p "$tmp/bin/IOLink_StaDef"
 cp "$cli" "$tmp/bin/kestrion-cli"
+# (A Windows build's program goes with the script that starts it under Wine.)
+[ ! -e "$cli.exe" ] || cp "$cli.exe" "$tmp/bin/kestrion-cli.exe"
 cp "$data/iodd/stddef/"*.xml "$tmp/bin/IOLink_StaDef/"
 "$tmp/bin/kestrion-cli" iodd "$data/iodd/device-rules.xml" >"$tmp/beside.json"
 diff "$data/iodd/device-rules.json" "$tmp/beside.json" || fail "stddef beside the program"
@@ -43,7 +45,8 @@ mkdir -p "$tmp/nostd" "$tmp/dirstd/IOLink_StaDef/IODD-StandardDefinitions1.1.xml
 expect_note() { # workspace, expected stderr line
   "$cli" --workspace "$1" iodd "$data/iodd/device-rules.xml" >"$tmp/stdout" 2>"$tmp/stderr" \
     || fail "$1: exit $?"
-  [ "$(cat "$tmp/stderr")" = "$2" ] || fail "$1: stderr: $(cat "$tmp/stderr")"
+  # (The Windows build joins the folders with "\\".)
+  [ "$(tr '\\' / <"$tmp/stderr")" = "$2" ] || fail "$1: stderr: $(cat "$tmp/stderr")"
   python3 - "$tmp/stdout" <<'PY' || fail "$1: output"
 import json, sys
 d = json.load(open(sys.argv[1]))
@@ -69,11 +72,12 @@ set -e
   || fail "FIFO: $(cat "$tmp/stderr")"
 
 # A file the user may not read says so (root reads anything: then as an unprivileged user).
+# Permission bits and setpriv are Linux's: not run against the Windows build under Wine.
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   command -v setpriv >/dev/null && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
-if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
+if [ -z "${KESTRION_EMULATED:-}" ] && { [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; }; then
   mkdir -p "$tmp/open/IOLink_StaDef"
   chmod 755 "$tmp" "$tmp/open" "$tmp/open/IOLink_StaDef"
   cp "$data/iodd/device-rules.xml" "$tmp/open/locked.xml"

@@ -25,12 +25,12 @@ void TempWorkspace::write(const std::filesystem::path& relative, const std::stri
 }
 
 UrlCatcher::UrlCatcher() {
-    for (const char* scheme : {"http", "https"})
+    for (const char* scheme : {"http", "https", "file"})
         QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
 }
 
 UrlCatcher::~UrlCatcher() {
-    for (const char* scheme : {"http", "https"})
+    for (const char* scheme : {"http", "https", "file"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
 }
 

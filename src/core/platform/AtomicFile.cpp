@@ -9,11 +9,16 @@
 #include <system_error>
 #include <vector>
 
+#include "base/PathText.h"
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <algorithm>
+#include <windows.h>
 #endif
 
 namespace kestrion {
@@ -21,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string system_reason(int err) {
+[[maybe_unused]] std::string system_reason(int err) {
     return std::strerror(err);
 }
 
@@ -33,7 +38,7 @@ std::string random_name(const std::string& stem, const char* kind) {
 }
 
 TemporaryNamer random_names_beside(const fs::path& target) {
-    return [stem = target.filename().string()](int) { return random_name(stem, ".tmp-"); };
+    return [stem = path_text(target.filename())](int) { return random_name(stem, ".tmp-"); };
 }
 
 // The file the bytes must replace: `file` itself, or the file a symbolic link in its
@@ -311,7 +316,7 @@ Result write_set(const fs::path& folder, std::span<const NamedBytes> files) {
     for (const NamedBytes& f : files) {
         staged.push_back({f.name, {}, {}, false, false});
         if (const int err = stage(dir.fd, f.name, f.bytes, staged.back().temp))
-            return Result::write_failed(system_reason(err), {(folder / f.name).string(), {}, {}});
+            return Result::write_failed(system_reason(err), {path_text(folder / f.name), {}, {}});
     }
     for (Staged& s : staged) {
         int err = keep_old(dir.fd, s);
@@ -325,7 +330,7 @@ Result write_set(const fs::path& folder, std::span<const NamedBytes> files) {
         if (!notBack.empty())
             reason += "; the earlier files could not all be put back (" + notBack +
                       "): the files in the folder do not belong together";
-        return Result::write_failed(reason, {(folder / s.name).string(), {}, {}});
+        return Result::write_failed(reason, {path_text(folder / s.name), {}, {}});
     }
     for (Staged& s : staged)
         if (s.backupByRename) {
@@ -340,6 +345,30 @@ Result write_set(const fs::path& folder, std::span<const NamedBytes> files) {
 
 #else
 
+// The system's reason for a failed call, in the words the POSIX build uses where there are
+// such words.
+std::string windows_reason(DWORD err) {
+    switch (err) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return "the file is in use by another program (sharing violation); the old file is "
+               "kept as it was";
+    case ERROR_ACCESS_DENIED:
+        return "Permission denied";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "No space left on device";
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+        return "No such file or directory";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return "File exists";
+    default:
+        return "Windows error " + std::to_string(err);
+    }
+}
+
 Result replace_file(const fs::path& target, std::string_view bytes,
                     const TemporaryNamer& temporary_name, const Where& where, LinkPolicy links) {
     std::error_code ec;
@@ -349,34 +378,86 @@ Result replace_file(const fs::path& target, std::string_view bytes,
     if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status))
         return Result::refused("not a regular file", where);
 
+    // The new content goes into a file of its own beside the target, made only if its name
+    // is free, and written through before it takes the target's place.
     fs::path temp;
+    HANDLE h = INVALID_HANDLE_VALUE;
     for (int attempt = 0;; ++attempt) {
-        temp = target.parent_path() / temporary_name(attempt);
-        if (!fs::exists(temp, ec)) break;
-        if (attempt + 1 >= Max_Temporary_Attempts)
-            return Result::write_failed("no free name for a temporary file", where);
+        temp = target.parent_path() / text_path(temporary_name(attempt));
+        h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
+        if (h != INVALID_HANDLE_VALUE) break;
+        const DWORD err = GetLastError();
+        if (err != ERROR_FILE_EXISTS || attempt + 1 >= Max_Temporary_Attempts)
+            return Result::write_failed(windows_reason(err), where);
     }
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            fs::remove(temp, ec);
-            return Result::write_failed("the file could not be written", where);
+    DWORD err = 0;
+    for (size_t written = 0; written < bytes.size() && !err;) {
+        DWORD n = 0;
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - written, 1U << 30));
+        if (!WriteFile(h, bytes.data() + written, want, &n, nullptr)) err = GetLastError();
+        written += n;
+    }
+    if (!err && !FlushFileBuffers(h)) err = GetLastError();
+    CloseHandle(h);
+    // A reader that did not allow others to delete the file holds the replace off; such a
+    // hold (a scanner, an editor reading it) is often brief, so the replace is tried a few
+    // times before it is given up.
+    for (int attempt = 0; !err; ++attempt) {
+        if (MoveFileExW(temp.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return {};
+        err = GetLastError();
+        if ((err == ERROR_SHARING_VIOLATION || err == ERROR_ACCESS_DENIED ||
+             err == ERROR_LOCK_VIOLATION) &&
+            attempt < 4) {
+            Sleep(50);
+            err = 0;
         }
     }
-    if (fs::is_regular_file(status)) fs::permissions(temp, status.permissions(), ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return Result::write_failed(ec.message(), where);
+    DeleteFileW(temp.c_str());
+    // The new file could be made beside the old one, so the folder is writable: a refused
+    // replace of a file that is not read-only means another program has it open.
+    if (err == ERROR_ACCESS_DENIED) {
+        const DWORD attributes = GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_READONLY))
+            err = ERROR_SHARING_VIOLATION;
     }
-    return {};
+    return Result::write_failed(windows_reason(err), where);
 }
 
+// Writes `bytes` into a new file beside `target` under a free name; the system's error, or 0.
+DWORD stage_file(const fs::path& target, std::string_view bytes, fs::path& temp) {
+    const TemporaryNamer names = random_names_beside(target);
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int attempt = 0;; ++attempt) {
+        temp = target.parent_path() / text_path(names(attempt));
+        h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
+        if (h != INVALID_HANDLE_VALUE) break;
+        const DWORD err = GetLastError();
+        if (err != ERROR_FILE_EXISTS || attempt + 1 >= Max_Temporary_Attempts) {
+            temp.clear();
+            return err;
+        }
+    }
+    DWORD err = 0;
+    for (size_t written = 0; written < bytes.size() && !err;) {
+        DWORD n = 0;
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - written, 1U << 30));
+        if (!WriteFile(h, bytes.data() + written, want, &n, nullptr)) err = GetLastError();
+        written += n;
+    }
+    if (!err && !FlushFileBuffers(h)) err = GetLastError();
+    CloseHandle(h);
+    return err;
+}
+
+// The files of a set go in together: all are written beside their targets first, then each
+// old file steps aside under a second name and the new one takes its place; when one cannot,
+// the ones already placed are put back, so the folder holds the old set or the new one.
 Result write_set(const fs::path& folder, std::span<const NamedBytes> files) {
-    const Where where{folder.string(), {}, {}};
+    const Where where{path_text(folder), {}, {}};
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(folder, ec)))
         return Result::refused("a symbolic link in the place of the folder; nothing is written "
@@ -384,11 +465,76 @@ Result write_set(const fs::path& folder, std::span<const NamedBytes> files) {
                                where);
     fs::create_directories(folder, ec);
     if (ec) return Result::write_failed(ec.message(), where);
-    for (const NamedBytes& f : files)
-        if (Result r = replace_file(folder / f.name, f.bytes, random_names_beside(folder / f.name),
-                                    {(folder / f.name).string(), {}, {}}, LinkPolicy::Replace);
-            !r)
-            return r;
+
+    struct Staged {
+        fs::path target, temp, backup;
+        bool placed = false;
+    };
+    std::vector<Staged> staged;
+    // Removes what is left of the new files, and the old files' second names once the new
+    // set is in place; an old file that could not be put back keeps its second name.
+    const auto cleanup = [&staged](bool dropBackups = false) {
+        for (const Staged& s : staged) {
+            if (!s.temp.empty() && !s.placed) DeleteFileW(s.temp.c_str());
+            if (dropBackups && !s.backup.empty()) DeleteFileW(s.backup.c_str());
+        }
+    };
+    for (const NamedBytes& f : files) {
+        const fs::path target = folder / f.name;
+        const Where at{path_text(target), {}, {}};
+        const fs::file_status status = fs::symlink_status(target, ec);
+        if (fs::is_directory(status)) {
+            cleanup();
+            return Result::write_failed("Is a directory", at);
+        }
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            cleanup();
+            return Result::refused("not a regular file", at);
+        }
+        staged.push_back({target, {}, {}, false});
+        if (const DWORD err = stage_file(target, f.bytes, staged.back().temp)) {
+            cleanup();
+            return Result::write_failed(windows_reason(err), at);
+        }
+    }
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        Staged& s = staged[i];
+        DWORD err = 0;
+        if (fs::exists(s.target, ec)) {
+            s.backup = s.target.parent_path() / text_path(path_text(s.target.filename()) + ".old-" +
+                                                          std::to_string(GetCurrentProcessId()));
+            if (!MoveFileExW(s.target.c_str(), s.backup.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+                err = GetLastError();
+                s.backup.clear();
+            }
+        }
+        if (!err && MoveFileExW(s.temp.c_str(), s.target.c_str(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            s.placed = true;
+        else if (!err)
+            err = GetLastError();
+        if (!err) continue;
+        // Back to the old set: this file and every one placed before it.
+        std::string notBack;
+        for (std::size_t j = 0; j <= i; ++j) {
+            Staged& back = staged[j];
+            if (back.backup.empty()) {
+                if (back.placed) DeleteFileW(back.target.c_str());
+                continue;
+            }
+            if (MoveFileExW(back.backup.c_str(), back.target.c_str(), MOVEFILE_REPLACE_EXISTING))
+                back.backup.clear();
+            else
+                notBack += (notBack.empty() ? "" : ", ") + path_text(back.target.filename());
+        }
+        cleanup();
+        std::string reason = windows_reason(err);
+        if (!notBack.empty())
+            reason += "; the earlier files could not all be put back (" + notBack +
+                      "): the files in the folder do not belong together";
+        return Result::write_failed(reason, {path_text(s.target), {}, {}});
+    }
+    cleanup(true);
     return {};
 }
 
@@ -398,7 +544,7 @@ Result write_set(const fs::path& folder, std::span<const NamedBytes> files) {
 
 Result write_file_atomically(const fs::path& file, std::string_view bytes,
                              const TemporaryNamer& temporary_name, LinkPolicy links) {
-    const Where where{file.string(), {}, {}};
+    const Where where{path_text(file), {}, {}};
     if (links == LinkPolicy::Replace)
         return replace_file(file, bytes, temporary_name, where, links);
     const auto target = final_target(file, where);

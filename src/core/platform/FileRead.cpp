@@ -11,6 +11,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <algorithm>
+#include <windows.h>
 #endif
 
 namespace kestrion {
@@ -88,22 +91,68 @@ Expected<std::string> read_file(const std::filesystem::path& file, std::uintmax_
 
 #else
 
+namespace {
+
+// The system's reason in the words the POSIX build uses for the same cases, so messages
+// read alike on both systems; a sharing violation says what it is.
+Result windows_failure(DWORD err, const std::filesystem::path& file) {
+    switch (err) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+        return failure_for(ENOENT, file);
+    case ERROR_ACCESS_DENIED:
+        return failure_for(EACCES, file);
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return Result::unreadable("in use by another program (sharing violation)",
+                                  {path_text(file), {}, {}});
+    default:
+        return Result::unreadable("Windows error " + std::to_string(err),
+                                  {path_text(file), {}, {}});
+    }
+}
+
+} // namespace
+
 Expected<std::string> read_file(const std::filesystem::path& file, std::uintmax_t limit) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (ec) return failure_for(ec.value(), file);
-    if (fs::is_directory(status)) return failure_for(EISDIR, file);
-    if (!fs::is_regular_file(status)) return not_regular(file);
-    const auto size = fs::file_size(file, ec);
-    if (ec) return failure_for(ec.value(), file);
-    if (size > limit) return too_large(file, limit);
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return failure_for(errno ? errno : EACCES, file);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    if (in.bad()) return failure_for(EIO, file);
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return failure_for(EISDIR, file);
+    // Others may go on reading, writing or replacing the file while it is read.
+    const HANDLE h = CreateFileW(file.c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return windows_failure(GetLastError(), file);
+    struct Closer {
+        HANDLE h;
+        ~Closer() { CloseHandle(h); }
+    } closer{h};
+    // A console, a serial port, a pipe or NUL is no file: refused before anything is read.
+    if (GetFileType(h) != FILE_TYPE_DISK) return not_regular(file);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(h, &size)) return windows_failure(GetLastError(), file);
+    if (static_cast<std::uintmax_t>(size.QuadPart) > limit) return too_large(file, limit);
+
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            // The file may have grown since its size was taken.
+            if (filled > limit) return too_large(file, limit);
+            bytes.resize(std::min<std::uintmax_t>(limit + 1, bytes.size() + 65536));
+            if (filled == bytes.size()) return too_large(file, limit);
+        }
+        DWORD n = 0;
+        const DWORD want = static_cast<DWORD>(std::min<size_t>(bytes.size() - filled, 1U << 30));
+        if (!ReadFile(h, bytes.data() + filled, want, &n, nullptr))
+            return windows_failure(GetLastError(), file);
+        if (n == 0) break;
+        filled += n;
+    }
+    if (filled > limit) return too_large(file, limit);
+    bytes.resize(filled);
     return bytes;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ZipArchive.h"
 
+#include "base/PathText.h"
+
 #include <zip.h>
 
 namespace kestrion {
@@ -112,8 +114,9 @@ Expected<std::string> ZipReader::read(const ZipEntry& entry) const {
 
 Result write_zip(const std::filesystem::path& file, const std::vector<ZipWriteEntry>& entries) {
     int code = 0;
-    zip_t* zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    const Where where{file.string(), {}, {}};
+    // libzip takes file names in UTF-8 on every system.
+    zip_t* zip = zip_open(path_text(file).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    const Where where{path_text(file), {}, {}};
     if (!zip) {
         zip_error_t error;
         zip_error_init_with_code(&error, code);

@@ -695,6 +695,8 @@ const std::vector<DefaultText>& default_texts() {
                "would cover is read-only."},
         {2360, "Error EDE!! The file ParGen.xml could not be read (%s): the EDE file is not "
                "written"},
+        {2361, "Workspace :"},
+        {2362, "Open in the file manager"},
         {3900, "Broadcast Distribution Table Access"},
         {3901, "Broadcast Distribution Table Access"},
         {3902, "OK"},

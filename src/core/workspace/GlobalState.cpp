@@ -78,6 +78,9 @@ StartupReport start_workspace(GlobalState& state, const std::filesystem::path& a
         folderExists ? project_folder(state.Path_Projects, state.Name_Proj) : fs::path();
     state.Set_Files();
     state.Copy_Row.clear();
+    // A first start leaves the settings file with the defaults, so the user finds it beside
+    // the folders and an installed program is set up without any step of its own.
+    if (report.settings == SettingsSource::Missing) report.settings_written = Save_Setting(state);
     return report;
 }
 

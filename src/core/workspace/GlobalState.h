@@ -62,6 +62,7 @@ std::filesystem::path project_folder(const std::filesystem::path& projects,
 struct StartupReport {
     SettingsSource settings = SettingsSource::Missing;
     Result settings_problem; // why the settings file was not read, when it exists
+    Result settings_written; // the first start's write of the defaults, when there was none
 };
 
 // Start-up of the workspace in its fixed order: folders under appDir (created when

@@ -19,6 +19,12 @@ bool is_valid_project_name(std::string_view name) {
     }
     const size_t first = name.find_first_not_of(' ');
     if (first == std::string_view::npos) return false; // empty or blanks only
+#ifdef _WIN32
+    // Windows drops blanks and dots at the end of a name without a word, so the folder would
+    // not carry the name the user gave, and it refuses these characters in names.
+    if (name.back() == ' ' || name.back() == '.') return false;
+    if (name.find_first_of("<>:\"|?*") != std::string_view::npos) return false;
+#endif
     const std::string_view inner = name.substr(first, name.find_last_not_of(' ') - first + 1);
     return inner.find_first_not_of('.') != std::string_view::npos;
 }
@@ -63,10 +69,15 @@ int Search_Open_Conf(const std::vector<std::string>& names, const std::string& n
 
 std::string active_project_name(const std::filesystem::path& projects,
                                 const std::filesystem::path& pathProj) {
-    const std::string prefix = path_text(projects) + "/";
+    // The projects folder and a separator ("\\" on Windows, where "/" also separates).
+    const std::string base = path_text(projects);
     const std::string path = path_text(pathProj);
-    if (path.size() <= prefix.size() || path.compare(0, prefix.size(), prefix) != 0) return {};
-    return path.substr(prefix.size());
+    if (path.size() <= base.size() + 1 || path.compare(0, base.size(), base) != 0) return {};
+    const char separator = path[base.size()];
+    if (separator != '/' &&
+        separator != static_cast<char>(std::filesystem::path::preferred_separator))
+        return {};
+    return path.substr(base.size() + 1);
 }
 
 } // namespace kestrion

@@ -1,6 +1,24 @@
 #include "workspace/WorkspacePaths.h"
 
+#include "platform/UserFolders.h"
+
 namespace kestrion {
+
+WorkspaceChoice choose_workspace(const std::optional<std::filesystem::path>& option,
+                                 const std::filesystem::path& programFolder,
+                                 bool programFolderWritable,
+                                 const std::optional<std::filesystem::path>& userData) {
+    if (option) return {*option, WorkspaceOrigin::Option};
+    if (programFolderWritable || !userData) return {programFolder, WorkspaceOrigin::ProgramFolder};
+    return {*userData / "Kestrion", WorkspaceOrigin::UserData};
+}
+
+WorkspaceChoice choose_workspace(const std::optional<std::filesystem::path>& option,
+                                 const std::filesystem::path& programFolder) {
+    if (option) return {*option, WorkspaceOrigin::Option};
+    return choose_workspace(option, programFolder, folder_is_writable(programFolder),
+                            user_data_location());
+}
 
 WorkspacePaths workspace_paths(const std::filesystem::path& appDir) {
     return {appDir,

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 
 namespace kestrion {
 
@@ -20,6 +21,27 @@ struct ProjectFiles {
     std::filesystem::path File_BACnet_Slave_SetAccess;
     std::filesystem::path File_BACnet_BDT;
 };
+
+// Where the workspace is and why: the folder --workspace named, the program's own folder
+// (a portable copy or a build tree, which the user may write), or the user's data location
+// (an installed program, whose folder is the system's).
+enum class WorkspaceOrigin { Option, ProgramFolder, UserData };
+struct WorkspaceChoice {
+    std::filesystem::path folder;
+    WorkspaceOrigin origin = WorkspaceOrigin::ProgramFolder;
+    bool operator==(const WorkspaceChoice&) const = default;
+};
+
+// --workspace always wins; then the program's folder when it is writable; then
+// `userData`/Kestrion. With no user data location the program's folder stays, and what
+// cannot be written there is reported where it is written.
+WorkspaceChoice choose_workspace(const std::optional<std::filesystem::path>& option,
+                                 const std::filesystem::path& programFolder,
+                                 bool programFolderWritable,
+                                 const std::optional<std::filesystem::path>& userData);
+// The same with this system's answers (platform/UserFolders).
+WorkspaceChoice choose_workspace(const std::optional<std::filesystem::path>& option,
+                                 const std::filesystem::path& programFolder);
 
 // The names below are the only place these folders and files are spelled: the configurator,
 // kestrion-cli and the checks all ask here.

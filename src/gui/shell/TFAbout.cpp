@@ -14,14 +14,14 @@
 
 namespace kestrion::gui {
 
-TFAbout::TFAbout(QWidget* parent) : QDialog(parent) {
+TFAbout::TFAbout(const GlobalState& state, QWidget* parent) : QDialog(parent), state_(state) {
     setObjectName("FAbout");
     setWindowTitle(QStringLiteral("About..."));
     setFont(baseFont());
     QPalette pal = palette();
     pal.setColor(QPalette::Window, windowBackground());
     setPalette(pal);
-    setFixedSize(425, 148);
+    setFixedSize(425, 190);
 
     // The logo on the left; the program, the model and its codes beside it; the web address
     // and OK along the bottom.
@@ -50,6 +50,19 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent) {
         valueLabel->setObjectName(QString::fromLatin1(label).remove(' ').remove(':'));
         grid->addWidget(valueLabel, row++, 2);
     }
+    // The workspace: a portable copy keeps it beside the program, an installed one in the
+    // user's data folder, so the user learns here where projects and the catalog are.
+    L_Workspace_ = new QLabel(this);
+    L_Workspace_->setObjectName("L_Workspace");
+    grid->addWidget(L_Workspace_, row, 1, Qt::AlignTop);
+    Workspace_ = new QLabel(qPath(state_.Path_App), this);
+    Workspace_->setObjectName("Workspace");
+    Workspace_->setWordWrap(true);
+    Workspace_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(Workspace_, row++, 2);
+    L_Open_Workspace_ = new LinkLabel(this);
+    L_Open_Workspace_->setObjectName("L_Open_Workspace");
+    grid->addWidget(L_Open_Workspace_, row++, 2);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(row, 1);
 
@@ -62,6 +75,13 @@ TFAbout::TFAbout(QWidget* parent) : QDialog(parent) {
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     grid->addWidget(ok, row + 1, 2, Qt::AlignRight);
+    Set_Lang();
+}
+
+void TFAbout::Set_Lang() {
+    L_Workspace_->setText(T(state_, 2361));
+    Workspace_->setText(qPath(state_.Path_App));
+    L_Open_Workspace_->setLink(QUrl::fromLocalFile(qPath(state_.Path_App)), T(state_, 2362));
 }
 
 } // namespace kestrion::gui

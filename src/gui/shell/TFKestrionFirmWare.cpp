@@ -110,7 +110,7 @@ void TFKestrionFirmWare::createWindows() {
     // texts joins the language list as it is created, in this order.
     FNew_Project_ = new TFNew_Project(state_, prompter_, this);
     FOpenConf_ = new TFOpenConf(state_, this);
-    FAbout_ = new TFAbout(this);
+    FAbout_ = new TFAbout(state_, this);
     FSoftOptions_ = new TFSoftOptions(state_, prompter_, *versionChecker_, this);
     FBoot_ = new TFBoot(state_, prompter_, this);
     FParGen_ = new TFParGen(state_, prompter_, this);

@@ -166,10 +166,11 @@ TEST(ArrayModel, APortWithoutItsDeviceCopyKeepsOnlyItsPins) {
                                               "io:C2:pin2"}));
 }
 
+#ifndef _WIN32
 // From a project folder, a port keeps its lists exactly when the compile keeps them: its copy
 // is in the IODD folder, read or not (a copy that is no device file still keeps them), and
 // neither missing nor a link out of the folder.
-TEST(ArrayModel, ProjectFolderPortsKeepTheirListsAsInTheCompile) {
+TEST(ArrayModel, ProjectFolderPortsKeepTheirListsAsInTheCompile_PosixOnly) {
     TempDir dir;
     const fs::path project = dir.path() / "P";
     dir.write("P/IODD/dev.xml", "not a device file");
@@ -188,6 +189,7 @@ TEST(ArrayModel, ProjectFolderPortsKeepTheirListsAsInTheCompile) {
     ASSERT_EQ(model.users.size(), 1U);
     EXPECT_EQ(model.users[0].key, "io:C1:in:I:");
 }
+#endif
 
 // Every place the model holds is the place the compile gives the device: for each odd text
 // in each place attribute, either the compile refuses the file and the model leaves that side

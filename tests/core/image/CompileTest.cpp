@@ -1,7 +1,9 @@
 #include "image/Compile.h"
 #include "image/IoLinkArea.h"
 #include "TempDir.h"
+#ifndef _WIN32
 #include "Unprivileged.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -12,8 +14,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#ifndef _WIN32
 #include <sys/file.h>
 #include <unistd.h>
+#endif
 
 namespace kestrion {
 namespace {
@@ -213,7 +217,8 @@ TEST_F(Compile, WritesBothBanks) {
     EXPECT_EQ(fs::file_size(bin / "bank2.bin"), 67584U + 56 + 36 + 24);
 }
 
-TEST_F(Compile, UnwritableBinFolderKeepsTheOldPairUntouched) {
+#ifndef _WIN32
+TEST_F(Compile, UnwritableBinFolderKeepsTheOldPairUntouched_PosixOnly) {
     const CompiledImage image = compiled();
     dir.write("bin/bank1.bin", "old1");
     dir.write("bin/bank2.bin", "old2");
@@ -231,6 +236,7 @@ TEST_F(Compile, UnwritableBinFolderKeepsTheOldPairUntouched) {
     EXPECT_EQ(dir.read("bin/bank2.bin"), "old2");
     EXPECT_EQ(std::distance(fs::directory_iterator(bin), fs::directory_iterator()), 2);
 }
+#endif
 
 // A folder in the place of either bank makes its rename fail after both new banks are
 // complete; whichever bank had been renamed by then gets its old content back.
@@ -254,8 +260,9 @@ TEST_F(Compile, FailedWriteOfEitherBankKeepsTheOldPair) {
     }
 }
 
+#ifndef _WIN32
 // Two compiles into one bin folder: the second waits for the first's lock on the folder.
-TEST_F(Compile, BanksWaitForTheLockOnTheBinFolder) {
+TEST_F(Compile, BanksWaitForTheLockOnTheBinFolder_PosixOnly) {
     const CompiledImage image = compiled();
     const fs::path bin = dir.path() / "bin";
     fs::create_directories(bin);
@@ -276,10 +283,12 @@ TEST_F(Compile, BanksWaitForTheLockOnTheBinFolder) {
     EXPECT_TRUE(fs::exists(bin / "bank1.bin"));
     EXPECT_TRUE(fs::exists(bin / "bank2.bin"));
 }
+#endif
 
+#ifndef _WIN32
 // A planted link carries no write out of the project: a bank file that is a link is
 // replaced by the bank, a bin folder that is a link is refused.
-TEST_F(Compile, LinksInTheBinFolderAreNeverFollowed) {
+TEST_F(Compile, LinksInTheBinFolderAreNeverFollowed_PosixOnly) {
     const CompiledImage image = compiled();
     TempDir elsewhere;
     const fs::path bin = dir.path() / "bin";
@@ -323,6 +332,7 @@ TEST_F(Compile, LinksInTheBinFolderAreNeverFollowed) {
                   3);
     }
 }
+#endif
 
 } // namespace
 } // namespace kestrion

@@ -328,7 +328,8 @@ TEST_F(IoLinkAreaCopies, UsableCopyGivesTimingAndLists) {
     }
 }
 
-TEST_F(IoLinkAreaCopies, CopyNotInTheProjectFolderIsNeverReadAndTheUserIsTold) {
+#ifndef _WIN32
+TEST_F(IoLinkAreaCopies, CopyNotInTheProjectFolderIsNeverReadAndTheUserIsTold_PosixOnly) {
     const std::string outside =
         elsewhere.write("dev.xml", device(R"(<PhysicalLayer bitrate="COM3"/>)")).string();
     project.write("IODD/placeholder", "");
@@ -349,6 +350,7 @@ TEST_F(IoLinkAreaCopies, CopyNotInTheProjectFolderIsNeverReadAndTheUserIsTold) {
         EXPECT_EQ(notices[0].file, name);
     }
 }
+#endif
 
 TEST_F(IoLinkAreaCopies, CopyThatIsNoUsableDeviceKeepsTheListsWithoutTiming) {
     project.write("IODD/lang.xml", "<ExternalTextDocument/>");

@@ -1,4 +1,5 @@
 #include "image/UpdateFile.h"
+#include "base/PathText.h"
 #include "TempDir.h"
 #include "xml/XmlText.h"
 
@@ -126,7 +127,7 @@ TEST(UpdateFile, EachOptionAndTypeNamesItsFilesInOrder) {
 
 TEST(UpdateFile, PathsUseTheSeparatorGiven) {
     const UpdateRequest request{
-        "10.0.0.7", 0, true, 0, "/srv/k/MASTER", "/srv/k/PROJECTS/Anlage é"};
+        "10.0.0.7", 0, true, 0, "/srv/k/MASTER", text_path("/srv/k/PROJECTS/Anlage é")};
     std::string protection;
     const auto ops = operations_in(Compile_XML_Parameter_New_Boot(request, '/'), protection);
     ASSERT_EQ(ops.size(), 4U);

@@ -3,7 +3,9 @@
 #include "iodd/IoddCatalog.h"
 #include "iodd/TIODD.h"
 #include "TempDir.h"
+#ifndef _WIN32
 #include "Unprivileged.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -14,10 +16,12 @@
 
 #include <sstream>
 
+#ifndef _WIN32
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace kestrion {
 namespace {
@@ -196,6 +200,14 @@ TEST(IoddBadInput, AFailedReadLeavesTheModelEmpty) {
     EXPECT_TRUE(d.IODD_FileName.empty());
 }
 
+std::string oversized() {
+    // Padding in a comment: well-formed, so only the size can refuse it.
+    const std::string head = "<IODevice><!--";
+    const std::string tail = "--></IODevice>";
+    return head + std::string((16u << 20) - head.size() - tail.size() + 1, 'x') + tail;
+}
+
+#ifndef _WIN32
 // What can stand at a device file's path instead of a device file. Each is refused with
 // the system's reason, quickly, and leaves the model empty; the catalog shows the same
 // reason for the files it lists.
@@ -206,13 +218,6 @@ struct HostileFile {
     const char* reason; // Decode_IODD's reason
     bool listed = true; // whether the catalog lists it at all
 };
-
-std::string oversized() {
-    // Padding in a comment: well-formed, so only the size can refuse it.
-    const std::string head = "<IODevice><!--";
-    const std::string tail = "--></IODevice>";
-    return head + std::string((16u << 20) - head.size() - tail.size() + 1, 'x') + tail;
-}
 
 const std::vector<HostileFile>& hostile_files() {
     static const std::vector<HostileFile> files = {
@@ -260,7 +265,7 @@ std::string expected_outcome(const HostileFile& f, const std::filesystem::path& 
     return outcome(Result::failure(f.kind, f.reason, {path.string(), {}, {}}));
 }
 
-TEST(IoddBadInput, HostileFilesAreRefusedWithTheSystemsReason) {
+TEST(IoddBadInput, HostileFilesAreRefusedWithTheSystemsReason_PosixOnly) {
     TempDir dir;
     for (const HostileFile& f : hostile_files()) {
         SCOPED_TRACE(f.what);
@@ -281,7 +286,7 @@ TEST(IoddBadInput, HostileFilesAreRefusedWithTheSystemsReason) {
     }
 }
 
-TEST(IoddBadInput, TheCatalogListsHostileFilesWithTheirReason) {
+TEST(IoddBadInput, TheCatalogListsHostileFilesWithTheirReason_PosixOnly) {
     TempDir dir;
     std::map<std::string, std::string> expected; // file name -> outcome
     for (const HostileFile& f : hostile_files()) {
@@ -313,6 +318,7 @@ TEST(IoddBadInput, TheCatalogListsHostileFilesWithTheirReason) {
         EXPECT_EQ(got[name].rfind(names + "|" + want, 0), 0u) << got[name];
     }
 }
+#endif
 
 TEST(IoddBadInput, BytesBeyondSixteenMegabytesAreRefusedUnread) {
     TIODD d;
@@ -500,9 +506,10 @@ TEST(IoddStandardDefinitions, ABrokenFileMakesTheDeviceUnusable) {
                      .ok());
 }
 
+#ifndef _WIN32
 // Without standard definitions the device is read all the same; the model says which
 // file was wanted and why it was not read, and standard references find nothing.
-TEST(IoddStandardDefinitions, AMissingOrUnreadableFileIsReportedNotFatal) {
+TEST(IoddStandardDefinitions, AMissingOrUnreadableFileIsReportedNotFatal_PosixOnly) {
     TempDir dir;
     const std::string name = "IODD-StandardDefinitions1.0.1.xml";
     const std::string refs =
@@ -557,6 +564,7 @@ TEST(IoddStandardDefinitions, AMissingOrUnreadableFileIsReportedNotFatal) {
     ASSERT_TRUE(quick.Decode_IODD_Bytes(device(refs), true).ok());
     EXPECT_TRUE(quick.StandardDef_Problem.ok());
 }
+#endif
 
 // Standard definitions are kept between reads; a file that changes is read again, and a
 // file that turns bad makes the next device unusable instead of serving the old texts.

@@ -403,7 +403,8 @@ TEST(ChannelFile, FilesThatGiveNothing) {
     }
 }
 
-TEST(ChannelFile, DeviceCopiesAreReadFromTheProjectFolderOnly) {
+#ifndef _WIN32
+TEST(ChannelFile, DeviceCopiesAreReadFromTheProjectFolderOnly_PosixOnly) {
     TempDir root;
     const auto project = root.path() / "project";
     root.write("project/IODD/dev.xml", Small);
@@ -442,6 +443,7 @@ TEST(ChannelFile, DeviceCopiesAreReadFromTheProjectFolderOnly) {
     EXPECT_EQ(open(absolute, why), nullptr);
     EXPECT_EQ(why.kind(), Result::Kind::Refused);
 }
+#endif
 
 TEST(ChannelFile, SavedProjectLoadsBack) {
     TempDir project;

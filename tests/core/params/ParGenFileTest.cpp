@@ -1,15 +1,19 @@
 #include "params/ParGenFile.h"
 #include "platform/FileRead.h"
 #include "TempDir.h"
+#ifndef _WIN32
 #include "Unprivileged.h"
+#endif
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace kestrion {
 namespace {
@@ -344,10 +348,11 @@ TEST(ParGenFile, NotXmlGivesDefaultsAndANotice) {
     EXPECT_EQ(tail.problem.where().offset, 10u);
 }
 
+#ifndef _WIN32
 // Whatever stands where ParGen.xml should be: only a file that was read and is not XML
 // is "not valid XML"; one that cannot be read says why in the system's words, and is
 // never read past the size limit.
-TEST(ParGenFile, EachKindOfFileIsToldApart) {
+TEST(ParGenFile, EachKindOfFileIsToldApart_PosixOnly) {
     TempDir dir;
     const fs::path d = dir.path();
     dir.write("regular/ParGen.xml", ParGen_xml(ParGen{}));
@@ -393,8 +398,10 @@ TEST(ParGenFile, EachKindOfFileIsToldApart) {
         }
     }
 }
+#endif
 
-TEST(ParGenFile, FileWithoutReadPermissionIsUnreadable) {
+#ifndef _WIN32
+TEST(ParGenFile, FileWithoutReadPermissionIsUnreadable_PosixOnly) {
     TempDir dir;
     const fs::path file = dir.write("ParGen.xml", ParGen_xml(ParGen{}));
     fs::permissions(file, fs::perms::none);
@@ -405,8 +412,10 @@ TEST(ParGenFile, FileWithoutReadPermissionIsUnreadable) {
     });
     EXPECT_EQ(got, "Unreadable|Permission denied");
 }
+#endif
 
-TEST(ParGenFile, SavingKeepsThePermissionBitsOfTheFileWithThePassword) {
+#ifndef _WIN32
+TEST(ParGenFile, SavingKeepsThePermissionBitsOfTheFileWithThePassword_PosixOnly) {
     TempDir dir;
     const fs::path file = dir.write("ParGen.xml", ParGen_xml(ParGen{}));
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
@@ -416,6 +425,7 @@ TEST(ParGenFile, SavingKeepsThePermissionBitsOfTheFileWithThePassword) {
     EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(load_ParGen(file).values, secret);
 }
+#endif
 
 TEST(ParGenFile, SavingDropsUnknownElementsAndWritesFixedInactiveOnes) {
     const ParGenLoad load = parse_children(

@@ -1,11 +1,15 @@
 #include "platform/AtomicFile.h"
 #include "TempDir.h"
+#ifndef _WIN32
 #include "Unprivileged.h"
+#endif
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace kestrion {
 namespace {
@@ -21,11 +25,12 @@ std::vector<std::string> entries(const fs::path& folder) {
     return names;
 }
 
-fs::perms mode_of(const fs::path& file) {
+[[maybe_unused]] fs::perms mode_of(const fs::path& file) {
     return fs::status(file).permissions();
 }
 
-TEST(AtomicFile, ReplacementKeepsThePermissionBitsAndLeavesNothingBehind) {
+#ifndef _WIN32
+TEST(AtomicFile, ReplacementKeepsThePermissionBitsAndLeavesNothingBehind_PosixOnly) {
     TempDir dir;
     for (const fs::perms mode :
          {fs::perms::owner_read | fs::perms::owner_write,
@@ -40,8 +45,10 @@ TEST(AtomicFile, ReplacementKeepsThePermissionBitsAndLeavesNothingBehind) {
     }
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"ParGen.xml"});
 }
+#endif
 
-TEST(AtomicFile, ReplacementKeepsOwnerAndGroupWhereTheSystemAllows) {
+#ifndef _WIN32
+TEST(AtomicFile, ReplacementKeepsOwnerAndGroupWhereTheSystemAllows_PosixOnly) {
     if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
     TempDir dir;
     const fs::path file = dir.write("ParGen.xml", "old");
@@ -54,8 +61,10 @@ TEST(AtomicFile, ReplacementKeepsOwnerAndGroupWhereTheSystemAllows) {
     EXPECT_EQ(info.st_gid, 65534u);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
+#endif
 
-TEST(AtomicFile, NewFileGetsTheUsualMode) {
+#ifndef _WIN32
+TEST(AtomicFile, NewFileGetsTheUsualMode_PosixOnly) {
     TempDir dir;
     const mode_t mask = ::umask(022);
     const Result r = write_file_atomically(dir.path() / "Kestrion.xml", "<a/>");
@@ -65,8 +74,10 @@ TEST(AtomicFile, NewFileGetsTheUsualMode) {
                                                         fs::perms::group_read |
                                                         fs::perms::others_read);
 }
+#endif
 
-TEST(AtomicFile, SymbolicLinkIsWrittenThroughToItsFinalTarget) {
+#ifndef _WIN32
+TEST(AtomicFile, SymbolicLinkIsWrittenThroughToItsFinalTarget_PosixOnly) {
     TempDir dir;
     const fs::path real = dir.write("store/ParGen.xml", "old");
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
@@ -81,10 +92,12 @@ TEST(AtomicFile, SymbolicLinkIsWrittenThroughToItsFinalTarget) {
     EXPECT_EQ(mode_of(real), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(entries(dir.path() / "store"), std::vector<std::string>{"ParGen.xml"});
 }
+#endif
 
+#ifndef _WIN32
 // A file the program names inside a project: whatever link is planted in its place is
 // replaced by the new file, and what it points to stays as it was.
-TEST(AtomicFile, LinkInThePlaceOfAProgramFileIsReplacedNeverFollowed) {
+TEST(AtomicFile, LinkInThePlaceOfAProgramFileIsReplacedNeverFollowed_PosixOnly) {
     TempDir dir;
     const fs::path d = dir.path();
     dir.write("victim.txt", "victim");
@@ -109,10 +122,12 @@ TEST(AtomicFile, LinkInThePlaceOfAProgramFileIsReplacedNeverFollowed) {
     EXPECT_TRUE(fs::is_fifo(d / "fifo"));
     EXPECT_EQ(entries(d), (std::vector<std::string>{"fifo", "project", "victim.txt"}));
 }
+#endif
 
+#ifndef _WIN32
 // Each target the write cannot or must not replace: the kind, the reason, and nothing
 // changed or left behind in the folder.
-TEST(AtomicFile, FailuresCarryTheReasonAndChangeNothing) {
+TEST(AtomicFile, FailuresCarryTheReasonAndChangeNothing_PosixOnly) {
     TempDir dir;
     const fs::path d = dir.path();
     dir.write("plain", "x");
@@ -149,8 +164,10 @@ TEST(AtomicFile, FailuresCarryTheReasonAndChangeNothing) {
     EXPECT_TRUE(fs::is_symlink(d / "dangling"));
     EXPECT_EQ(dir.read("plain"), "x");
 }
+#endif
 
-TEST(AtomicFile, ReadOnlyFolderIsPermissionDenied) {
+#ifndef _WIN32
+TEST(AtomicFile, ReadOnlyFolderIsPermissionDenied_PosixOnly) {
     TempDir dir;
     const fs::path file = dir.write("locked/ParGen.xml", "old");
     // Readable and searchable by everyone, writable by no one.
@@ -166,6 +183,7 @@ TEST(AtomicFile, ReadOnlyFolderIsPermissionDenied) {
     EXPECT_EQ(
         std::distance(fs::directory_iterator(dir.path() / "locked"), fs::directory_iterator()), 1);
 }
+#endif
 
 TEST(AtomicFile, TakenTemporaryNameIsPassedOverAFewTimesOnly) {
     TempDir dir;

@@ -1,11 +1,15 @@
 #include "platform/FileRead.h"
 #include "TempDir.h"
+#ifndef _WIN32
 #include "Unprivileged.h"
+#endif
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace kestrion {
 namespace {
@@ -13,10 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 using Kind = Result::Kind;
 
+#ifndef _WIN32
 // Each kind of thing that can stand where a reader expects its file, and what the reader
 // gets: the bytes, or the kind of failure and the reason in the system's words. None of
 // them may block or read more than the limit.
-TEST(ReadFile, EveryKindOfFileGetsItsOwnOutcome) {
+TEST(ReadFile, EveryKindOfFileGetsItsOwnOutcome_PosixOnly) {
     TempDir dir;
     const fs::path d = dir.path();
     dir.write("regular.xml", "<a/>");
@@ -65,8 +70,10 @@ TEST(ReadFile, EveryKindOfFileGetsItsOwnOutcome) {
     EXPECT_EQ(read_file(d / "limit")->size(), Max_File_Size);
     EXPECT_EQ(read_file(d / "regular.xml", 3).result().reason(), "larger than 3 bytes");
 }
+#endif
 
-TEST(ReadFile, FileWithoutReadPermissionSaysSo) {
+#ifndef _WIN32
+TEST(ReadFile, FileWithoutReadPermissionSaysSo_PosixOnly) {
     TempDir dir;
     const fs::path file = dir.write("secret.xml", "<a/>");
     fs::permissions(file, fs::perms::none);
@@ -77,6 +84,7 @@ TEST(ReadFile, FileWithoutReadPermissionSaysSo) {
     });
     EXPECT_EQ(got, "Unreadable|Permission denied");
 }
+#endif
 
 } // namespace
 } // namespace kestrion

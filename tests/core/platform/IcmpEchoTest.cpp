@@ -1,5 +1,7 @@
 #include "platform/IcmpEcho.h"
+#ifndef _WIN32
 #include "Unprivileged.h"
+#endif
 
 #include <chrono>
 #include <cstring>
@@ -7,10 +9,12 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#ifndef _WIN32
 #include <net/if.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#endif
 
 namespace kestrion {
 namespace {
@@ -54,6 +58,8 @@ std::string ping_loopback() {
     return "no answer";
 }
 
+// The socket kinds of Linux (datagram and raw), its users and its network namespaces.
+#ifndef _WIN32
 // Whether the running user may ping depends on the system (root or CAP_NET_RAW for the raw
 // socket, net.ipv4.ping_group_range for the datagram socket). Either the loopback address
 // answers, or the refusal names both ways and why each is closed; nothing else will do.
@@ -67,14 +73,14 @@ void expect_answer_or_reasoned_refusal(const std::string& outcome) {
     EXPECT_NE(outcome.find("raw socket: "), std::string::npos) << outcome;
 }
 
-TEST(EchoClient, LoopbackAnswersTheRunningUser) {
+TEST(EchoClient, LoopbackAnswersTheRunningUser_PosixOnly) {
     const std::string outcome = ping_loopback();
     expect_answer_or_reasoned_refusal(outcome);
     if (outcome.rfind("refused", 0) == 0)
         GTEST_SKIP() << "this user may not send ICMP echo requests here: " << outcome;
 }
 
-TEST(EchoClient, LoopbackAnswersAnUnprivilegedUserOrTheRefusalSaysWhy) {
+TEST(EchoClient, LoopbackAnswersAnUnprivilegedUserOrTheRefusalSaysWhy_PosixOnly) {
     expect_answer_or_reasoned_refusal(unprivileged(ping_loopback));
 }
 
@@ -102,7 +108,7 @@ std::string in_own_network(const std::function<std::string()>& work) {
     });
 }
 
-TEST(EchoClient, TheDatagramSocketServesAUserTheSystemAdmits) {
+TEST(EchoClient, TheDatagramSocketServesAUserTheSystemAdmits_PosixOnly) {
     // An unprivileged user has no raw socket, so an answer here came through the datagram
     // socket.
     const std::string outcome = in_own_network([] { return unprivileged(ping_loopback); });
@@ -110,6 +116,20 @@ TEST(EchoClient, TheDatagramSocketServesAUserTheSystemAdmits) {
         GTEST_SKIP() << "making a network namespace needs root here";
     EXPECT_EQ(outcome, "answered " + std::to_string(Echo_Data_Bytes));
 }
+#endif
+
+#ifdef _WIN32
+// Windows answers through its ICMP service (IcmpSendEcho); where the service cannot send
+// (Wine on a machine that allows no ICMP socket), the client says why.
+TEST(EchoClient, LoopbackAnswersThroughTheIcmpServiceOrSaysWhy) {
+    const std::string outcome = ping_loopback();
+    if (outcome.rfind("refused: ", 0) == 0) {
+        EXPECT_GT(outcome.size(), std::string("refused: ").size());
+        GTEST_SKIP() << "the ICMP service refused: " << outcome;
+    }
+    EXPECT_EQ(outcome, "answered " + std::to_string(Echo_Data_Bytes));
+}
+#endif
 
 TEST(EchoClient, RequestsToTheSameHostAreAnsweredOneByOne) {
     const auto echo = make_system_echo_client();

@@ -2,11 +2,15 @@
 #include "platform/FileRead.h"
 #include "TempDir.h"
 #include "texts/LanguageFile.h"
+#ifndef _WIN32
 #include "Unprivileged.h"
+#endif
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace kestrion {
 
@@ -188,9 +192,10 @@ TEST(LoadLanguage, ANameThatIsAPathFallsBackLikeAMissingLanguage) {
     }
 }
 
+#ifndef _WIN32
 // Whatever stands where a language file should be and cannot be read falls back as a
 // missing language does, at once.
-TEST(LoadLanguage, AFileThatCannotBeReadFallsBackLikeAMissingLanguage) {
+TEST(LoadLanguage, AFileThatCannotBeReadFallsBackLikeAMissingLanguage_PosixOnly) {
     namespace fs = std::filesystem;
     TempDir dir;
     dir.write("English.lng", "STR0012 = Info EN\n");
@@ -212,6 +217,7 @@ TEST(LoadLanguage, AFileThatCannotBeReadFallsBackLikeAMissingLanguage) {
         EXPECT_EQ(got, "English|Info EN") << name;
     }
 }
+#endif
 
 TEST(LoadLanguage, ReplacingOneNumberChangesNoOther) {
     TempDir dir;

@@ -1,3 +1,4 @@
+#include "base/PathText.h"
 #include "platform/FileRead.h"
 #include "TempDir.h"
 #include "workspace/GlobalState.h"
@@ -6,7 +7,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace kestrion {
 namespace fs = std::filesystem;
@@ -29,6 +32,9 @@ TEST(Settings, FirstStartCreatesFoldersAndWritesDefaults) {
     EXPECT_EQ(state.Language, "English");
     EXPECT_FALSE(state.update_check_allowed());
     EXPECT_TRUE(state.Update_Read_Back);
+    // The settings file is there from the first start on, holding the defaults.
+    EXPECT_TRUE(report.settings_written.ok());
+    EXPECT_EQ(dir.read("Kestrion.xml"), kDefaultSettingsFile);
 
     ASSERT_TRUE(Save_Setting(state).ok());
     EXPECT_EQ(dir.read("Kestrion.xml"), kDefaultSettingsFile);
@@ -169,6 +175,7 @@ TEST(Settings, WriteFailureIsReportedWithTheReason) {
     GlobalState state;
     start_workspace(state, dir.path());
     // A folder where the file should be: the replace fails even for root.
+    fs::remove(dir.path() / "Kestrion.xml");
     dir.write("Kestrion.xml/blocker", "x");
     const Result r = Save_Setting(state);
     EXPECT_FALSE(r.ok());
@@ -178,6 +185,12 @@ TEST(Settings, WriteFailureIsReportedWithTheReason) {
 
 TEST(Projects, CreateRefusesEmptyExistingAndRejectedNames) {
     TempDir dir;
+    // Windows would drop blanks and dots at the end of a name, and keeps some characters out.
+#ifdef _WIN32
+    const int endsOdd = 111;
+#else
+    const int endsOdd = 0;
+#endif
     struct Row {
         std::string name;
         int text; // 0: created
@@ -186,9 +199,10 @@ TEST(Projects, CreateRefusesEmptyExistingAndRejectedNames) {
         {"Plant1", 0},
         {"Plant1", 106},
         {"", 107},
-        {" Plant 2 ", 0}, // blanks around other characters are part of the name
+        {" Plant 2 ", endsOdd}, // blanks around other characters are part of the name
+        {" Plant 3", 0},
         {".hidden", 0},
-        {"a.b..", 0},
+        {"a.b..", endsOdd},
         {"Pl\xC3\xA4nt \xE2\x82\xAC", 0},
         {"missing/parent/x", 111},
         {"   ", 111},
@@ -198,33 +212,48 @@ TEST(Projects, CreateRefusesEmptyExistingAndRejectedNames) {
         {"del\x7F", 111},
         {"next\xC2\x85line", 111}, // U+0085, a C1 control
         {std::string(300, 'x'), 105},
+#ifdef _WIN32
+        {"a:b", 111},
+        {"what?", 111},
+#endif
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(create_project(dir.path(), row.name), row.text);
         if (row.text == 0) {
-            EXPECT_TRUE(fs::is_directory(dir.path() / row.name / "bin"));
+            EXPECT_TRUE(fs::is_directory(dir.path() / text_path(row.name) / "bin"));
         }
     }
+#ifdef _WIN32
+    EXPECT_EQ(list_projects(dir.path()), (std::vector<std::string>{" Plant 3", ".hidden", "Plant1",
+                                                                   "Pl\xC3\xA4nt \xE2\x82\xAC"}));
+#else
     EXPECT_EQ(list_projects(dir.path()),
-              (std::vector<std::string>{" Plant 2 ", ".hidden", "a.b..", "Plant1",
+              (std::vector<std::string>{" Plant 2 ", " Plant 3", ".hidden", "a.b..", "Plant1",
                                         "Pl\xC3\xA4nt \xE2\x82\xAC"}));
+#endif
 }
 
 TEST(Projects, ListIsSortedWithoutRegardToCaseAndSearchIgnoresCase) {
     TempDir dir;
-    for (const char* name :
-         {"beta", "Gamma", "alpha", "Alpha", "delta", "ALPHA2", " ", "bad\x01name"})
+    for (const char* name : {"beta", "Gamma", "alpha", "delta", "ALPHA2"})
         fs::create_directories(dir.path() / name);
+    std::vector<std::string> expected{"alpha", "ALPHA2", "beta", "delta", "Gamma"};
+#ifndef _WIN32
+    // Names a Windows folder cannot have: one differing from another only in case, a blank
+    // alone, a control character.
+    for (const char* name : {"Alpha", " ", "bad\x01name"})
+        fs::create_directories(dir.path() / name);
+    expected.insert(expected.begin(), "Alpha");
+#endif
     dir.write("file.txt", "not a project");
     const auto names = list_projects(dir.path());
     // Names that could not be created as projects are not offered.
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"Alpha", "alpha", "ALPHA2", "beta", "delta", "Gamma"}));
-    EXPECT_EQ(Search_Open_Conf(names, "BETA"), 3);
-    EXPECT_EQ(Search_Open_Conf(names, "gamma"), 5);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(Search_Open_Conf(names, "BETA"), int(expected.size()) - 3);
+    EXPECT_EQ(Search_Open_Conf(names, "gamma"), int(expected.size()) - 1);
     EXPECT_EQ(Search_Open_Conf(names, "epsilon"), -1);
-    EXPECT_EQ(active_project_name(dir.path(), dir.path() / "Alpha"), "Alpha");
+    EXPECT_EQ(active_project_name(dir.path(), dir.path() / "delta"), "delta");
     EXPECT_EQ(active_project_name(dir.path(), {}), "");
 }
 
@@ -232,9 +261,10 @@ TEST(Projects, ListIsSortedWithoutRegardToCaseAndSearchIgnoresCase) {
 
 namespace kestrion {
 
+#ifndef _WIN32
 // Whatever stands where the settings file should be: defaults in every case, and the
 // reason when the file exists but could not be read.
-TEST(Settings, EachKindOfFileIsToldApart) {
+TEST(Settings, EachKindOfFileIsToldApart_PosixOnly) {
     TempDir dir;
     const fs::path d = dir.path();
     Settings italian;
@@ -278,5 +308,6 @@ TEST(Settings, EachKindOfFileIsToldApart) {
     EXPECT_EQ(report.settings_problem.message(),
               (d / "folder" / "Kestrion.xml").string() + ": Is a directory");
 }
+#endif
 
 } // namespace kestrion

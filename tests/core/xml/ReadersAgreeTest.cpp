@@ -8,7 +8,9 @@
 #include "params/ParGenFile.h"
 #include "platform/FileRead.h"
 #include "TempDir.h"
+#ifndef _WIN32
 #include "Unprivileged.h"
+#endif
 #include "workspace/Settings.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,9 @@
 #include <functional>
 #include <optional>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace kestrion {
 namespace {
@@ -154,10 +158,11 @@ TEST(ReadersAgree, DeclaredEncodingsAreDecodedAndBrokenDocumentsAreNotXml) {
     }
 }
 
+#ifndef _WIN32
 // Whatever stands where a file should be and cannot be read: every reader says so with the
 // system's reason, and never takes it for a file that is not XML (a FIFO would hang a
 // reader that opened it).
-TEST(ReadersAgree, FilesThatCannotBeReadGiveTheSystemsReason) {
+TEST(ReadersAgree, FilesThatCannotBeReadGiveTheSystemsReason_PosixOnly) {
     namespace fs = std::filesystem;
     // The reason each reader gives for `file`, or "read" when it read it.
     struct PathReader {
@@ -222,6 +227,7 @@ TEST(ReadersAgree, FilesThatCannotBeReadGiveTheSystemsReason) {
         }
     }
 }
+#endif
 
 } // namespace
 } // namespace kestrion

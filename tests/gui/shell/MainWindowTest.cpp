@@ -396,6 +396,13 @@ TEST_F(FirstUse, AboutBoxLogoAndAddressOpenTheMakersPage) {
     QTest::keyClick(child<QLabel>(about, "L_Web"), Qt::Key_Enter);
     EXPECT_EQ(browser.opened, (std::vector<QUrl>(2, homePageUrl())));
     EXPECT_EQ(child<QLabel>(about, "Version")->text(), "1.100");
+
+    // Where the workspace is, and a link that opens it in the file manager.
+    EXPECT_EQ(child<QLabel>(about, "L_Workspace")->text(), "Workspace :");
+    EXPECT_EQ(child<QLabel>(about, "Workspace")->text(), qPath(workspace.path()));
+    browser.opened.clear();
+    QTest::keyClick(child<QLabel>(about, "L_Open_Workspace"), Qt::Key_Enter);
+    EXPECT_EQ(browser.opened, std::vector<QUrl>{QUrl::fromLocalFile(qPath(workspace.path()))});
     about->reject();
 }
 
