@@ -6,7 +6,12 @@ namespace kestrion {
 namespace {
 
 std::string named(std::string words, std::string_view name) {
-    if (!name.empty()) words += " \"" + std::string(name) + "\"";
+    if (!name.empty()) {
+        words.reserve(words.size() + name.size() + 3);
+        words += " \"";
+        words += name;
+        words += '"';
+    }
     return words;
 }
 
