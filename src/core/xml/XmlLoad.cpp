@@ -238,6 +238,20 @@ Result load_xml(pugi::xml_document& doc, std::string_view bytes) {
     return parse_strictly(doc, *text, nullptr, kProjectOptions, false, true);
 }
 
+Result load_xml_in_own_text(pugi::xml_document& doc, std::string& bytes) {
+    doc.reset();
+    const auto encoding = detect_xml_encoding(bytes);
+    if (!encoding) return encoding.result();
+    bool fileOffsets = true;
+    if (*encoding != XmlEncoding::Utf8) {
+        auto text = xml_text_to_utf8(bytes, *encoding);
+        if (!text) return text.result();
+        bytes = std::move(*text);
+        fileOffsets = false;
+    }
+    return parse_strictly(doc, bytes, bytes.data(), kProjectOptions, fileOffsets, true);
+}
+
 Result load_xml_in_place(pugi::xml_document& doc, std::string& bytes) {
     doc.reset();
     const auto encoding = detect_xml_encoding(bytes);
