@@ -196,8 +196,8 @@ private:
                                    static_cast<std::int64_t>(field(r, pd::Bit_Length, 4)));
                 u.channel = port.port;
                 u.row = element;
-                static constexpr std::array<std::string_view, 3> kNames = {"VariableId",
-                                                                           "SubIndex", "Name"};
+                static constexpr std::array<std::string_view, 3> kNames = {"VariableId", "SubIndex",
+                                                                           "Name"};
                 const auto [id, sub, name] = attribute_values(e, kNames);
                 u.key = io_key(port.port, {out ? "out:" : "in:", text(id), ":", text(sub)});
                 u.words = words_.process_data(port.port, out, text(name));

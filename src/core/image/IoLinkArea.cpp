@@ -80,11 +80,23 @@ enum VariableAttribute : std::size_t {
     V_Bit_offset,
     V_Count
 };
-constexpr std::array<std::string_view, V_Count> kVariableAttributes = {
-    "Index",    "SubIndex", "Value",   "Position",         "Bit",
-    "Time",     "On_CMD",   "On_Change", "On_Timer",       "Length",
-    "Access",   "ReadTime", "ReadPos", "ReadBit",          "Total_bit_length",
-    "SubindexAccessSupported", "Bit_offset"};
+constexpr std::array<std::string_view, V_Count> kVariableAttributes = {"Index",
+                                                                       "SubIndex",
+                                                                       "Value",
+                                                                       "Position",
+                                                                       "Bit",
+                                                                       "Time",
+                                                                       "On_CMD",
+                                                                       "On_Change",
+                                                                       "On_Timer",
+                                                                       "Length",
+                                                                       "Access",
+                                                                       "ReadTime",
+                                                                       "ReadPos",
+                                                                       "ReadBit",
+                                                                       "Total_bit_length",
+                                                                       "SubindexAccessSupported",
+                                                                       "Bit_offset"};
 
 // The elements named `name` among the children of `list`, in order.
 std::vector<pugi::xml_node> children(pugi::xml_node list, const char* name,
