@@ -33,8 +33,8 @@ public:
             return (static_cast<std::uint64_t>(bit) << 33) | (std::uint64_t{starts} << 32) |
                    static_cast<std::uint64_t>(user);
         };
-        std::vector<std::uint64_t> edges;
-        edges.reserve(2 * model_.users.size());
+        std::vector<std::uint64_t> unsorted;
+        unsorted.reserve(2 * model_.users.size());
         for (std::size_t i = 0; i < model_.users.size(); ++i) {
             const ArrayUser& u = model_.users[i];
             if (u.area != area_ || u.bits <= 0) continue;
@@ -42,10 +42,20 @@ public:
             const std::int64_t first = std::clamp<std::int64_t>(u.first_bit, 0, kAreaBits);
             const std::int64_t end = std::clamp<std::int64_t>(end_bit(u), 0, kAreaBits);
             if (first >= end) continue;
-            edges.push_back(edge(first, true, i));
-            edges.push_back(edge(end, false, i));
+            unsorted.push_back(edge(first, true, i));
+            unsorted.push_back(edge(end, false, i));
         }
-        std::sort(edges.begin(), edges.end());
+        // Sorted by (bit, starts) in one counting pass: the users come in model order, so
+        // each (bit, starts) keeps them sorted.
+        const auto slot = [](std::uint64_t e) { return static_cast<std::size_t>(e >> 32); };
+        std::vector<std::uint32_t> firstOf(2 * static_cast<std::size_t>(kAreaBits + 1) + 1, 0);
+        for (const std::uint64_t e : unsorted)
+            ++firstOf[slot(e) + 1];
+        for (std::size_t k = 1; k < firstOf.size(); ++k)
+            firstOf[k] += firstOf[k - 1];
+        std::vector<std::uint64_t> edges(unsorted.size());
+        for (const std::uint64_t e : unsorted)
+            edges[firstOf[slot(e)]++] = e;
         const auto bit_of = [](std::uint64_t e) { return static_cast<std::int64_t>(e >> 33); };
         // The users over the current stretch, in model order. All changes at one bit are
         // applied together, so that many users starting at one bit (a file with thousands of

@@ -43,6 +43,19 @@ bool enabled(pugi::xml_node e) {
     return std::string_view(e.attribute("Enable").value()) == "True";
 }
 
+constexpr std::size_t kNoRecord = static_cast<std::size_t>(-1);
+
+// Whether `text` in capitals (ASCII letters only) is `upper`.
+bool upper_is(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c =
+            text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+        if (c != upper[i]) return false;
+    }
+    return true;
+}
+
 // An attribute's value as pugixml gives a missing one: "".
 std::string_view text(const char* value) {
     return value ? value : "";
@@ -87,46 +100,56 @@ public:
         }
         // The records follow the compile's order: type by type, the type's read rows, then its
         // write rows, each in file order, of the rows a table holds down to its first empty
-        // Data Type (the compile leaves the others out).
+        // Data Type (the compile leaves the others out). Users are shown by table and row, as
+        // the user knows them: each row is given its record first, then the rows are added in
+        // table order.
         const auto rowsHeld = static_cast<std::size_t>(object_rows(false));
         struct Row {
             pugi::xml_node element;
             bool write;
-            std::size_t number; // from 1, in its table
+            std::size_t number;             // from 1, in its table
+            std::size_t type;               // in Counted_Object_Types
+            std::size_t record = kNoRecord; // in the compile's order
         };
-        std::array<std::vector<Row>, Counted_Object_Types.size()> byType;
+        std::vector<Row> rows;
+        std::array<std::size_t, Counted_Object_Types.size()> ofType{};
         const pugi::xml_node root = document.root();
         for (const bool write : {false, true}) {
             std::size_t number = 0;
             for (pugi::xml_node r =
                      root.child(write ? "BACnet_in_Write" : "BACnet_in_Read").child("row");
                  r && number < rowsHeld; r = r.next_sibling("row")) {
-                const std::string type = ascii_upper(r.attribute("Data_Type").value());
+                const std::string_view type = r.attribute("Data_Type").value();
                 if (trim(type).empty()) break; // the table ends at its first empty Data Type
                 ++number;
-                const auto t =
-                    std::find(Counted_Object_Types.begin(), Counted_Object_Types.end(), type) -
-                    Counted_Object_Types.begin();
-                if (t < static_cast<std::ptrdiff_t>(Counted_Object_Types.size()))
-                    byType[static_cast<std::size_t>(t)].push_back({r, write, number});
+                const auto t = static_cast<std::size_t>(
+                    std::find_if(Counted_Object_Types.begin(), Counted_Object_Types.end(),
+                                 [type](std::string_view upper) { return upper_is(type, upper); }) -
+                    Counted_Object_Types.begin());
+                if (t < Counted_Object_Types.size()) {
+                    rows.push_back({r, write, number, t});
+                    ++ofType[t];
+                }
             }
         }
-        const std::size_t first = model_.users.size();
+        // Where each type's records start, then each row's record.
+        std::array<std::size_t, Counted_Object_Types.size()> next{};
         std::size_t k = 0;
         for (const std::string_view name : Compile_Order_Object_Types) {
             const auto t = static_cast<std::size_t>(
                 std::find(Counted_Object_Types.begin(), Counted_Object_Types.end(), name) -
                 Counted_Object_Types.begin());
-            for (const Row& row : byType[t])
-                if (k < area->records)
-                    add_object(row.element, row.write, row.number,
-                               record(area->bytes, Object_Record_Size, k++), name);
+            next[t] = k;
+            k += ofType[t];
         }
-        // Shown by table and row, as the user knows them.
-        std::sort(model_.users.begin() + static_cast<std::ptrdiff_t>(first), model_.users.end(),
-                  [](const ArrayUser& a, const ArrayUser& b) {
-                      return std::tie(a.kind, a.row) < std::tie(b.kind, b.row);
-                  });
+        for (Row& row : rows)
+            row.record = next[row.type]++;
+        model_.users.reserve(model_.users.size() + rows.size());
+        for (const Row& row : rows)
+            if (row.record < area->records)
+                add_object(row.element, row.write, row.number,
+                           record(area->bytes, Object_Record_Size, row.record),
+                           Counted_Object_Types[row.type]);
     }
 
 private:

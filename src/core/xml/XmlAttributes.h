@@ -21,12 +21,18 @@ std::array<const char*, N> attribute_values(pugi::xml_node element,
     };
     std::array<const char*, N> values{};
     std::size_t next = 0;
-    for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute()) {
+    std::size_t found = 0;
+    // Once every name has its first attribute, the rest cannot change a value.
+    for (pugi::xml_attribute a = element.first_attribute(); a && found < N;
+         a = a.next_attribute()) {
         const char* name = a.name();
         for (std::size_t k = 0; k < N; ++k) {
             const std::size_t at = next + k < N ? next + k : next + k - N;
             if (is(name, names[at])) {
-                if (!values[at]) values[at] = a.value();
+                if (!values[at]) {
+                    values[at] = a.value();
+                    ++found;
+                }
                 next = at + 1 < N ? at + 1 : 0;
                 break;
             }
