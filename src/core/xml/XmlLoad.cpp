@@ -99,8 +99,9 @@ Result check_document_level(const pugi::xml_document& doc, std::string_view text
 // An attribute given twice in one element: the second would be read by some readers and
 // ignored by others.
 // Project files carry up to twenty attributes per element, so comparing every pair of names
-// cost more than parsing the file. Each name goes into a small hash table that a generation
-// count empties for the next element; only names of one hash are compared in full. An element
+// cost more than parsing the file. Each name goes into a small hash table, keyed by its
+// length and a few of its bytes, that a generation count empties for the next element; only
+// names of one key are compared in full. An element
 // with more attributes than that (only a hand-made or hostile file has one) goes through a
 // table of its own size, so that tens of thousands of attributes cost no more than their
 // parse.
@@ -123,10 +124,18 @@ struct AttributeNames {
         for (std::size_t count = 0; a; a = a.next_attribute(), ++count) {
             if (count == Kept) return repeated_slowly(node);
             const char* name = a.name();
-            std::uint32_t hash = 2166136261U;
-            for (const char* c = name; *c; ++c)
-                hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619U;
-            for (std::size_t i = hash & (Slots - 1);; i = (i + 1) & (Slots - 1)) {
+            // Length, first, middle and last byte: names that differ mostly differ there.
+            std::size_t length = 0;
+            while (name[length])
+                ++length;
+            const auto byte = [name](std::size_t at) {
+                return static_cast<std::uint32_t>(static_cast<unsigned char>(name[at]));
+            };
+            const std::uint32_t hash = length == 0 ? 0
+                                                   : (static_cast<std::uint32_t>(length) & 0xFF) |
+                                                         byte(0) << 8 | byte(length / 2) << 16 |
+                                                         byte(length - 1) << 24;
+            for (std::size_t i = (hash * 0x9E3779B1U) >> 26;; i = (i + 1) & (Slots - 1)) {
                 if (filledIn[i] != generation) {
                     filledIn[i] = generation;
                     hashes[i] = hash;
