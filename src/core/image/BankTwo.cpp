@@ -24,8 +24,17 @@ constexpr std::size_t kNoType = Counted_Object_Types.size();
 
 // The type's place among the counts, or kNoType for a row that compiles into no record.
 std::size_t counted_type(std::string_view dataType) {
-    const std::string upper = ascii_upper(dataType);
-    const auto it = std::find(Counted_Object_Types.begin(), Counted_Object_Types.end(), upper);
+    // `dataType` in capitals (ASCII letters only) compared without making the copy.
+    const auto is = [dataType](std::string_view upper) {
+        if (dataType.size() != upper.size()) return false;
+        for (std::size_t i = 0; i < upper.size(); ++i) {
+            const char c = dataType[i];
+            if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i])
+                return false;
+        }
+        return true;
+    };
+    const auto it = std::find_if(Counted_Object_Types.begin(), Counted_Object_Types.end(), is);
     return static_cast<std::size_t>(it - Counted_Object_Types.begin());
 }
 
