@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -26,8 +27,14 @@ public:
         : model_(model), area_(area), out_(out) {}
 
     void run() {
-        // (bit, starts, user): ends before starts at the same bit.
-        std::vector<std::tuple<std::int64_t, bool, std::size_t>> edges;
+        // (bit, starts, user) packed into one number that sorts the same way: ends before
+        // starts at the same bit, each part by user. Bits are clamped to the area.
+        const auto edge = [](std::int64_t bit, bool starts, std::size_t user) {
+            return (static_cast<std::uint64_t>(bit) << 33) | (std::uint64_t{starts} << 32) |
+                   static_cast<std::uint64_t>(user);
+        };
+        std::vector<std::uint64_t> unsorted;
+        unsorted.reserve(2 * model_.users.size());
         for (std::size_t i = 0; i < model_.users.size(); ++i) {
             const ArrayUser& u = model_.users[i];
             if (u.area != area_ || u.bits <= 0) continue;
@@ -35,28 +42,40 @@ public:
             const std::int64_t first = std::clamp<std::int64_t>(u.first_bit, 0, kAreaBits);
             const std::int64_t end = std::clamp<std::int64_t>(end_bit(u), 0, kAreaBits);
             if (first >= end) continue;
-            edges.emplace_back(first, true, i);
-            edges.emplace_back(end, false, i);
+            unsorted.push_back(edge(first, true, i));
+            unsorted.push_back(edge(end, false, i));
         }
-        std::sort(edges.begin(), edges.end());
+        // Sorted by (bit, starts) in one counting pass: the users come in model order, so
+        // each (bit, starts) keeps them sorted.
+        const auto slot = [](std::uint64_t e) { return static_cast<std::size_t>(e >> 32); };
+        std::vector<std::uint32_t> firstOf(2 * static_cast<std::size_t>(kAreaBits + 1) + 1, 0);
+        for (const std::uint64_t e : unsorted)
+            ++firstOf[slot(e) + 1];
+        for (std::size_t k = 1; k < firstOf.size(); ++k)
+            firstOf[k] += firstOf[k - 1];
+        std::vector<std::uint64_t> edges(unsorted.size());
+        for (const std::uint64_t e : unsorted)
+            edges[firstOf[slot(e)]++] = e;
+        const auto bit_of = [](std::uint64_t e) { return static_cast<std::int64_t>(e >> 33); };
         // The users over the current stretch, in model order. All changes at one bit are
         // applied together, so that many users starting at one bit (a file with thousands of
         // events on one byte) cost one pass, not one shift of the list each.
         std::vector<std::size_t> active, next, ending, starting;
         for (std::size_t e = 0; e < edges.size();) {
-            const std::int64_t bit = std::get<0>(edges[e]);
+            const std::int64_t bit = bit_of(edges[e]);
             ending.clear();
             starting.clear();
             // Sorted: at one bit the ends come first, each part by user.
-            for (; e < edges.size() && std::get<0>(edges[e]) == bit; ++e)
-                (std::get<1>(edges[e]) ? starting : ending).push_back(std::get<2>(edges[e]));
+            for (; e < edges.size() && bit_of(edges[e]) == bit; ++e)
+                ((edges[e] >> 32) & 1 ? starting : ending)
+                    .push_back(static_cast<std::size_t>(edges[e] & 0xFFFFFFFFU));
             next.clear();
             std::set_difference(active.begin(), active.end(), ending.begin(), ending.end(),
                                 std::back_inserter(next));
             active.clear();
             std::merge(next.begin(), next.end(), starting.begin(), starting.end(),
                        std::back_inserter(active));
-            if (e < edges.size() && !active.empty()) stretch(bit, std::get<0>(edges[e]), active);
+            if (e < edges.size() && !active.empty()) stretch(bit, bit_of(edges[e]), active);
         }
         close_all();
     }

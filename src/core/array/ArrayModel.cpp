@@ -9,10 +9,12 @@
 #include "image/ParamBlock.h"
 #include "params/DeviceVariants.h"
 #include "xml/ProjectDocument.h"
+#include "xml/XmlAttributes.h"
 #include "xml/XmlText.h"
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -41,8 +43,22 @@ bool enabled(pugi::xml_node e) {
     return std::string_view(e.attribute("Enable").value()) == "True";
 }
 
-bool given(pugi::xml_node e, const char* name) {
-    return !trim(e.attribute(name).value()).empty();
+constexpr std::size_t kNoRecord = static_cast<std::size_t>(-1);
+
+// Whether `text` in capitals (ASCII letters only) is `upper`.
+bool upper_is(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c =
+            text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+        if (c != upper[i]) return false;
+    }
+    return true;
+}
+
+// An attribute's value as pugixml gives a missing one: "".
+std::string_view text(const char* value) {
+    return value ? value : "";
 }
 
 class Builder {
@@ -84,46 +100,56 @@ public:
         }
         // The records follow the compile's order: type by type, the type's read rows, then its
         // write rows, each in file order, of the rows a table holds down to its first empty
-        // Data Type (the compile leaves the others out).
+        // Data Type (the compile leaves the others out). Users are shown by table and row, as
+        // the user knows them: each row is given its record first, then the rows are added in
+        // table order.
         const auto rowsHeld = static_cast<std::size_t>(object_rows(false));
         struct Row {
             pugi::xml_node element;
             bool write;
-            std::size_t number; // from 1, in its table
+            std::size_t number;             // from 1, in its table
+            std::size_t type;               // in Counted_Object_Types
+            std::size_t record = kNoRecord; // in the compile's order
         };
-        std::array<std::vector<Row>, Counted_Object_Types.size()> byType;
+        std::vector<Row> rows;
+        std::array<std::size_t, Counted_Object_Types.size()> ofType{};
         const pugi::xml_node root = document.root();
         for (const bool write : {false, true}) {
             std::size_t number = 0;
             for (pugi::xml_node r =
                      root.child(write ? "BACnet_in_Write" : "BACnet_in_Read").child("row");
                  r && number < rowsHeld; r = r.next_sibling("row")) {
-                const std::string type = ascii_upper(r.attribute("Data_Type").value());
+                const std::string_view type = r.attribute("Data_Type").value();
                 if (trim(type).empty()) break; // the table ends at its first empty Data Type
                 ++number;
-                const auto t =
-                    std::find(Counted_Object_Types.begin(), Counted_Object_Types.end(), type) -
-                    Counted_Object_Types.begin();
-                if (t < static_cast<std::ptrdiff_t>(Counted_Object_Types.size()))
-                    byType[static_cast<std::size_t>(t)].push_back({r, write, number});
+                const auto t = static_cast<std::size_t>(
+                    std::find_if(Counted_Object_Types.begin(), Counted_Object_Types.end(),
+                                 [type](std::string_view upper) { return upper_is(type, upper); }) -
+                    Counted_Object_Types.begin());
+                if (t < Counted_Object_Types.size()) {
+                    rows.push_back({r, write, number, t});
+                    ++ofType[t];
+                }
             }
         }
-        const std::size_t first = model_.users.size();
+        // Where each type's records start, then each row's record.
+        std::array<std::size_t, Counted_Object_Types.size()> next{};
         std::size_t k = 0;
         for (const std::string_view name : Compile_Order_Object_Types) {
             const auto t = static_cast<std::size_t>(
                 std::find(Counted_Object_Types.begin(), Counted_Object_Types.end(), name) -
                 Counted_Object_Types.begin());
-            for (const Row& row : byType[t])
-                if (k < area->records)
-                    add_object(row.element, row.write, row.number,
-                               record(area->bytes, Object_Record_Size, k++), name);
+            next[t] = k;
+            k += ofType[t];
         }
-        // Shown by table and row, as the user knows them.
-        std::sort(model_.users.begin() + static_cast<std::ptrdiff_t>(first), model_.users.end(),
-                  [](const ArrayUser& a, const ArrayUser& b) {
-                      return std::tie(a.kind, a.row) < std::tie(b.kind, b.row);
-                  });
+        for (Row& row : rows)
+            row.record = next[row.type]++;
+        model_.users.reserve(model_.users.size() + rows.size());
+        for (const Row& row : rows)
+            if (row.record < area->records)
+                add_object(row.element, row.write, row.number,
+                           record(area->bytes, Object_Record_Size, row.record),
+                           Counted_Object_Types[row.type]);
     }
 
 private:
@@ -152,7 +178,7 @@ private:
                 add(ArrayUserKind::Pin2, ArrayArea::Input, true,
                     bit_at(field(rec, ch::Pin2_Position, 2), field(rec, ch::Pin2_Bit, 2)), 1);
             u.channel = c;
-            u.key = io_key(c, "pin2");
+            u.key = io_key(c, {"pin2"});
             u.words = words_.pin(c, 2, pins.attribute("Pin2Mne").value());
         }
         // Pin 4 in mode DIn is read like pin 2 (input area); in mode DOut the device sets the
@@ -165,7 +191,7 @@ private:
                 add(ArrayUserKind::Pin4, out ? ArrayArea::Output : ArrayArea::Input, !out,
                     bit_at(field(rec, ch::Pin4_Position, 2), field(rec, ch::Pin4_Bit, 2)), 1);
             u.channel = c;
-            u.key = io_key(c, "pin4");
+            u.key = io_key(c, {"pin4"});
             u.words = words_.pin(c, 4, pins.attribute("Pin4Mne").value());
         }
         add_process_data(port, channel);
@@ -193,10 +219,11 @@ private:
                                    static_cast<std::int64_t>(field(r, pd::Bit_Length, 4)));
                 u.channel = port.port;
                 u.row = element;
-                const std::string id = e.attribute("VariableId").value();
-                const std::string sub = e.attribute("SubIndex").value();
-                u.key = io_key(port.port, std::string(out ? "out:" : "in:") + id + ":" + sub);
-                u.words = words_.process_data(port.port, out, e.attribute("Name").value());
+                static constexpr std::array<std::string_view, 3> kNames = {"VariableId", "SubIndex",
+                                                                           "Name"};
+                const auto [id, sub, name] = attribute_values(e, kNames);
+                u.key = io_key(port.port, {out ? "out:" : "in:", text(id), ":", text(sub)});
+                u.words = words_.process_data(port.port, out, text(name));
             }
         }
     }
@@ -214,12 +241,15 @@ private:
             if (!enabled(e)) continue;
             const auto r = record(port.parameters, Parameter_Record_Size, k++);
             const auto bits = static_cast<std::int64_t>(field(r, pr::Bit_Length, 2));
-            const std::string index = e.attribute("Index").value();
-            const std::string sub = e.attribute("SubIndex").value();
-            const std::string name = e.attribute("Name").value();
+            static constexpr std::array<std::string_view, 5> kNames = {
+                "Index", "SubIndex", "Position", "ReadPos", "Name"};
+            const auto [indexText, subText, position, readPos, nameText] =
+                attribute_values(e, kNames);
+            const std::string_view index = text(indexText), sub = text(subText),
+                                   name = text(nameText);
             // The write place is taken from the output area, the read place filled in the input.
             for (const bool read : {false, true}) {
-                if (!given(e, read ? "ReadPos" : "Position")) continue;
+                if (trim(text(read ? readPos : position)).empty()) continue;
                 const std::int64_t place =
                     read ? bit_at(field(r, pr::Read_Position, 2), field(r, pr::Read_Bit, 1))
                          : bit_at(field(r, pr::Write_Position, 2), field(r, pr::Write_Bit, 1));
@@ -228,7 +258,7 @@ private:
                         read ? ArrayArea::Input : ArrayArea::Output, read, place, bits);
                 u.channel = port.port;
                 u.row = element;
-                u.key = io_key(port.port, "par:" + index + ":" + sub + (read ? ":read" : ":write"));
+                u.key = io_key(port.port, {"par:", index, ":", sub, read ? ":read" : ":write"});
                 u.words = words_.parameter(port.port, read, index, sub, name);
             }
         }
@@ -247,9 +277,10 @@ private:
                                bit_at(field(r, ev::Position, 2), field(r, ev::Bit, 1)), 1);
             u.channel = port.port;
             u.row = element;
-            const std::string code = e.attribute("Code").value();
-            u.key = io_key(port.port, "event:" + code);
-            u.words = words_.event(port.port, code, e.attribute("Name").value());
+            static constexpr std::array<std::string_view, 2> kNames = {"Code", "Name"};
+            const auto [code, name] = attribute_values(e, kNames);
+            u.key = io_key(port.port, {"event:", text(code)});
+            u.words = words_.event(port.port, text(code), text(name));
         }
     }
 
@@ -267,13 +298,27 @@ private:
                            bit_at(position, binary ? field(rec, f::Start_Bit, 1) : 0),
                            binary ? 1 : 8 * static_cast<std::int64_t>(field(rec, f::Length, 1)));
         u.row = number;
-        u.key = std::string(write ? "bn:write:" : "bn:read:") + std::to_string(number);
-        u.words = words_.object(write, number, row.attribute("Data_Type").value(),
-                                row.attribute("Mnemonic").value());
+        u.key = write ? "bn:write:" : "bn:read:";
+        u.key += std::to_string(number);
+        static constexpr std::array<std::string_view, 2> kNames = {"Data_Type", "Mnemonic"};
+        const auto [type, mnemonic] = attribute_values(row, kNames);
+        u.words = words_.object(write, number, text(type), text(mnemonic));
     }
 
-    static std::string io_key(int channel, const std::string& rest) {
-        return "io:C" + std::to_string(channel) + ":" + rest;
+    // "io:C<channel>:" and the pieces of the rest.
+    static std::string io_key(int channel, std::initializer_list<std::string_view> rest) {
+        const std::string number = std::to_string(channel);
+        std::size_t size = 5 + number.size();
+        for (const std::string_view piece : rest)
+            size += piece.size();
+        std::string key;
+        key.reserve(size);
+        key += "io:C";
+        key += number;
+        key += ':';
+        for (const std::string_view piece : rest)
+            key += piece;
+        return key;
     }
 
     ArrayModel& model_;

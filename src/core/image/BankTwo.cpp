@@ -8,6 +8,7 @@
 #include "image/ByteWriter.h"
 #include "table/NumberText.h"
 #include "xml/ProjectDocument.h"
+#include "xml/XmlAttributes.h"
 #include "xml/XmlRows.h"
 
 #include <algorithm>
@@ -23,8 +24,17 @@ constexpr std::size_t kNoType = Counted_Object_Types.size();
 
 // The type's place among the counts, or kNoType for a row that compiles into no record.
 std::size_t counted_type(std::string_view dataType) {
-    const std::string upper = ascii_upper(dataType);
-    const auto it = std::find(Counted_Object_Types.begin(), Counted_Object_Types.end(), upper);
+    // `dataType` in capitals (ASCII letters only) compared without making the copy.
+    const auto is = [dataType](std::string_view upper) {
+        if (dataType.size() != upper.size()) return false;
+        for (std::size_t i = 0; i < upper.size(); ++i) {
+            const char c = dataType[i];
+            if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != upper[i])
+                return false;
+        }
+        return true;
+    };
+    const auto it = std::find_if(Counted_Object_Types.begin(), Counted_Object_Types.end(), is);
     return static_cast<std::size_t>(it - Counted_Object_Types.begin());
 }
 
@@ -63,13 +73,63 @@ constexpr RecordNumber kRecordNumbers[] = {
     {Col_Length, "Length", 0xFF},
 };
 
+// The rows of one table of the object file read where they stand in its document, cell by
+// cell as the object tables take them: at most the rows a table holds, a column's value from
+// the first attribute of its name, a missing Swap as "N", any other missing one as "". Only
+// the rows down to the first empty Data Type are kept, the ones a compile reads.
+class SectionRows {
+public:
+    SectionRows(pugi::xml_node section, ObjectSection kind) {
+        static const auto names = [] {
+            std::array<std::array<std::string, Object_Columns>, 2> out;
+            for (const ObjectSection k : {ObjectSection::Read, ObjectSection::Write}) {
+                const std::vector<Column> columns = object_columns(k);
+                for (std::size_t c = 0; c < Object_Columns; ++c)
+                    out[k == ObjectSection::Read ? 0 : 1][c] = columns[c].attribute;
+            }
+            return out;
+        }();
+        std::array<std::string_view, Object_Columns> wanted;
+        const auto& own = names[kind == ObjectSection::Read ? 0 : 1];
+        std::copy(own.begin(), own.end(), wanted.begin());
+        const auto held = static_cast<std::size_t>(object_rows(false));
+        for (pugi::xml_node e = section.child("row"); e && rows_.size() < held;
+             e = e.next_sibling("row")) {
+            const auto values = attribute_values(e, wanted);
+            if (trim(text(values, Col_Data_Type)).empty()) break;
+            rows_.push_back(values);
+        }
+    }
+    int count() const { return static_cast<int>(rows_.size()); }
+    std::string_view cell(int row, int column) const {
+        return text(rows_[static_cast<std::size_t>(row)], column);
+    }
+
+private:
+    static std::string_view text(const std::array<const char*, Object_Columns>& values,
+                                 int column) {
+        const char* value = values[static_cast<std::size_t>(column)];
+        return value ? value : (column == Col_Swap ? "N" : "");
+    }
+    std::vector<std::array<const char*, Object_Columns>> rows_;
+};
+
+// The rows a table gives the compile: down to its first empty Data Type.
+int compiled_rows(const RuleTable& table) {
+    return object_count(table);
+}
+int compiled_rows(const SectionRows& table) {
+    return table.count();
+}
+
 // Reads one table into `objects`: its rows down to the first empty Data Type, as the check
 // and the window take them. Object numbers start after `numberBase`; `rowCount` gets the
 // rows of every type, which number the write objects after the read ones.
-Result read_section(const RuleTable& table, const char* section, int page, bool write,
+template <class Table>
+Result read_section(const Table& table, const char* section, int page, bool write,
                     std::size_t numberBase, ObjectsByType& objects, std::size_t& records,
                     std::size_t& rowCount) {
-    const int rows = object_count(table);
+    const int rows = compiled_rows(table);
     rowCount = static_cast<std::size_t>(rows);
     for (int i = 0; i < rows; ++i) {
         const std::size_t type = counted_type(table.cell(i, Col_Data_Type));
@@ -80,7 +140,7 @@ Result read_section(const RuleTable& table, const char* section, int page, bool 
         std::array<std::uint32_t, 3> numbers{};
         for (std::size_t a = 0; a < std::size(kRecordNumbers); ++a) {
             const RecordNumber& field = kRecordNumbers[a];
-            const std::string& text = table.cell(i, field.column);
+            const std::string text(table.cell(i, field.column));
             const auto value = parse_integer(text);
             if (!value)
                 return row_refusal(section, page, i, field.column,
@@ -109,21 +169,27 @@ Result read_section(const RuleTable& table, const char* section, int page, bool 
     return {};
 }
 
-// `texts`: the object check runs first with these texts; none leaves it out (the array map
-// shows where objects sit even when the check refuses them).
-Expected<ObjectArea> object_area_from(const RuleTable& read, const RuleTable& write,
-                                      bool longDescriptions, const TextTable* texts) {
-    ObjectArea area;
-    ObjectsByType objects;
-    std::size_t records = 0;
+// Both tables into `objects`, the write objects numbered after the read rows.
+template <class Table>
+Result read_sections(const Table& read, const Table& write, ObjectsByType& objects,
+                     std::size_t& records) {
     std::size_t readRows = 0;
     std::size_t writeRows = 0;
     if (Result r = read_section(read, kReadSection, 0, false, 0, objects, records, readRows); !r)
         return r;
-    if (Result r =
-            read_section(write, kWriteSection, 1, true, readRows, objects, records, writeRows);
-        !r)
-        return r;
+    return read_section(write, kWriteSection, 1, true, readRows, objects, records, writeRows);
+}
+
+Expected<ObjectArea> lay_out(const ObjectsByType& objects, std::size_t records,
+                             bool longDescriptions);
+
+// `texts`: the object check runs first with these texts; none leaves it out (the array map
+// shows where objects sit even when the check refuses them).
+Expected<ObjectArea> object_area_from(const RuleTable& read, const RuleTable& write,
+                                      bool longDescriptions, const TextTable* texts) {
+    ObjectsByType objects;
+    std::size_t records = 0;
+    if (Result r = read_sections(read, write, objects, records); !r) return r;
     // What the check refuses the device must never be given: the same rules, the same texts.
     if (const auto failure =
             texts ? Controllo_dati(read, write, longDescriptions, *texts) : std::nullopt) {
@@ -133,7 +199,13 @@ Expected<ObjectArea> object_area_from(const RuleTable& read, const RuleTable& wr
                 {*failure->page, *failure->row, failure->column.value_or(Col_Data_Type)});
         return refused;
     }
+    return lay_out(objects, records, longDescriptions);
+}
 
+// The records of `objects`, type by type in the compile's order, and their descriptions.
+Expected<ObjectArea> lay_out(const ObjectsByType& objects, std::size_t records,
+                             bool longDescriptions) {
+    ObjectArea area;
     const ObjectLayout layout = object_layout(longDescriptions);
     if (records > layout.records)
         return Result::unusable(std::to_string(records) + " objects, more than the " +
@@ -236,7 +308,15 @@ Expected<ObjectArea> parse_object_area(std::string_view xml, bool longDescriptio
 }
 
 Expected<ObjectArea> object_area_of(const ProjectDocument& document, bool longDescriptions) {
-    return object_area_from(object_tables_from(document, false), longDescriptions, nullptr);
+    // As from the tables of a full load of the file, read where the rows stand.
+    if (!document.problem) return document.problem;
+    const pugi::xml_node root = document.root();
+    const SectionRows read(root.child(kReadSection), ObjectSection::Read);
+    const SectionRows write(root.child(kWriteSection), ObjectSection::Write);
+    ObjectsByType objects;
+    std::size_t records = 0;
+    if (Result r = read_sections(read, write, objects, records); !r) return r;
+    return lay_out(objects, records, longDescriptions);
 }
 
 Expected<DistributionArea> read_distribution_area(const std::filesystem::path& file) {

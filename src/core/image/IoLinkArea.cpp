@@ -7,7 +7,9 @@
 #include "iolink/ChannelFile.h"
 #include "table/NumberText.h"
 #include "xml/ProjectDocument.h"
+#include "xml/XmlAttributes.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,19 +22,25 @@ namespace ch = channel_record;
 // An attribute as a number for a field of any width; the caller keeps the low bits. Absent
 // gives 0, like text that is no number unless the field has a fallback of its own.
 // Numbers read as the IO-Link check reads them: an optional sign and decimal digits.
+std::uint64_t number(const char* value, std::uint64_t notANumber = 0) {
+    if (!value) return 0;
+    const auto n = parse_integer(value);
+    return n ? static_cast<std::uint64_t>(*n) : notANumber;
+}
 std::uint64_t number(pugi::xml_node e, const char* name, std::uint64_t notANumber = 0) {
     const pugi::xml_attribute a = e.attribute(name);
-    if (!a) return 0;
-    const auto value = parse_integer(a.value());
-    return value ? static_cast<std::uint64_t>(*value) : notANumber;
+    return number(a ? a.value() : nullptr, notANumber);
 }
 
 // The same for the places and read time of a parameter, which the check takes trimmed.
-std::uint64_t trimmed_number(pugi::xml_node e, const char* name) {
-    const pugi::xml_attribute a = e.attribute(name);
-    if (!a) return 0;
-    const auto value = parse_integer(trim(a.value()));
-    return value ? static_cast<std::uint64_t>(*value) : 0;
+std::uint64_t trimmed_number(const char* value) {
+    if (!value) return 0;
+    const auto n = parse_integer(trim(value));
+    return n ? static_cast<std::uint64_t>(*n) : 0;
+}
+
+bool is_text(const char* value, std::string_view text) {
+    return value && text == value;
 }
 
 std::uint8_t u8(std::uint64_t v) {
@@ -50,6 +58,46 @@ bool is_text(pugi::xml_node e, const char* name, std::string_view text) {
     return a && text == a.value();
 }
 
+// The attributes of a Variable element that its record takes, in the order the program
+// writes them.
+enum VariableAttribute : std::size_t {
+    V_Index,
+    V_SubIndex,
+    V_Value,
+    V_Position,
+    V_Bit,
+    V_Time,
+    V_On_CMD,
+    V_On_Change,
+    V_On_Timer,
+    V_Length,
+    V_Access,
+    V_ReadTime,
+    V_ReadPos,
+    V_ReadBit,
+    V_Total_bit_length,
+    V_SubindexAccessSupported,
+    V_Bit_offset,
+    V_Count
+};
+constexpr std::array<std::string_view, V_Count> kVariableAttributes = {"Index",
+                                                                       "SubIndex",
+                                                                       "Value",
+                                                                       "Position",
+                                                                       "Bit",
+                                                                       "Time",
+                                                                       "On_CMD",
+                                                                       "On_Change",
+                                                                       "On_Timer",
+                                                                       "Length",
+                                                                       "Access",
+                                                                       "ReadTime",
+                                                                       "ReadPos",
+                                                                       "ReadBit",
+                                                                       "Total_bit_length",
+                                                                       "SubindexAccessSupported",
+                                                                       "Bit_offset"};
+
 // The elements named `name` among the children of `list`, in order.
 std::vector<pugi::xml_node> children(pugi::xml_node list, const char* name,
                                      bool enabledOnly = false) {
@@ -63,28 +111,29 @@ std::vector<std::uint8_t> parameter_records(const std::vector<pugi::xml_node>& v
     std::vector<std::uint8_t> bytes(variables.size() * Parameter_Record_Size, 0);
     ByteWriter w(bytes);
     std::size_t at = 0;
-    for (const pugi::xml_node v : variables) {
-        const std::string access = ascii_upper(trim(v.attribute("Access").value()));
+    for (const pugi::xml_node e : variables) {
+        const auto v = attribute_values(e, kVariableAttributes);
+        const std::string access = v[V_Access] ? ascii_upper(trim(v[V_Access])) : std::string();
         std::uint8_t options = 0;
-        if (is_text(v, "On_Change", "True")) options |= 1U << 0;
-        if (is_text(v, "On_CMD", "True")) options |= 1U << 1;
-        if (is_text(v, "On_Timer", "True")) options |= 1U << 2;
+        if (is_text(v[V_On_Change], "True")) options |= 1U << 0;
+        if (is_text(v[V_On_CMD], "True")) options |= 1U << 1;
+        if (is_text(v[V_On_Timer], "True")) options |= 1U << 2;
         if (access == "READ WRITE" || access == "WRITE ONLY") options |= 1U << 3;
-        w.u16(at + 0, u16(number(v, "Index")));
-        w.u8(at + 2, u8(number(v, "SubIndex")));
+        w.u16(at + 0, u16(number(v[V_Index])));
+        w.u8(at + 2, u8(number(v[V_SubIndex])));
         w.u8(at + 3, options);
-        w.u32(at + 4, u32(number(v, "Value")));
-        w.u16(at + 8, u16(trimmed_number(v, "ReadPos")));
-        w.u8(at + 10, u8(number(v, "ReadBit")));
-        w.u8(at + 11, u8(number(v, "Bit")));
-        w.u16(at + 12, u16(trimmed_number(v, "Position")));
-        w.u16(at + 14, u16(number(v, "Length")));
-        w.u32(at + 16, u32(number(v, "Time", 1000)));
+        w.u32(at + 4, u32(number(v[V_Value])));
+        w.u16(at + 8, u16(trimmed_number(v[V_ReadPos])));
+        w.u8(at + 10, u8(number(v[V_ReadBit])));
+        w.u8(at + 11, u8(number(v[V_Bit])));
+        w.u16(at + 12, u16(trimmed_number(v[V_Position])));
+        w.u16(at + 14, u16(number(v[V_Length])));
+        w.u32(at + 16, u32(number(v[V_Time], 1000)));
         // 20: the device's own counter, starting at 0
-        w.u32(at + 24, u32(number(v, "Total_bit_length")));
-        w.u8(at + 28, u8(number(v, "SubindexAccessSupported")));
-        w.u16(at + 30, u16(trimmed_number(v, "ReadTime")));
-        w.u32(at + 32, u32(number(v, "Bit_offset")));
+        w.u32(at + 24, u32(number(v[V_Total_bit_length])));
+        w.u8(at + 28, u8(number(v[V_SubindexAccessSupported])));
+        w.u16(at + 30, u16(trimmed_number(v[V_ReadTime])));
+        w.u32(at + 32, u32(number(v[V_Bit_offset])));
         at += Parameter_Record_Size;
     }
     return bytes;
@@ -92,26 +141,29 @@ std::vector<std::uint8_t> parameter_records(const std::vector<pugi::xml_node>& v
 
 // The gradient as the IO-Link check reads it, so that what passed the check compiles to the
 // value the user typed whichever decimal mark the system uses.
-float gradient(pugi::xml_node e, char separator) {
-    const pugi::xml_attribute a = e.attribute("Gradient");
-    if (!a) return 0.0F;
-    return Text_To_Float(a.value(), separator).value; // 1.0 when it does not read
+float gradient(const char* value, char separator) {
+    if (!value) return 0.0F;
+    return Text_To_Float(value, separator).value; // 1.0 when it does not read
 }
 
 std::vector<std::uint8_t> process_data_records(const std::vector<pugi::xml_node>& records,
                                                char separator) {
+    static constexpr std::array<std::string_view, 7> kNames = {
+        "BitLength", "Gradient", "Offset", "UnitCode", "Position", "Bit", "BitOffset"};
     std::vector<std::uint8_t> bytes(records.size() * Process_Data_Record_Size, 0);
     ByteWriter w(bytes);
     std::size_t at = 0;
     for (const pugi::xml_node r : records) {
-        w.f32(at + 0, gradient(r, separator));
-        w.u16(at + 4, u16(number(r, "UnitCode")));
+        const auto [bitLength, gradientText, offset, unitCode, position, bit, bitOffset] =
+            attribute_values(r, kNames);
+        w.f32(at + 0, gradient(gradientText, separator));
+        w.u16(at + 4, u16(number(unitCode)));
         // 6: options, 0
-        w.u32(at + 8, u32(number(r, "BitOffset")));
-        w.u32(at + 12, u32(number(r, "Offset"))); // a negative offset in two's complement
-        w.u32(at + 16, u32(number(r, "BitLength", 1)));
-        w.u16(at + 20, u16(number(r, "Position")));
-        w.u16(at + 22, u16(number(r, "Bit")));
+        w.u32(at + 8, u32(number(bitOffset)));
+        w.u32(at + 12, u32(number(offset))); // a negative offset in two's complement
+        w.u32(at + 16, u32(number(bitLength, 1)));
+        w.u16(at + 20, u16(number(position)));
+        w.u16(at + 22, u16(number(bit)));
         at += Process_Data_Record_Size;
     }
     return bytes;
@@ -121,14 +173,25 @@ std::vector<std::uint8_t> event_records(const std::vector<pugi::xml_node>& event
     std::vector<std::uint8_t> bytes(events.size() * Event_Record_Size, 0);
     ByteWriter w(bytes);
     std::size_t at = 0;
+    static constexpr std::array<std::string_view, 4> kNames = {"Code", "TimeOut", "Position",
+                                                               "Bit"};
     for (const pugi::xml_node e : events) {
-        w.u32(at + 0, u32(number(e, "TimeOut")));
-        w.u16(at + 4, u16(number(e, "Code")));
-        w.u16(at + 6, u16(number(e, "Position")));
-        w.u8(at + 8, u8(number(e, "Bit")));
+        const auto [code, timeOut, position, bit] = attribute_values(e, kNames);
+        w.u32(at + 0, u32(number(timeOut)));
+        w.u16(at + 4, u16(number(code)));
+        w.u16(at + 6, u16(number(position)));
+        w.u8(at + 8, u8(number(bit)));
         at += Event_Record_Size;
     }
     return bytes;
+}
+
+// How many elements `children` would give.
+std::size_t count_children(pugi::xml_node list, const char* name, bool enabledOnly = false) {
+    std::size_t count = 0;
+    for (pugi::xml_node e = list.child(name); e; e = e.next_sibling(name))
+        if (!enabledOnly || is_text(e, "Enable", "True")) ++count;
+    return count;
 }
 
 // Where the editor lists the first enabled variable beyond the 255 a record counts: its place
@@ -168,12 +231,12 @@ Result check_counted_lists(int port, const CountedLists& lists) {
 CountedLists counted_lists(pugi::xml_node channel) {
     CountedLists lists;
     const pugi::xml_node variables = channel.child("Variables");
-    lists.parameters = children(variables, "Variable", true).size();
+    lists.parameters = count_children(variables, "Variable", true);
     if (lists.parameters > Max_Counted_Entries)
         lists.first_uncounted_parameter = first_uncounted_variable(variables);
     const pugi::xml_node processData = channel.child("ProcessData");
-    lists.process_in = children(processData.child("ProcessDataIn"), "PD_Record").size();
-    lists.process_out = children(processData.child("ProcessDataOut"), "PD_Record").size();
+    lists.process_in = count_children(processData.child("ProcessDataIn"), "PD_Record");
+    lists.process_out = count_children(processData.child("ProcessDataOut"), "PD_Record");
     return lists;
 }
 

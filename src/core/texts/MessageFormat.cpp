@@ -1,6 +1,9 @@
 #include "texts/MessageFormat.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <iterator>
 
 namespace kestrion {
 namespace {
@@ -104,7 +107,9 @@ std::string format_message(std::string_view pattern, const std::vector<MessageAr
     size_t next = 0;
     for (size_t at = 0; at < pattern.size();) {
         if (pattern[at] != '%') {
-            out += pattern[at++];
+            const size_t percent = std::min(pattern.find('%', at), pattern.size());
+            out.append(pattern.substr(at, percent - at));
+            at = percent;
             continue;
         }
         if (at + 1 < pattern.size() && pattern[at + 1] == '%') {
@@ -120,7 +125,19 @@ std::string format_message(std::string_view pattern, const std::vector<MessageAr
             at = end;
             continue;
         }
-        out += render(*placeholder, args[next++]);
+        const MessageArg& arg = args[next++];
+        if (placeholder->width == 0 && !placeholder->precision) {
+            // Neither padded nor cut: the value as it stands.
+            if (const auto* number = std::get_if<long long>(&arg)) {
+                char digits[24];
+                const auto written = std::to_chars(std::begin(digits), std::end(digits), *number);
+                out.append(digits, written.ptr);
+            } else {
+                out += std::get<std::string>(arg);
+            }
+        } else {
+            out += render(*placeholder, arg);
+        }
         at = end;
     }
     return out;

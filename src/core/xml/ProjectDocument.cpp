@@ -24,20 +24,29 @@ pugi::xml_node ProjectDocument::root() const {
 void parse_project_document(std::string_view bytes, ProjectDocument& out) {
     out.missing = false;
     out.problem = load_xml(out.doc, bytes);
+    out.text.reset(); // after load_xml has let go of any document inside it
     if (!out.problem) out.doc.reset();
 }
 
 void read_project_document(const std::filesystem::path& file, ProjectDocument& out,
                            std::uintmax_t limit) {
     out.doc.reset();
-    const auto bytes = read_file(file, limit);
+    out.text.reset();
+    auto bytes = read_file(file, limit);
     if (!bytes) {
         out.missing = bytes.result().kind() == Result::Kind::Missing;
         out.problem = out.missing ? Result() : bytes.result();
         return;
     }
-    parse_project_document(*bytes, out);
-    if (!out.problem) out.problem = std::move(out.problem).in_file(path_text(file));
+    // Parsed inside the text just read, which the document keeps, rather than in a copy.
+    out.missing = false;
+    out.text = std::make_unique<std::string>(std::move(*bytes));
+    out.problem = load_xml_in_own_text(out.doc, *out.text);
+    if (!out.problem) {
+        out.doc.reset();
+        out.text.reset();
+        out.problem = std::move(out.problem).in_file(path_text(file));
+    }
 }
 
 } // namespace kestrion

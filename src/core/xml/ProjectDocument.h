@@ -3,6 +3,8 @@
 #include "platform/FileRead.h"
 
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include <pugixml.hpp>
 
@@ -16,6 +18,9 @@ pugi::xml_node start_project_document(pugi::xml_document& doc, const char* rootN
 // problem (every dialog starts from its defaults); one that cannot be read or is not
 // well-formed is, and names the file.
 struct ProjectDocument {
+    // The file's text when the document was parsed inside it; it lives on the heap, so that
+    // the document's names and values stay where they are when this is moved.
+    std::unique_ptr<std::string> text;
     pugi::xml_document doc;
     Result problem;
     bool missing = false;

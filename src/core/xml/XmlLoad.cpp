@@ -99,32 +99,51 @@ Result check_document_level(const pugi::xml_document& doc, std::string_view text
 // An attribute given twice in one element: the second would be read by some readers and
 // ignored by others.
 // Project files carry up to twenty attributes per element, so comparing every pair of names
-// cost more than parsing the file. Each name is first reduced to its length and first and last
-// bytes; only names that agree on those are compared in full. An element with more attributes
-// than that (only a hand-made or hostile file has one) goes through a hash table of its names,
-// so that tens of thousands of attributes cost no more than their parse.
+// cost more than parsing the file. Each name goes into a small hash table, keyed by its
+// length and a few of its bytes, that a generation count empties for the next element; only
+// names of one key are compared in full. An element
+// with more attributes than that (only a hand-made or hostile file has one) goes through a
+// table of its own size, so that tens of thousands of attributes cost no more than their
+// parse.
 struct AttributeNames {
     static constexpr std::size_t Kept = 32;
-    std::array<std::uint32_t, Kept> keys{};
-    std::array<const char*, Kept> names{};
-    std::size_t count = 0;
+    static constexpr std::size_t Slots = 2 * Kept; // at most half full
+    std::array<std::uint32_t, Slots> filledIn{};   // the generation that filled the slot
+    std::array<std::uint32_t, Slots> hashes{};
+    std::array<const char*, Slots> names{};
+    std::uint32_t generation = 0;
 
     // The first attribute that repeats an earlier name, or an empty handle.
     pugi::xml_attribute repeated(pugi::xml_node node) {
-        count = 0;
-        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        pugi::xml_attribute a = node.first_attribute();
+        if (!a) return {};
+        if (++generation == 0) {
+            filledIn.fill(0);
+            generation = 1;
+        }
+        for (std::size_t count = 0; a; a = a.next_attribute(), ++count) {
             if (count == Kept) return repeated_slowly(node);
             const char* name = a.name();
-            const std::size_t length = std::strlen(name);
-            const std::uint32_t key =
-                static_cast<std::uint32_t>(length << 16) |
-                (length ? static_cast<std::uint32_t>(static_cast<unsigned char>(name[0]) << 8) |
-                              static_cast<unsigned char>(name[length - 1])
-                        : 0U);
-            for (std::size_t i = 0; i < count; ++i)
-                if (keys[i] == key && std::strcmp(names[i], name) == 0) return a;
-            keys[count] = key;
-            names[count++] = name;
+            // Length, first, middle and last byte: names that differ mostly differ there.
+            std::size_t length = 0;
+            while (name[length])
+                ++length;
+            const auto byte = [name](std::size_t at) {
+                return static_cast<std::uint32_t>(static_cast<unsigned char>(name[at]));
+            };
+            const std::uint32_t hash = length == 0 ? 0
+                                                   : (static_cast<std::uint32_t>(length) & 0xFF) |
+                                                         byte(0) << 8 | byte(length / 2) << 16 |
+                                                         byte(length - 1) << 24;
+            for (std::size_t i = (hash * 0x9E3779B1U) >> 26;; i = (i + 1) & (Slots - 1)) {
+                if (filledIn[i] != generation) {
+                    filledIn[i] = generation;
+                    hashes[i] = hash;
+                    names[i] = name;
+                    break;
+                }
+                if (hashes[i] == hash && std::strcmp(names[i], name) == 0) return a;
+            }
         }
         return {};
     }
@@ -236,6 +255,20 @@ Result load_xml(pugi::xml_document& doc, std::string_view bytes) {
     if (!text) return text.result();
     // The converted text goes to pugixml as a copy that the document owns.
     return parse_strictly(doc, *text, nullptr, kProjectOptions, false, true);
+}
+
+Result load_xml_in_own_text(pugi::xml_document& doc, std::string& bytes) {
+    doc.reset();
+    const auto encoding = detect_xml_encoding(bytes);
+    if (!encoding) return encoding.result();
+    bool fileOffsets = true;
+    if (*encoding != XmlEncoding::Utf8) {
+        auto text = xml_text_to_utf8(bytes, *encoding);
+        if (!text) return text.result();
+        bytes = std::move(*text);
+        fileOffsets = false;
+    }
+    return parse_strictly(doc, bytes, bytes.data(), kProjectOptions, fileOffsets, true);
 }
 
 Result load_xml_in_place(pugi::xml_document& doc, std::string& bytes) {

@@ -18,6 +18,10 @@ namespace kestrion {
 // and nothing is ever fetched from outside the buffer).
 Result load_xml(pugi::xml_document& doc, std::string_view bytes);
 
+// The same document with the same checks, parsed inside `bytes` (which must outlive `doc` and
+// may be replaced by its UTF-8 text) instead of a copy of them.
+Result load_xml_in_own_text(pugi::xml_document& doc, std::string& bytes);
+
 // The same checks for large documents, parsed inside `bytes` (which must outlive `doc`
 // and may be replaced by its UTF-8 text), keeping neither comments nor blank text, and
 // without the look for repeated attributes (a walk over the whole tree that would cost a

@@ -1,9 +1,11 @@
 #include "array/ArrayModel.h"
 #include "array/ArrayFindings.h"
+#include "array/ArrayWords.h"
 #include "ArrayProject.h"
 #include "image/BankTwo.h"
 #include "image/IoLinkArea.h"
 #include "TempDir.h"
+#include "texts/MessageFormat.h"
 #include "xml/ProjectDocument.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,20 @@ TEST(ArrayModel, EveryKindOfUserWithItsAreaKeyAndWords) {
     EXPECT_EQ(model.users[6].row, 2U); // the third Variable element
     EXPECT_EQ(model.users[8].row, 2U); // the third Event element
     EXPECT_TRUE(find_array_findings(model).empty());
+}
+
+// A translated pattern fills as every message does: values swapped, padded, missing or left
+// over, "%%" and a lone '%'.
+TEST(ArrayModel, WordsFillTranslatedPatternsAsMessagesDo) {
+    for (const std::string pattern :
+         {"read object %d (%s)", "(%s) %d", "object %5d of %-14s|", "%.3d %.4s", "%d%% %s",
+          "object %d", "%d %s %s", "no number", "50%", "%q %d %s"}) {
+        TextTable texts;
+        texts.set(3948, pattern);
+        const std::string expected =
+            format_message(pattern, {12LL, std::string("Analog Input")}) + " \"Tank\"";
+        EXPECT_EQ(ArrayWords(texts).object(false, 12, "Analog Input", "Tank"), expected) << pattern;
+    }
 }
 
 TEST(ArrayModel, ObjectsFollowTheirRowsWhateverTheCompileOrder) {

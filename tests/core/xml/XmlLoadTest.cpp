@@ -2,6 +2,9 @@
 // and, where the file's own bytes are parsed, the byte offset.
 #include "xml/XmlText.h"
 
+#include "TempDir.h"
+#include "xml/ProjectDocument.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -205,7 +208,32 @@ TEST(XmlLoad, DecodesTheDeclaredEncoding) {
         pugi::xml_document large;
         ASSERT_TRUE(load_xml_in_place(large, copy).ok());
         EXPECT_STREQ(first_element(large).child_value(), d.text);
+        std::string own = d.bytes;
+        pugi::xml_document inOwn;
+        ASSERT_TRUE(load_xml_in_own_text(inOwn, own).ok());
+        EXPECT_STREQ(first_element(inOwn).child_value(), d.text);
     }
+}
+
+// A project file is parsed inside the text it was read into: its names and values must stay
+// readable when the document is moved, small files included, and a second read replaces
+// the first.
+TEST(XmlLoad, AProjectDocumentReadFromAFileKeepsItsTextWhenMoved) {
+    const TempDir dir;
+    ProjectDocument read;
+    read_project_document(dir.write("small.xml", "<a b='x'/>"), read);
+    ASSERT_TRUE(read.problem.ok()) << read.problem.message();
+    ProjectDocument moved = std::move(read);
+    EXPECT_STREQ(moved.root().attribute("b").value(), "x");
+    read_project_document(
+        dir.write("latin.xml", "<?xml version='1.0' encoding='ISO-8859-1'?><c d='\xE9'>t</c>"),
+        moved);
+    ASSERT_TRUE(moved.problem.ok()) << moved.problem.message();
+    EXPECT_STREQ(moved.root().attribute("d").value(), "é");
+    read_project_document(dir.write("bad.xml", "<c d='1' d='2'/>"), moved);
+    EXPECT_FALSE(moved.problem.ok());
+    EXPECT_NE(moved.problem.message().find("bad.xml"), std::string::npos);
+    EXPECT_FALSE(moved.root());
 }
 
 TEST(XmlLoad, LongPlainTextIsCheckedToTheEnd) {
