@@ -1,9 +1,10 @@
 #pragma once
 // A full project for the internal-array benchmarks: eight IO-Link ports with the eight
 // largest sample devices (from ../shared/iodd, copied into a scratch project), placed as
-// the channel editor places them, pin 2 read, every event and up to 60 parameters of each
-// enabled with write and read places; 2000 objects, 1000 read objects over the input items
-// and 1000 write objects over the outputs and the parameters' write places. Removed at exit.
+// the channel editor places them, pin 2 read, every event and up to 55 parameters of at most
+// 16 bits of each enabled with write and read places (as many as auto-place can pack above
+// byte 512); 2000 objects, 1000 read objects over the input items and 1000 write objects
+// over the outputs and the parameters' write places. Removed at exit.
 #include "iodd/TIODD.h"
 #include "iolink/ChannelFile.h"
 #include "iolink/ChannelNames.h"
@@ -22,7 +23,7 @@ namespace kestrion::bench {
 class FullArrayProject {
 public:
     static constexpr int Ports = 8;
-    static constexpr std::size_t Parameters = 60; // per port
+    static constexpr std::size_t Parameters = 55; // per port
     static constexpr int Objects = 1000;          // per table
 
     std::filesystem::path dir;
@@ -59,6 +60,7 @@ public:
             std::size_t enabled = 0;
             for (TVarObjValue& v : c.Var_List) {
                 if (enabled == Parameters) break;
+                if (std::stoll("0" + v.Dimension) > 16) continue;
                 const long long at =
                     512 + 160 * static_cast<long long>(k) + 2 * static_cast<long long>(enabled++);
                 v.Enable = true;
