@@ -46,7 +46,9 @@ done
 "$cli" archive "$tmp/A" "$tmp/A.zip" >"$tmp/out" 2>"$tmp/err" || fail "archive: $(cat "$tmp/err")"
 "$cli" unarchive "$tmp/A.zip" "$tmp/PROJECTS" >"$tmp/out" 2>"$tmp/err" ||
     fail "unarchive: $(cat "$tmp/err")"
-[ "$(cat "$tmp/out")" = "$tmp/PROJECTS/A" ] || fail "unarchive prints the new folder: $(cat "$tmp/out")"
+# The folder as the system writes paths: on Windows the last separator is a backslash.
+printed=$(cat "$tmp/out")
+[ "${printed//\\//}" = "$tmp/PROJECTS/A" ] || fail "unarchive prints the new folder: $printed"
 "$cli" diff "$tmp/A" "$tmp/PROJECTS/A" >"$tmp/out" || fail "round trip differs: $(cat "$tmp/out")"
 "$cli" diff "$tmp/A.zip" "$tmp/B" >"$tmp/out"
 [ $? -eq 1 ] && grep -q "1 -> 1200" "$tmp/out" || fail "an archive compares as a project"

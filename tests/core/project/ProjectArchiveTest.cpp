@@ -81,7 +81,9 @@ TEST_F(ProjectArchiveTest, ExportThenImportGivesAnEqualProjectAndAsksForANameWhe
     EXPECT_FALSE(import_project_archive(work.read(file), projects, "../escape"));
 }
 
-TEST_F(ProjectArchiveTest, AProjectWithALinkIsNotExported) {
+// Symbolic links need privileges on Windows, and the Windows build's test run cannot make them.
+#ifndef _WIN32
+TEST_F(ProjectArchiveTest, AProjectWithALinkIsNotExported_PosixOnly) {
     const fs::path source = sample_project("P");
     fs::create_symlink("/etc/passwd", source / "IODD" / "link.xml");
     const fs::path file = work.path() / "p.zip";
@@ -90,6 +92,7 @@ TEST_F(ProjectArchiveTest, AProjectWithALinkIsNotExported) {
     EXPECT_NE(r.message().find("is a link"), std::string::npos) << r.message();
     EXPECT_FALSE(fs::exists(file));
 }
+#endif
 
 struct Hostile {
     const char* what;

@@ -144,7 +144,9 @@ TEST(ProjectDiff, AFileThatCannotBeReadIsSaidSoAndComparedByItsBytes) {
                             "link");
 }
 
-TEST(ProjectDiff, ReadsAProjectFolderFileByFileAndNeverFollowsALink) {
+// Symbolic links need privileges on Windows, and the Windows build's test run cannot make them.
+#ifndef _WIN32
+TEST(ProjectDiff, ReadsAProjectFolderFileByFileAndNeverFollowsALink_PosixOnly) {
     TempDir dir;
     dir.write("P/ParGen.xml", pargen(""));
     dir.write("P/IODD/dev.xml", "<IODevice/>");
@@ -161,6 +163,7 @@ TEST(ProjectDiff, ReadsAProjectFolderFileByFileAndNeverFollowsALink) {
     few.MaxEntries = 2;
     EXPECT_FALSE(read_project_folder(dir.path() / "P", few));
 }
+#endif
 
 } // namespace
 } // namespace kestrion
