@@ -181,6 +181,8 @@ Result corrupt(const std::string& why) {
 
 } // namespace
 
+namespace {
+
 // The first line: the format, and the language of the names when it is not the devices'
 // primary one.
 std::string index_header(const std::string& textLanguage) {
@@ -191,6 +193,8 @@ std::string index_header(const std::string& textLanguage) {
     }
     return header;
 }
+
+} // namespace
 
 std::string write_catalog_index(const std::vector<CatalogRecord>& records,
                                 const std::string& textLanguage) {
