@@ -4,6 +4,7 @@
 // catalog is then listed, which reads back whatever was written.
 #include "iodd/CatalogIndex.h"
 #include "iodd/IoddPackage.h"
+#include "ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,40 +15,20 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Scratch {
-    fs::path root =
-        fs::temp_directory_path() / ("kestrion-fuzz-package-" + std::to_string(getpid()));
-    fs::path catalog = root / "IODD_Catalog";
-    fs::path sentinel = root / "sentinel";
-    Scratch() {
-        fs::remove_all(root);
-        fs::create_directories(catalog);
-        std::ofstream(sentinel) << "x";
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Scratch scratch;
+    static kestrion::fuzz::ScratchFolder scratch("kestrion-fuzz-package", "IODD_Catalog");
     kestrion::PackageLimits limits;
     limits.MaxEntrySize = limits.MaxTotalSize = 16U * 1024U * 1024U; // keeps each run quick
     const auto report = kestrion::add_package_to_catalog(
-        scratch.catalog, "fuzz.zip", std::string(reinterpret_cast<const char*>(data), size), {},
+        scratch.inside, "fuzz.zip", std::string(reinterpret_cast<const char*>(data), size), {},
         limits);
 
     std::size_t outside = 0;
     for (const auto& entry : fs::directory_iterator(scratch.root))
-        if (entry.path() != scratch.catalog && entry.path() != scratch.sentinel) ++outside;
+        if (entry.path() != scratch.inside && entry.path() != scratch.sentinel) ++outside;
     if (outside != 0) __builtin_trap();
     std::size_t written = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(scratch.catalog)) {
+    for (const auto& entry : fs::recursive_directory_iterator(scratch.inside)) {
         if (entry.is_symlink()) __builtin_trap();
         if (entry.path().filename().string().starts_with(".kestrion-add-")) __builtin_trap();
         ++written;
@@ -55,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!report && written != 0) __builtin_trap();
     if (report && report->Added.empty() && written != 0) __builtin_trap();
 
-    const kestrion::CatalogListing listing = kestrion::refresh_catalog(scratch.catalog);
+    const kestrion::CatalogListing listing = kestrion::refresh_catalog(scratch.inside);
     if (report && listing.Records.size() != report->Added.size()) __builtin_trap();
-    for (const auto& entry : fs::directory_iterator(scratch.catalog))
+    for (const auto& entry : fs::directory_iterator(scratch.inside))
         fs::remove_all(entry.path());
     return 0;
 }

@@ -9,6 +9,7 @@
 // when the rows above them did.
 #include "array/ObjectProposal.h"
 #include "bacnet/ObjectTableCheck.h"
+#include "FuzzedProject.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,29 +21,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kestrion;
-    std::string_view rest(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string_view> parts;
-    while (!rest.empty() && parts.size() < 4) {
-        const std::size_t end = std::min(rest.find('\0'), rest.size());
-        parts.push_back(rest.substr(0, end));
-        rest.remove_prefix(std::min(end + 1, rest.size()));
-    }
-    ArrayProjectBytes bytes;
-    if (parts.size() > 0) bytes.parGen = parts[0];
-    if (parts.size() > 1) bytes.objects = parts[1];
-    if (parts.size() > 2) bytes.channels = parts[2];
-    const std::optional<std::string_view> device =
-        parts.size() > 3 ? std::optional(parts[3]) : std::nullopt;
-    const IoddOpener open = [&](const std::string& name, Result& why) -> std::unique_ptr<TIODD> {
-        if (name != "dev.xml" || !device) {
-            why = Result::missing("No such file or directory");
-            return nullptr;
-        }
-        auto iodd = std::make_unique<TIODD>();
-        why = iodd->Decode_IODD_Bytes(*device, false, "dev.xml");
-        if (!why) return nullptr;
-        return iodd;
-    };
+    const fuzz::FuzzedProject fuzzed(data, size);
+    const ArrayProjectBytes& bytes = fuzzed.bytes;
+    const IoddOpener open = fuzzed.opener(false);
 
     static const TextTable texts;
     const ProjectDevices project = read_project_devices(bytes, open, texts);

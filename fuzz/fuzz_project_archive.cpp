@@ -5,6 +5,7 @@
 // one project when it was imported, equal to the archive read without unpacking it.
 #include "project/ProjectArchive.h"
 #include "project/ProjectDiff.h"
+#include "ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,29 +16,9 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Scratch {
-    fs::path root =
-        fs::temp_directory_path() / ("kestrion-fuzz-archive-" + std::to_string(getpid()));
-    fs::path projects = root / "PROJECTS";
-    fs::path sentinel = root / "sentinel";
-    Scratch() {
-        fs::remove_all(root);
-        fs::create_directories(projects);
-        std::ofstream(sentinel) << "x";
-    }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace kestrion;
-    static Scratch scratch;
+    static fuzz::ScratchFolder scratch("kestrion-fuzz-archive", "PROJECTS");
     static const TextTable texts;
     ZipLimits limits;
     limits.MaxEntrySize = limits.MaxTotalSize = 16U * 1024U * 1024U; // keeps each run quick
@@ -46,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // then write nothing.
     const bool taken = size % 2 == 1;
     auto archive = read_project_archive(bytes, limits);
-    if (taken && archive) fs::create_directories(scratch.projects / archive->name);
-    const auto imported = import_project_archive(bytes, scratch.projects, {}, limits);
+    if (taken && archive) fs::create_directories(scratch.inside / archive->name);
+    const auto imported = import_project_archive(bytes, scratch.inside, {}, limits);
     // What reads is imported, unless the file system refuses a name or a path that long.
     if (!archive && imported) __builtin_trap();
     if (archive && !imported && imported.result().kind() != Result::Kind::WriteFailed)
@@ -55,15 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::size_t outside = 0;
     for (const auto& entry : fs::directory_iterator(scratch.root))
-        if (entry.path() != scratch.projects && entry.path() != scratch.sentinel) ++outside;
+        if (entry.path() != scratch.inside && entry.path() != scratch.sentinel) ++outside;
     if (outside != 0) __builtin_trap();
     std::size_t folders = 0;
-    for (const auto& entry : fs::directory_iterator(scratch.projects)) {
+    for (const auto& entry : fs::directory_iterator(scratch.inside)) {
         if (entry.is_symlink()) __builtin_trap();
         if (entry.path().filename().string().starts_with(".kestrion-import-")) __builtin_trap();
         ++folders;
     }
-    for (const auto& entry : fs::recursive_directory_iterator(scratch.projects))
+    for (const auto& entry : fs::recursive_directory_iterator(scratch.inside))
         if (entry.is_symlink()) __builtin_trap();
     if (!imported && folders != 0) __builtin_trap();
     if (imported) {
@@ -76,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 __builtin_trap();
         }
     }
-    for (const auto& entry : fs::directory_iterator(scratch.projects))
+    for (const auto& entry : fs::directory_iterator(scratch.inside))
         fs::remove_all(entry.path());
     return 0;
 }

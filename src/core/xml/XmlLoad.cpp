@@ -257,7 +257,12 @@ Result load_xml(pugi::xml_document& doc, std::string_view bytes) {
     return parse_strictly(doc, *text, nullptr, kProjectOptions, false, true);
 }
 
-Result load_xml_in_own_text(pugi::xml_document& doc, std::string& bytes) {
+namespace {
+
+// Parses inside `bytes`, converted to UTF-8 first when the text declares another encoding
+// (offsets then count in the converted text).
+Result parse_in_own_text(pugi::xml_document& doc, std::string& bytes, unsigned options,
+                         bool checkAttributes) {
     doc.reset();
     const auto encoding = detect_xml_encoding(bytes);
     if (!encoding) return encoding.result();
@@ -268,21 +273,17 @@ Result load_xml_in_own_text(pugi::xml_document& doc, std::string& bytes) {
         bytes = std::move(*text);
         fileOffsets = false;
     }
-    return parse_strictly(doc, bytes, bytes.data(), kProjectOptions, fileOffsets, true);
+    return parse_strictly(doc, bytes, bytes.data(), options, fileOffsets, checkAttributes);
+}
+
+} // namespace
+
+Result load_xml_in_own_text(pugi::xml_document& doc, std::string& bytes) {
+    return parse_in_own_text(doc, bytes, kProjectOptions, true);
 }
 
 Result load_xml_in_place(pugi::xml_document& doc, std::string& bytes) {
-    doc.reset();
-    const auto encoding = detect_xml_encoding(bytes);
-    if (!encoding) return encoding.result();
-    bool fileOffsets = true;
-    if (*encoding != XmlEncoding::Utf8) {
-        auto text = xml_text_to_utf8(bytes, *encoding);
-        if (!text) return text.result();
-        bytes = std::move(*text);
-        fileOffsets = false;
-    }
-    return parse_strictly(doc, bytes, bytes.data(), kLargeOptions, fileOffsets, false);
+    return parse_in_own_text(doc, bytes, kLargeOptions, false);
 }
 
 } // namespace kestrion
