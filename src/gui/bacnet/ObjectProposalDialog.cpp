@@ -54,7 +54,7 @@ ObjectProposalDialog::ObjectProposalDialog(const GlobalState& state, ObjectPropo
                                            int nameLength, QWidget* parent)
     : QDialog(parent), state_(state), proposal_(std::move(proposal)) {
     setObjectName("FObjectProposal");
-    DialogFrame frame(this, QSize(1240, 420));
+    DialogFrame frame(this, QSize(1240, 560));
     title_ = frame.title();
 
     RuleTable table = proposal_table(nameLength);
@@ -87,7 +87,7 @@ ObjectProposalDialog::ObjectProposalDialog(const GlobalState& state, ObjectPropo
     M_Left_Out_ = new QPlainTextEdit(frame.body());
     M_Left_Out_->setObjectName("M_Left_Out");
     M_Left_Out_->setReadOnly(true);
-    M_Left_Out_->setMaximumHeight(110);
+    M_Left_Out_->setMaximumHeight(90); // the rows take the room; the notes scroll
     frame.addRow(M_Left_Out_);
 
     Btn_OK_ = frame.addButton("Btn_OK");

@@ -423,7 +423,14 @@ void TFIOLink_IODD_Catalog::Fill_Table() {
     }
     if (sortOrder_ == Qt::DescendingOrder) std::reverse(shown_.begin(), shown_.end());
 
+    // The first device description is chosen, not a file that is none (a language file in
+    // the catalog folder sorts first, without names): Enter after typing picks a device.
     int select = shown_.empty() ? -1 : 0;
+    for (std::size_t i = 0; i < shown_.size(); ++i)
+        if (records_[shown_[i]].is_device()) {
+            select = static_cast<int>(i);
+            break;
+        }
     model_->tableReset([&] {
         RuleTable& rows = model_->table();
         rows = listing();

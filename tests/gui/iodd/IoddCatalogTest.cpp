@@ -231,6 +231,22 @@ TEST_F(IoddCatalog, SearchFiltersAsTypedAndEnterPicks) {
     EXPECT_EQ(dialog.Selected_File(), column(dialog, 2)[2]);
 }
 
+// A file of the folder that is no device (a language file) lists without names, first; the
+// choice after typing is the first device all the same, so Enter picks a device.
+TEST_F(IoddCatalog, EnterAfterTypingPicksADeviceNotAFileListedBeforeIt) {
+    fs::create_directories(state.Path_IODD_Catalog);
+    fs::copy_file(Fixtures / "device-rules.xml", state.Path_IODD_Catalog / "acme.xml");
+    workspace.write("IODD_Catalog/acme-de.xml", "<ExternalTextDocument/>");
+    TFIOLink_IODD_Catalog dialog(state, prompter);
+    dialog.show();
+    QLineEdit* search = child<QLineEdit>(&dialog, "Edt_Search");
+    QTest::keyClicks(search, "acme");
+    ASSERT_EQ(column(dialog, 2), (std::vector<std::string>{"acme-de.xml", "acme.xml"}));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Selected_File(), "acme.xml");
+}
+
 TEST_F(IoddCatalog, DetailsShowPictureVariantsProcessDataVersionAndLanguages) {
     SKIP_WITHOUT_SHARED_FILES(!samples(), "sample IODD files missing");
     workspace.write("IODD_Catalog/stego.xml", read(Shared / Stego));
