@@ -15,13 +15,24 @@ namespace kestrion {
 // dialog, the settings file and the open dialog's list.
 bool is_valid_project_name(std::string_view name);
 
+// Whether Windows takes `name` for a device rather than a file: CON, PRN, AUX, NUL, COM1 to
+// COM9 and LPT1 to LPT9, without regard to case, with or without an extension or blanks
+// before it. Project names are refused on Windows when it is; other systems allow them.
+bool is_windows_device_name(std::string_view name);
+
+// A project archive is unpacked into a folder of this name beside the projects before it is
+// renamed into place; one left behind by a crash is not a project and is not listed.
+inline constexpr std::string_view kImportScratchPrefix = ".kestrion-import-";
+bool is_import_scratch_name(std::string_view name);
+
 // Creates project `name` under `projects` with its empty "bin" folder. Returns 0 when
 // done, else the number of the text that says why not: 107 empty name, 111 a name that
 // is not one folder name (see is_valid_project_name), 106 the folder exists already,
 // 105 the file system refused the name.
 int create_project(const std::filesystem::path& projects, const std::string& name);
 
-// Names of the folders directly under `projects` that are valid project names, sorted
+// Names of the folders directly under `projects` that are valid project names (import
+// scratch folders left out), sorted
 // without regard to case (names equal but for case in byte order, so the list is the
 // same at every showing).
 std::vector<std::string> list_projects(const std::filesystem::path& projects);

@@ -215,6 +215,10 @@ TEST(Projects, CreateRefusesEmptyExistingAndRejectedNames) {
 #ifdef _WIN32
         {"a:b", 111},
         {"what?", 111},
+        {"CON", 111},
+        {"com1.txt", 111},
+#else
+        {"CON", 0},
 #endif
     };
     for (const Row& row : rows) {
@@ -229,9 +233,19 @@ TEST(Projects, CreateRefusesEmptyExistingAndRejectedNames) {
                                                                    "Pl\xC3\xA4nt \xE2\x82\xAC"}));
 #else
     EXPECT_EQ(list_projects(dir.path()),
-              (std::vector<std::string>{" Plant 2 ", " Plant 3", ".hidden", "a.b..", "Plant1",
-                                        "Pl\xC3\xA4nt \xE2\x82\xAC"}));
+              (std::vector<std::string>{" Plant 2 ", " Plant 3", ".hidden", "a.b..", "CON",
+                                        "Plant1", "Pl\xC3\xA4nt \xE2\x82\xAC"}));
 #endif
+}
+
+TEST(Projects, WindowsDeviceNamesAreKnownWhateverTheirCaseOrExtension) {
+    const std::pair<const char*, bool> rows[] = {
+        {"CON", true},      {"con", true},      {"Nul.txt", true},  {"aux .zip", true},
+        {"COM1", true},     {"lpt9.x.y", true}, {"COM0", false},    {"COM10", false},
+        {"CONSOLE", false}, {"xcon", false},    {"PRN_old", false}, {"", false},
+    };
+    for (const auto& [name, device] : rows)
+        EXPECT_EQ(is_windows_device_name(name), device) << name;
 }
 
 TEST(Projects, ListIsSortedWithoutRegardToCaseAndSearchIgnoresCase) {
@@ -247,6 +261,8 @@ TEST(Projects, ListIsSortedWithoutRegardToCaseAndSearchIgnoresCase) {
     expected.insert(expected.begin(), "Alpha");
 #endif
     dir.write("file.txt", "not a project");
+    // What an archive import that crashed halfway left behind.
+    fs::create_directories(dir.path() / ".kestrion-import-3f9a" / "bin");
     const auto names = list_projects(dir.path());
     // Names that could not be created as projects are not offered.
     EXPECT_EQ(names, expected);
