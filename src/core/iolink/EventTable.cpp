@@ -14,7 +14,24 @@ std::vector<Column> event_columns() {
     return columns;
 }
 
-ItemTable event_table(const TChannel_IOLink* channel) {
+namespace {
+
+// The name of a device's own event in the user's language; a standard event, an event the
+// device does not have (any more) or one without a text keeps the name the list holds.
+std::string shown_event_name(const TEventObjValue& e, const TIODD* device) {
+    if (!device) return e.Name;
+    const TEventCollection& events = device->ProfileBody.DeviceFunction.EventCollection;
+    for (const TEventRef& standard : events.StdEventRef_List)
+        if (standard && standard->Code_ == e.RealCode) return e.Name;
+    const TEventRef own = events.find_event(e.RealCode);
+    if (!own) return e.Name;
+    std::string shown = device->Shown_Text(false, own->Name);
+    return shown.empty() ? e.Name : shown;
+}
+
+} // namespace
+
+ItemTable event_table(const TChannel_IOLink* channel, const TIODD* device) {
     ItemTable out(event_columns());
     if (!channel || channel->Event_List.empty()) {
         out.add({check_text(false)}, -1);
@@ -22,8 +39,8 @@ ItemTable event_table(const TChannel_IOLink* channel) {
     }
     int k = 0;
     for (const TEventObjValue& e : channel->Event_List)
-        out.add({check_text(e.Enable), e.Code_, e.Name, e.EventType, e.TimeOut, e.Position, e.Bit,
-                 e.Mnemonic},
+        out.add({check_text(e.Enable), e.Code_, shown_event_name(e, device), e.EventType, e.TimeOut,
+                 e.Position, e.Bit, e.Mnemonic},
                 k++);
     return out;
 }

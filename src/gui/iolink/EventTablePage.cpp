@@ -25,8 +25,8 @@ EventTablePage::~EventTablePage() {
     finishEditingBelow(this);
 }
 
-void EventTablePage::showChannel(TChannel_IOLink* channel) {
-    ItemTable shown = event_table(channel);
+void EventTablePage::showChannel(TChannel_IOLink* channel, const TIODD* device) {
+    ItemTable shown = event_table(channel, device);
     model_->tableReset([&] {
         channel_ = channel;
         model_->table() = std::move(shown.table);

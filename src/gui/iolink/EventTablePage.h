@@ -23,9 +23,9 @@ public:
     explicit EventTablePage(const GlobalState& state, QWidget* parent = nullptr);
     ~EventTablePage() override;
 
-    // Shows the events of `channel` (null: none); edits go into `channel`, which must
-    // outlive the showing.
-    void showChannel(TChannel_IOLink* channel);
+    // Shows the events of `channel` (null: none), named from its `device` where given;
+    // edits go into `channel`, which must outlive the showing, as must `device`.
+    void showChannel(TChannel_IOLink* channel, const TIODD* device = nullptr);
     // Selects and focuses the cell of event `item` (its place in Event_List) that holds
     // `field`.
     void focusItem(int item, IOLinkCheckField field);

@@ -325,7 +325,7 @@ void TFIO_Link_Set_Access::Show_Data_IODD(int channel) {
     TChannel_IOLink* shown = device ? c : nullptr;
     processData_->showChannel(shown, device);
     variables_->showChannel(shown, device);
-    events_->showChannel(shown);
+    events_->showChannel(shown, device);
     identity_->showDevice(device);
     transport_->showDevice(device);
     // The pins are the channel's own, device or not.

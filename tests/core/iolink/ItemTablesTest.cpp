@@ -346,6 +346,27 @@ TEST(ItemTables, EventRowsAndTheirEdits) {
     EXPECT_EQ(apply_event_edit(none, 0, Ev_Enable, "Y"), ItemEdit::Ignored);
 }
 
+// The device's own events are named in the user's language; the standard event keeps its
+// name, and the list (what the saved file stores) keeps the primary names.
+TEST(ItemTables, EventNamesAreShownInTheUsersLanguage) {
+    std::string bytes = device_xml(Events, Texts);
+    bytes.insert(bytes.find("</ExternalTextCollection>"),
+                 R"(<Language xml:lang="de"><Text id="TN_E" value="Defekt"/></Language>)");
+    TIODD d;
+    d.StandardDef_Path = test::StdDef;
+    d.Text_Language = "de";
+    ASSERT_TRUE(d.Decode_IODD_Bytes(bytes, false).ok());
+    TChannel_IOLink c = channel_of(d);
+    EXPECT_EQ(column(event_table(&c, &d), Ev_Name),
+              (std::vector<std::string>{"Temperature fault", "Defekt"}));
+    EXPECT_EQ(column(event_table(&c), Ev_Name),
+              (std::vector<std::string>{"Temperature fault", "Broken"}));
+    EXPECT_EQ(c.Event_List[1].Name, "Broken");
+    // An event the device no longer has keeps the name the channel file gave it.
+    c.Event_List[1].RealCode = 99;
+    EXPECT_EQ(column(event_table(&c, &d), Ev_Name)[1], "Broken");
+}
+
 // Over every sample device and each of its layouts: the grids show exactly the channel's
 // items, in their order, with the names and types the saved file gives them.
 TEST(ItemTables, RealDevicesShowEveryItemOfTheirChannel) {
