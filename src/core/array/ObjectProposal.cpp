@@ -138,13 +138,14 @@ TypeChoice choose_type(const ProcessItemFacts& f, std::int64_t bits, bool scaled
         c.type = write ? "Analog Out" : "Analog Input";
     } else if (bits > 32) {
         c.type = "Large Analog Value";
-    } else if (!single_value_count(*f.type)) {
-        if (scaled || unit)
-            c.type = write ? "Analog Out" : "Analog Input";
-        else
-            c.type = asdt == asdtUIntegerT ? "Positive Integer Value" : "Integer Value";
-    } else {
+    } else if (scaled || unit) {
+        // A measurement, even when its type names a few special codes ("no data") as single
+        // values: a state object would lose the scaling and the unit.
+        c.type = write ? "Analog Out" : "Analog Input";
+    } else if (single_value_count(*f.type)) {
         c.type = write ? "Multi State Output" : "Multi State Input";
+    } else {
+        c.type = asdt == asdtUIntegerT ? "Positive Integer Value" : "Integer Value";
     }
     return c;
 }
