@@ -373,8 +373,7 @@ ObjectProposal propose_objects(const ProjectDevices& project, const RuleTable& r
 
     struct Table {
         const RuleTable& rows;
-        int next;                    // next free row, from 0
-        std::set<std::string> names; // mnemonics in use, folded
+        int next; // next free row, from 0
         // Per bit of the table's area, the row (from 1) of the first object over it; 0: none.
         std::vector<int> coveredBy = std::vector<int>(8 * Array_Area_Bytes, 0);
 
@@ -387,13 +386,16 @@ ObjectProposal propose_objects(const ProjectDevices& project, const RuleTable& r
             return 0;
         }
     };
-    Table read{readTable, first_free_row(readTable), {}};
-    Table write{writeTable, first_free_row(writeTable), {}};
+    Table read{readTable, first_free_row(readTable)};
+    Table write{writeTable, first_free_row(writeTable)};
+    // Mnemonics in use in either table, folded: a BACnet device names each object once, so a
+    // proposed name stays clear of both tables (the EDE export warns of a name used twice).
+    std::set<std::string> names;
     int total = read.next + write.next;
     for (Table* t : {&read, &write})
         for (int r = 0; r < t->next; ++r) {
             if (!trim(t->rows.cell(r, Col_Mnemonic)).empty())
-                t->names.insert(folded(cut_chars(t->rows.cell(r, Col_Mnemonic), descChars)));
+                names.insert(folded(cut_chars(t->rows.cell(r, Col_Mnemonic), descChars)));
             if (trim(t->rows.cell(r, Col_Data_Type)).empty()) continue;
             const auto run = object_run(t->rows, r);
             if (!run) continue;
@@ -487,17 +489,18 @@ ObjectProposal propose_objects(const ProjectDevices& project, const RuleTable& r
         const bool analog = type.type.starts_with("Analog") || type.type == "Large Analog Value";
         const UnitChoice unit = analog ? choose_unit(unitCode, texts) : UnitChoice{};
 
-        // The item's name, unique within the table once cut to the description length.
+        // The item's name, unique among the names of both tables once cut to the description
+        // length.
         std::string base = trim(facts->name).empty()
                                ? "C" + std::to_string(u.channel) + " " + item->variableId +
                                      (item->subIndex.empty() ? "" : " " + item->subIndex)
                                : std::string(trim(facts->name));
         std::string mnemonic = cut_chars(base, descChars);
-        for (int n = 2; t.names.count(folded(mnemonic)); ++n) {
+        for (int n = 2; names.count(folded(mnemonic)); ++n) {
             const std::string suffix = " " + std::to_string(n);
             mnemonic = std::string(trim(cut_chars(base, descChars - suffix.size()))) + suffix;
         }
-        t.names.insert(folded(mnemonic));
+        names.insert(folded(mnemonic));
 
         ProposedObject o;
         o.section = isWrite ? ObjectSection::Write : ObjectSection::Read;

@@ -93,22 +93,24 @@ TEST(ObjectProposal, TypesPlacesUnitsSwapAndNamesFromTheDevice) {
     p.save();
     const ProjectDevices project = p.read(test::StdDef);
     ASSERT_TRUE(project.problems.empty());
-    // One object of an existing table: the proposal starts after it and keeps its name apart.
+    // One object in each table: the proposal starts after them and keeps its names apart
+    // from both, as BACnet names the objects of a device once.
     ObjectTables tables = empty_tables();
     tables.read.set_row(0, {"Analog Input", "95", "600", "", "2", "N", "N", "Raw"});
+    tables.write.set_row(0, {"Analog Out", "95", "600", "", "2", "N", "N", "switch"});
     const ObjectProposal proposal = propose_objects(project, tables, false, {}, TextTable());
 
     std::vector<std::string> rows;
     for (const ProposedObject& o : proposal.objects)
         rows.push_back(row_text(o));
     const std::vector<std::string> expected{
-        "R2|Binary Input|95|0|0|1|N|N|Switch",
+        "R2|Binary Input|95|0|0|1|N|N|Switch 2",              // "switch" is a write object's name
         "R3|Multi State Input|95|1|0|1|N|N|Operating mode o", // cut to 16 characters
         "R4|Integer Value|95|2|0|2|Y|N|Raw 2",                // "Raw" is taken
         "R5|Analog Input|62|4|0|2|Y|N|Temperature",           // scaled, unit from the menu
         "R6|Analog Input|63|6|0|4|Y|N|Temperature 2",         // kelvin: flagged below
         "R7|Large Analog Value|95|15|0|8|Y|N|Counter",
-        "W1|Positive Integer Value|95|0|0|2|Y|N|Setpoint",
+        "W2|Positive Integer Value|95|0|0|2|Y|N|Setpoint",
     };
     EXPECT_EQ(rows, expected);
     EXPECT_FALSE(proposal.objects[3].doubtful);
@@ -131,7 +133,7 @@ TEST(ObjectProposal, TypesPlacesUnitsSwapAndNamesFromTheDevice) {
     EXPECT_TRUE(again.objects.empty());
     EXPECT_EQ(again.leftOut.size(), 9U);
     EXPECT_EQ(again.leftOut.front().reason,
-              "read object 2 (Binary Input) \"Switch\" already covers it");
+              "read object 2 (Binary Input) \"Switch 2\" already covers it");
 
     // Channels not chosen give nothing; 32-character names are cut later.
     EXPECT_TRUE(propose_objects(project, empty_tables(), false, {2}, TextTable()).objects.empty());
