@@ -8,11 +8,11 @@
 #include "base/Utf8.h"
 #include "iolink/ChannelFile.h"
 #include "iolink/ProcessDataItems.h"
+#include "table/NumberText.h"
 #include "texts/MessageFormat.h"
 #include "xml/ProjectDocument.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
@@ -53,15 +53,13 @@ std::string type_name_of(const TSimpleDataType* type) {
 }
 
 // A stored number as the device image reads it; `fallback` for text that is no number. The
-// decimal mark may be either, as the project may come from a system with the other one.
-double stored_number(std::string text, double fallback) {
-    std::replace(text.begin(), text.end(), ',', '.');
+// decimal mark may be either, as the project may come from a system with the other one; the
+// C library's locale (the user's, in the windows) plays no part.
+double stored_number(std::string_view text, double fallback) {
     const std::string_view t = trim(text);
     if (t.empty()) return fallback;
-    const std::string s(t);
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() ? v : fallback;
+    const FloatText number = Text_To_Float(t, '.');
+    return number.ok ? number.value : fallback;
 }
 
 // `text` cut to `chars` characters (UTF-8 code points; a byte that starts no sequence is one).

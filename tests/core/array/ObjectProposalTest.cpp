@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <map>
 #include <set>
 #include <string>
@@ -144,46 +146,56 @@ TEST(ObjectProposal, TypesPlacesUnitsSwapAndNamesFromTheDevice) {
 
 // Sensors name a few special codes of a measured value (32764 "no data") as single values:
 // with a scaling or a unit the item is a measurement, read by an analog object with its unit;
-// a state object has neither. Without them, single values make states.
+// a state object has neither. Without them, single values make states. The stored scaling
+// reads the same whatever the C library's locale (the windows run in the user's, where the
+// decimal mark may be a comma).
 TEST(ObjectProposal, ScaledItemsWithSingleValuesAreMeasurements) {
     const std::string special = R"(<ValueRange lowerValue="0" upperValue="1000"/>)"
                                 R"(<SingleValue value="32764"><Name textId="T_No"/></SingleValue>)";
+    const auto item = [](int subindex, const std::string& values, const char* name) {
+        return R"(<RecordItem subindex=")" + std::to_string(subindex) + R"(" bitOffset=")" +
+               std::to_string(64 - 16 * subindex) +
+               R"("><SimpleDatatype xsi:type="IntegerT" bitLength="16">)" + values +
+               R"(</SimpleDatatype><Name textId=")" + name + R"("/></RecordItem>)";
+    };
     const std::string device = test::device_xml(
         R"(<ProcessDataCollection><ProcessData id="P">)"
-        R"(<ProcessDataIn id="PI" bitLength="48"><Datatype xsi:type="RecordT" bitLength="48">)"
-        R"(<RecordItem subindex="1" bitOffset="32"><SimpleDatatype xsi:type="IntegerT" bitLength="16">)" +
-            special +
-            R"(</SimpleDatatype><Name textId="T_A"/></RecordItem>)"
-            R"(<RecordItem subindex="2" bitOffset="16"><SimpleDatatype xsi:type="IntegerT" bitLength="16">)" +
-            special +
-            R"(</SimpleDatatype><Name textId="T_B"/></RecordItem>)"
-            R"(<RecordItem subindex="3" bitOffset="0"><SimpleDatatype xsi:type="IntegerT" bitLength="16">)" +
-            special +
-            R"(</SimpleDatatype><Name textId="T_C"/></RecordItem>)"
+        R"(<ProcessDataIn id="PI" bitLength="64"><Datatype xsi:type="RecordT" bitLength="64">)" +
+            item(1, special, "T_A") + item(2, special, "T_B") + item(3, special, "T_C") +
+            item(4, "", "T_D") +
             R"(</Datatype><Name textId="T_In"/></ProcessDataIn>)"
             R"(</ProcessData></ProcessDataCollection>)"
             R"(<UserInterface><MenuCollection><Menu id="M">)"
             R"(<RecordItemRef variableId="V_ProcessDataInput" subindex="1" gradient="0.1" unitCode="1001"/>)"
             R"(<RecordItemRef variableId="V_ProcessDataInput" subindex="2" gradient="1" unitCode="1342"/>)"
+            R"(<RecordItemRef variableId="V_ProcessDataInput" subindex="4" gradient="0.5"/>)"
             R"(</Menu></MenuCollection></UserInterface>)",
         R"(<Text id="T_A" value="Temperature"/><Text id="T_B" value="Humidity"/>)"
-        R"(<Text id="T_C" value="Code"/><Text id="T_No" value="no data"/><Text id="T_In" value="In"/>)");
+        R"(<Text id="T_C" value="Code"/><Text id="T_D" value="Level"/>)"
+        R"(<Text id="T_No" value="no data"/><Text id="T_In" value="In"/>)");
     Project p;
     p.dir.write("IODD/dev.xml", device);
     p.add(0, "dev.xml", test::decode_device(device));
     p.save();
     const ProjectDevices project = p.read(test::StdDef);
     ASSERT_TRUE(project.problems.empty());
-    std::vector<std::string> rows;
-    for (const ProposedObject& o :
-         propose_objects(project, empty_tables(), false, {}, TextTable()).objects)
-        rows.push_back(row_text(o));
     const std::vector<std::string> expected{
         "R1|Analog Input|62|0|0|2|Y|N|Temperature", // scaled, with a unit
         "R2|Analog Input|98|2|0|2|Y|N|Humidity",    // a unit only
         "R3|Multi State Input|95|4|0|2|Y|N|Code",   // neither
+        "R4|Analog Input|95|6|0|2|Y|N|Level",       // scaled only
     };
-    EXPECT_EQ(rows, expected);
+    const std::string before = setlocale(LC_NUMERIC, nullptr);
+    for (const char* locale : {"C", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+        if (!setlocale(LC_NUMERIC, locale)) continue; // not installed here
+        SCOPED_TRACE(locale);
+        std::vector<std::string> rows;
+        for (const ProposedObject& o :
+             propose_objects(project, empty_tables(), false, {}, TextTable()).objects)
+            rows.push_back(row_text(o));
+        EXPECT_EQ(rows, expected);
+    }
+    setlocale(LC_NUMERIC, before.c_str());
 }
 
 TEST(ObjectProposal, NoRowBeyondTheTablesRoom) {
