@@ -674,6 +674,8 @@ TEST_F(ChannelEditor, AutoPlaceAsksThenMovesItemsAndTheObjectsGoWithTheChannelsO
               std::string::npos);
 }
 
+namespace {
+
 // Whether `text`, in a message box as the program shows it, keeps the box and its buttons on
 // the screen (a message box cannot scroll).
 bool fits_the_screen(const QString& text) {
@@ -683,6 +685,8 @@ bool fits_the_screen(const QString& text) {
     box.hide();
     return height <= QGuiApplication::primaryScreen()->availableGeometry().height();
 }
+
+} // namespace
 
 TEST_F(ChannelEditor, AutoPlaceMessagesFitTheScreenWhenHundredsOfPlacesMoveOrStay) {
     // Eight devices of 40 events each, every event stored at byte 900: hundreds of moves, each
