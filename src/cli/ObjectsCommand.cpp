@@ -2,11 +2,13 @@
 // proposed from the process data of the project's IO-Link devices; written into the object
 // file only with --apply.
 #include "cli/CliCommands.h"
+#include "cli/FindingLine.h"
 #include "cli/ProjectFolder.h"
 #include "cli/TerminalText.h"
 
 #include "array/ObjectProposal.h"
 #include "bacnet/ObjectTable.h"
+#include "bacnet/ObjectTableCheck.h"
 #include "base/PathText.h"
 #include "base/StringUtil.h"
 #include "params/ParGenFile.h"
@@ -119,6 +121,15 @@ int run_objects(const CliContext& ctx) {
         return Exit_Ok;
     }
     append_objects(load.tables, proposal.objects);
+    // Written only as the object dialog would save it: a table with a row without Data Type
+    // above others would lose everything below that row, the new objects with it.
+    if (const auto refused =
+            Controllo_dati(load.tables.read, load.tables.write, longDescriptions, texts)) {
+        std::cerr << "kestrion-cli: the object tables with the proposal fail the object "
+                     "dialog's check; nothing is written: "
+                  << finding_line(*refused) << "\n";
+        return Exit_Findings;
+    }
     if (const Result saved = save_object_tables(files.File_BACnet_Slave_SetAccess, load.tables.read,
                                                 load.tables.write);
         !saved) {

@@ -88,6 +88,22 @@ cp "$p/BACnet_Slave_SetAccess.xml" "$tmp/after.xml"
 grep -q '^nothing to add$' "$tmp/out" || fail "nothing to add: $(cat "$tmp/out")"
 cmp -s "$p/BACnet_Slave_SetAccess.xml" "$tmp/after.xml" || fail "nothing written the second time"
 
+# A table with a row without Data Type before other rows: the save would keep only the rows
+# above the gap, so nothing is written and the check's reason is told.
+cat >"$p/BACnet_Slave_SetAccess.xml" <<'XML'
+<BACnet_to_Modbus><BACnet_in_Read>
+<row Data_Type="Analog Input" Eng_Unit="95" Position="3" Bit="" Length="4" Swap="Y" SwapWord="N" Mnemonic="Switch"/>
+<row Data_Type="" Eng_Unit="" Position="" Bit="" Length="" Swap="N" SwapWord="N" Mnemonic=""/>
+<row Data_Type="Analog Input" Eng_Unit="95" Position="20" Bit="" Length="4" Swap="Y" SwapWord="N" Mnemonic="Far"/>
+</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>
+XML
+cp "$p/BACnet_Slave_SetAccess.xml" "$tmp/gap.xml"
+"$cli" --workspace "$tmp/ws" objects "$p" --apply >"$tmp/out" 2>"$tmp/err"
+[ $? -eq 1 ] || fail "a gap in a table: exit 1: $(cat "$tmp/out" "$tmp/err")"
+grep -q 'Data Type is empty' "$tmp/err" || fail "the check's reason: $(cat "$tmp/err")"
+! grep -q '^added' "$tmp/out" || fail "nothing said to be added: $(cat "$tmp/out")"
+cmp -s "$p/BACnet_Slave_SetAccess.xml" "$tmp/gap.xml" || fail "a file with a gap is kept"
+
 # An object file that is no XML is never replaced.
 echo '<BACnet_to_Modbus>' >"$p/BACnet_Slave_SetAccess.xml"
 "$cli" --workspace "$tmp/ws" objects "$p" --apply >/dev/null 2>&1

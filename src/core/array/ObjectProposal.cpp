@@ -8,11 +8,11 @@
 #include "base/Utf8.h"
 #include "iolink/ChannelFile.h"
 #include "iolink/ProcessDataItems.h"
+#include "table/NumberText.h"
 #include "texts/MessageFormat.h"
 #include "xml/ProjectDocument.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <utility>
@@ -53,15 +53,13 @@ std::string type_name_of(const TSimpleDataType* type) {
 }
 
 // A stored number as the device image reads it; `fallback` for text that is no number. The
-// decimal mark may be either, as the project may come from a system with the other one.
-double stored_number(std::string text, double fallback) {
-    std::replace(text.begin(), text.end(), ',', '.');
+// decimal mark may be either, as the project may come from a system with the other one; the
+// C library's locale (the user's, in the windows) plays no part.
+double stored_number(std::string_view text, double fallback) {
     const std::string_view t = trim(text);
     if (t.empty()) return fallback;
-    const std::string s(t);
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() ? v : fallback;
+    const FloatText number = Text_To_Float(t, '.');
+    return number.ok ? number.value : fallback;
 }
 
 // `text` cut to `chars` characters (UTF-8 code points; a byte that starts no sequence is one).
@@ -138,13 +136,14 @@ TypeChoice choose_type(const ProcessItemFacts& f, std::int64_t bits, bool scaled
         c.type = write ? "Analog Out" : "Analog Input";
     } else if (bits > 32) {
         c.type = "Large Analog Value";
-    } else if (!single_value_count(*f.type)) {
-        if (scaled || unit)
-            c.type = write ? "Analog Out" : "Analog Input";
-        else
-            c.type = asdt == asdtUIntegerT ? "Positive Integer Value" : "Integer Value";
-    } else {
+    } else if (scaled || unit) {
+        // A measurement, even when its type names a few special codes ("no data") as single
+        // values: a state object would lose the scaling and the unit.
+        c.type = write ? "Analog Out" : "Analog Input";
+    } else if (single_value_count(*f.type)) {
         c.type = write ? "Multi State Output" : "Multi State Input";
+    } else {
+        c.type = asdt == asdtUIntegerT ? "Positive Integer Value" : "Integer Value";
     }
     return c;
 }
@@ -372,8 +371,7 @@ ObjectProposal propose_objects(const ProjectDevices& project, const RuleTable& r
 
     struct Table {
         const RuleTable& rows;
-        int next;                    // next free row, from 0
-        std::set<std::string> names; // mnemonics in use, folded
+        int next; // next free row, from 0
         // Per bit of the table's area, the row (from 1) of the first object over it; 0: none.
         std::vector<int> coveredBy = std::vector<int>(8 * Array_Area_Bytes, 0);
 
@@ -386,13 +384,16 @@ ObjectProposal propose_objects(const ProjectDevices& project, const RuleTable& r
             return 0;
         }
     };
-    Table read{readTable, first_free_row(readTable), {}};
-    Table write{writeTable, first_free_row(writeTable), {}};
+    Table read{readTable, first_free_row(readTable)};
+    Table write{writeTable, first_free_row(writeTable)};
+    // Mnemonics in use in either table, folded: a BACnet device names each object once, so a
+    // proposed name stays clear of both tables (the EDE export warns of a name used twice).
+    std::set<std::string> names;
     int total = read.next + write.next;
     for (Table* t : {&read, &write})
         for (int r = 0; r < t->next; ++r) {
             if (!trim(t->rows.cell(r, Col_Mnemonic)).empty())
-                t->names.insert(folded(cut_chars(t->rows.cell(r, Col_Mnemonic), descChars)));
+                names.insert(folded(cut_chars(t->rows.cell(r, Col_Mnemonic), descChars)));
             if (trim(t->rows.cell(r, Col_Data_Type)).empty()) continue;
             const auto run = object_run(t->rows, r);
             if (!run) continue;
@@ -486,17 +487,18 @@ ObjectProposal propose_objects(const ProjectDevices& project, const RuleTable& r
         const bool analog = type.type.starts_with("Analog") || type.type == "Large Analog Value";
         const UnitChoice unit = analog ? choose_unit(unitCode, texts) : UnitChoice{};
 
-        // The item's name, unique within the table once cut to the description length.
+        // The item's name, unique among the names of both tables once cut to the description
+        // length.
         std::string base = trim(facts->name).empty()
                                ? "C" + std::to_string(u.channel) + " " + item->variableId +
                                      (item->subIndex.empty() ? "" : " " + item->subIndex)
                                : std::string(trim(facts->name));
         std::string mnemonic = cut_chars(base, descChars);
-        for (int n = 2; t.names.count(folded(mnemonic)); ++n) {
+        for (int n = 2; names.count(folded(mnemonic)); ++n) {
             const std::string suffix = " " + std::to_string(n);
             mnemonic = std::string(trim(cut_chars(base, descChars - suffix.size()))) + suffix;
         }
-        t.names.insert(folded(mnemonic));
+        names.insert(folded(mnemonic));
 
         ProposedObject o;
         o.section = isWrite ? ObjectSection::Write : ObjectSection::Read;

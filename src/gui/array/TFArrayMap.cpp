@@ -38,6 +38,9 @@ constexpr int kTextFree = 3965;
 constexpr int kTextChannel = 3966;
 constexpr int kTextObject = 3967;
 constexpr int kTextLeftOut = 3969;
+// Users named at most in the words of a bit or a finding (tooltips, the line under the
+// strips): a bit under thousands of objects would give a tooltip taller than the screen.
+constexpr std::size_t kNamedUsers = 20;
 
 QPixmap swatch(BitLook look, int height) {
     QPixmap pixmap(height * 2, height);
@@ -239,9 +242,9 @@ void TFArrayMap::reload() {
 QString TFArrayMap::describe(MapBit bit, bool oneLine) const {
     QStringList names;
     const auto listed = data_.users(bit.area, bit.bit);
-    for (const std::uint32_t user : listed)
-        names << qText(model_.users[user].words);
-    if (data_.user_count(bit.area, bit.bit) > listed.size()) names << QStringLiteral("…");
+    for (std::size_t k = 0; k < listed.size() && k < kNamedUsers; ++k)
+        names << qText(model_.users[listed[k]].words);
+    if (data_.user_count(bit.area, bit.bit) > kNamedUsers) names << QStringLiteral("…");
     const QString users = names.isEmpty() ? T(state_, kTextFree)
                           : oneLine       ? names.join(QStringLiteral(", "))
                                           : '\n' + names.join('\n');
@@ -252,8 +255,9 @@ QString TFArrayMap::describe(MapBit bit, bool oneLine) const {
 
 QString TFArrayMap::findingText(const ArrayFinding& f) const {
     QStringList names;
-    for (const std::size_t user : f.users)
-        names << qText(model_.users[user].words);
+    for (std::size_t k = 0; k < f.users.size() && k < kNamedUsers; ++k)
+        names << qText(model_.users[f.users[k]].words);
+    if (f.users.size() > kNamedUsers) names << QStringLiteral("…");
     return qText(format_message(
         state_.text(kTextFindingLine),
         {state_.text(kTextOverlap + static_cast<int>(f.kind)), utf8Text(areaName(f.area)),

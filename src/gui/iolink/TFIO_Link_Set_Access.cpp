@@ -60,8 +60,10 @@ constexpr int kTextMovesHeader = 2214;
 constexpr int kTextMovesQuestion = 2215;
 constexpr int kTextNothingToMove = 2216;
 constexpr int kTextNotPossible = 2217;
-// Move lines shown in the question at most; the rest is summed up as "...".
-constexpr std::size_t kShownMoves = 40;
+// Lines of moves (or of objects that stay) shown at most; the rest is summed up as "...".
+// A message box cannot scroll: with long item names each line wraps two or three times, and
+// the box with its buttons must stay within a small screen.
+constexpr std::size_t kShownMoves = 8;
 
 // Channel-table cells that take no edit: a double click there inserts a device.
 bool insertsOnDoubleClick(int column) {
@@ -582,8 +584,9 @@ void TFIO_Link_Set_Access::autoPlace() {
     QStringList text;
     if (plan.moves.empty()) {
         text << T(state_, kTextNothingToMove);
-        for (const std::string& line : lines)
-            text << qText(line);
+        for (std::size_t k = 0; k < lines.size() && k < kShownMoves; ++k)
+            text << qText(lines[k]);
+        if (lines.size() > kShownMoves) text << "...";
         prompter_.information(this, text.join('\n'));
         return;
     }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <map>
 #include <set>
 #include <string>
@@ -93,22 +95,24 @@ TEST(ObjectProposal, TypesPlacesUnitsSwapAndNamesFromTheDevice) {
     p.save();
     const ProjectDevices project = p.read(test::StdDef);
     ASSERT_TRUE(project.problems.empty());
-    // One object of an existing table: the proposal starts after it and keeps its name apart.
+    // One object in each table: the proposal starts after them and keeps its names apart
+    // from both, as BACnet names the objects of a device once.
     ObjectTables tables = empty_tables();
     tables.read.set_row(0, {"Analog Input", "95", "600", "", "2", "N", "N", "Raw"});
+    tables.write.set_row(0, {"Analog Out", "95", "600", "", "2", "N", "N", "switch"});
     const ObjectProposal proposal = propose_objects(project, tables, false, {}, TextTable());
 
     std::vector<std::string> rows;
     for (const ProposedObject& o : proposal.objects)
         rows.push_back(row_text(o));
     const std::vector<std::string> expected{
-        "R2|Binary Input|95|0|0|1|N|N|Switch",
+        "R2|Binary Input|95|0|0|1|N|N|Switch 2",              // "switch" is a write object's name
         "R3|Multi State Input|95|1|0|1|N|N|Operating mode o", // cut to 16 characters
         "R4|Integer Value|95|2|0|2|Y|N|Raw 2",                // "Raw" is taken
         "R5|Analog Input|62|4|0|2|Y|N|Temperature",           // scaled, unit from the menu
         "R6|Analog Input|63|6|0|4|Y|N|Temperature 2",         // kelvin: flagged below
         "R7|Large Analog Value|95|15|0|8|Y|N|Counter",
-        "W1|Positive Integer Value|95|0|0|2|Y|N|Setpoint",
+        "W2|Positive Integer Value|95|0|0|2|Y|N|Setpoint",
     };
     EXPECT_EQ(rows, expected);
     EXPECT_FALSE(proposal.objects[3].doubtful);
@@ -131,13 +135,67 @@ TEST(ObjectProposal, TypesPlacesUnitsSwapAndNamesFromTheDevice) {
     EXPECT_TRUE(again.objects.empty());
     EXPECT_EQ(again.leftOut.size(), 9U);
     EXPECT_EQ(again.leftOut.front().reason,
-              "read object 2 (Binary Input) \"Switch\" already covers it");
+              "read object 2 (Binary Input) \"Switch 2\" already covers it");
 
     // Channels not chosen give nothing; 32-character names are cut later.
     EXPECT_TRUE(propose_objects(project, empty_tables(), false, {2}, TextTable()).objects.empty());
     EXPECT_EQ(
         propose_objects(project, empty_tables(), true, {1}, TextTable()).objects[1].cells.back(),
         "Operating mode of the sensor hea");
+}
+
+// Sensors name a few special codes of a measured value (32764 "no data") as single values:
+// with a scaling or a unit the item is a measurement, read by an analog object with its unit;
+// a state object has neither. Without them, single values make states. The stored scaling
+// reads the same whatever the C library's locale (the windows run in the user's, where the
+// decimal mark may be a comma).
+TEST(ObjectProposal, ScaledItemsWithSingleValuesAreMeasurements) {
+    const std::string special = R"(<ValueRange lowerValue="0" upperValue="1000"/>)"
+                                R"(<SingleValue value="32764"><Name textId="T_No"/></SingleValue>)";
+    const auto item = [](int subindex, const std::string& values, const char* name) {
+        return R"(<RecordItem subindex=")" + std::to_string(subindex) + R"(" bitOffset=")" +
+               std::to_string(64 - 16 * subindex) +
+               R"("><SimpleDatatype xsi:type="IntegerT" bitLength="16">)" + values +
+               R"(</SimpleDatatype><Name textId=")" + name + R"("/></RecordItem>)";
+    };
+    const std::string device = test::device_xml(
+        R"(<ProcessDataCollection><ProcessData id="P">)"
+        R"(<ProcessDataIn id="PI" bitLength="64"><Datatype xsi:type="RecordT" bitLength="64">)" +
+            item(1, special, "T_A") + item(2, special, "T_B") + item(3, special, "T_C") +
+            item(4, "", "T_D") +
+            R"(</Datatype><Name textId="T_In"/></ProcessDataIn>)"
+            R"(</ProcessData></ProcessDataCollection>)"
+            R"(<UserInterface><MenuCollection><Menu id="M">)"
+            R"(<RecordItemRef variableId="V_ProcessDataInput" subindex="1" gradient="0.1" unitCode="1001"/>)"
+            R"(<RecordItemRef variableId="V_ProcessDataInput" subindex="2" gradient="1" unitCode="1342"/>)"
+            R"(<RecordItemRef variableId="V_ProcessDataInput" subindex="4" gradient="0.5"/>)"
+            R"(</Menu></MenuCollection></UserInterface>)",
+        R"(<Text id="T_A" value="Temperature"/><Text id="T_B" value="Humidity"/>)"
+        R"(<Text id="T_C" value="Code"/><Text id="T_D" value="Level"/>)"
+        R"(<Text id="T_No" value="no data"/><Text id="T_In" value="In"/>)");
+    Project p;
+    p.dir.write("IODD/dev.xml", device);
+    p.add(0, "dev.xml", test::decode_device(device));
+    p.save();
+    const ProjectDevices project = p.read(test::StdDef);
+    ASSERT_TRUE(project.problems.empty());
+    const std::vector<std::string> expected{
+        "R1|Analog Input|62|0|0|2|Y|N|Temperature", // scaled, with a unit
+        "R2|Analog Input|98|2|0|2|Y|N|Humidity",    // a unit only
+        "R3|Multi State Input|95|4|0|2|Y|N|Code",   // neither
+        "R4|Analog Input|95|6|0|2|Y|N|Level",       // scaled only
+    };
+    const std::string before = setlocale(LC_NUMERIC, nullptr);
+    for (const char* locale : {"C", "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"}) {
+        if (!setlocale(LC_NUMERIC, locale)) continue; // not installed here
+        SCOPED_TRACE(locale);
+        std::vector<std::string> rows;
+        for (const ProposedObject& o :
+             propose_objects(project, empty_tables(), false, {}, TextTable()).objects)
+            rows.push_back(row_text(o));
+        EXPECT_EQ(rows, expected);
+    }
+    setlocale(LC_NUMERIC, before.c_str());
 }
 
 TEST(ObjectProposal, NoRowBeyondTheTablesRoom) {

@@ -12,9 +12,13 @@
 #include "iolink/ChannelNames.h"
 #include "iolink/ChannelPlacement.h"
 
+#include <algorithm>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTabWidget>
@@ -375,6 +379,48 @@ TEST_F(ArrayMap, FindingsListMatchesTheCoreAndLeadsToTheStripsAndEditors) {
 
 // Without a project the button is disabled and says why; opening one through step 1
 // enables it, and a project without files maps to nothing.
+namespace {
+
+// Whether `text`, wrapped as a tooltip is at the screen's width, stays within its height.
+bool fits_the_screen(const QString& text) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QLabel label(text);
+    label.setWordWrap(true);
+    return label.heightForWidth(screen.width()) <= screen.height();
+}
+
+} // namespace
+
+// 2000 write objects over one byte: the words of the finding (the list's tooltip, the line
+// under the strips) and of the bit (the strips' tooltip) name the first users and "…", so
+// they stay readable on the screen instead of running past it.
+TEST_F(ArrayMap, ThousandsOfUsersOverOneByteAreNamedInPart) {
+    startWithProject();
+    std::string writes;
+    for (int k = 0; k < 2000; ++k)
+        writes += object_row("Analog Out", 100, 0, 1);
+    workspace.write("PROJECTS/Plant1/BACnet_Slave_SetAccess.xml",
+                    "<BACnet_to_Modbus><BACnet_in_Read/><BACnet_in_Write>" + writes +
+                        "</BACnet_in_Write></BACnet_to_Modbus>");
+    openMap([&](TFArrayMap& map) {
+        const auto overlap =
+            std::find_if(map.findings().begin(), map.findings().end(), [](const ArrayFinding& f) {
+                return f.kind == ArrayFindingKind::Overlap && f.area == ArrayArea::Output;
+            });
+        ASSERT_NE(overlap, map.findings().end());
+        ASSERT_EQ(overlap->users.size(), 2000U);
+        const QString finding = map.findingText(*overlap);
+        EXPECT_TRUE(finding.startsWith("Overlap (two writers), Output area byte 100 bit 0: "
+                                       "write object 1 (Analog Out) \"M\", "))
+            << finding.toStdString();
+        EXPECT_TRUE(finding.endsWith(u'…')) << finding.toStdString();
+        EXPECT_TRUE(fits_the_screen(finding)) << finding.toStdString();
+        const QString bit = map.strips()->describe({ArrayArea::Output, 800});
+        EXPECT_TRUE(bit.endsWith(u'…')) << bit.toStdString();
+        EXPECT_TRUE(fits_the_screen(bit)) << bit.toStdString();
+    });
+}
+
 TEST_F(ArrayMap, ButtonWaitsForAProject) {
     fs::create_directories(project());
     start();

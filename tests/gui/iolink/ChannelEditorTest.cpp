@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 
@@ -670,6 +672,70 @@ TEST_F(ChannelEditor, AutoPlaceAsksThenMovesItemsAndTheObjectsGoWithTheChannelsO
     EXPECT_NE(file("IOLink_SetAccess.xml").find("Position=\"3\" Bit=\"0\""), std::string::npos);
     EXPECT_NE(file("BACnet_Slave_SetAccess.xml").find("Position=\"3\" Bit=\"\" Length=\"2\""),
               std::string::npos);
+}
+
+namespace {
+
+// Whether `text`, in a message box as the program shows it, keeps the box and its buttons on
+// the screen (a message box cannot scroll).
+bool fits_the_screen(const QString& text) {
+    QMessageBox box(QMessageBox::Question, "Kestrion", text, QMessageBox::Yes | QMessageBox::No);
+    box.show(); // the box sizes itself to its text when shown
+    const int height = box.frameGeometry().height();
+    box.hide();
+    return height <= QGuiApplication::primaryScreen()->availableGeometry().height();
+}
+
+} // namespace
+
+TEST_F(ChannelEditor, AutoPlaceMessagesFitTheScreenWhenHundredsOfPlacesMoveOrStay) {
+    // Eight devices of 40 events each, every event stored at byte 900: hundreds of moves, each
+    // named as devices name their events, in sentences.
+    std::string named = device("A", 16, 0, 40);
+    const std::string plain = "value=\"Event\"";
+    named.replace(named.find(plain), plain.size(),
+                  "value=\"Temperature difference exceeds calibration check limit. Device "
+                  "Status = 2 (Out of specification)\"");
+    std::string channels;
+    for (int k = 0; k < 8; ++k) {
+        std::string events;
+        for (int e = 0; e < 40; ++e)
+            events += "<Event Enable=\"True\" Code=\"" + std::to_string(6000 + e) +
+                      "\" TimeOut=\"0\" Position=\"900\" Bit=\"0\"/>";
+        const std::string c = channel("a.xml", "IO-Link");
+        channels += c.substr(0, c.size() - 10) + "<Events>" + events + "</Events></Channel>";
+    }
+    // Placed already, but 300 objects over no IO-Link place: each stays, and is told.
+    std::string objects = "<BACnet_to_Modbus><BACnet_in_Read>";
+    for (int k = 0; k < 300; ++k)
+        objects += "<row Data_Type=\"Analog Input\" Eng_Unit=\"95\" Position=\"1200\" Bit=\"\" "
+                   "Length=\"2\" Swap=\"N\" SwapWord=\"N\" Mnemonic=\"Level of the tank\"/>";
+    objects += "</BACnet_in_Read><BACnet_in_Write/></BACnet_to_Modbus>";
+    startWith({{"IODD/a.xml", named},
+               {"IODD/b.xml", device("B", 16, 0, 0)},
+               {"IOLink_SetAccess.xml", channel_file(channels)},
+               {"BACnet_Slave_SetAccess.xml", objects}});
+    openEditor([&](TFIO_Link_Set_Access& editor, RuleTableView&) {
+        prompter.yesNoAnswers = {false};
+        click(&editor, "Btn_Auto_Place");
+    });
+    const QStringList questions = prompter.texts("yesNo");
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].startsWith("Auto-place moves 320 place(s):"))
+        << questions[0].toStdString();
+    EXPECT_TRUE(fits_the_screen(questions[0])) << questions[0].toStdString();
+
+    workspace.write("PROJECTS/Plant1/IOLink_SetAccess.xml",
+                    channel_file(channel("b.xml", "IO-Link")));
+    openEditor(
+        [&](TFIO_Link_Set_Access& editor, RuleTableView&) { click(&editor, "Btn_Auto_Place"); });
+    const QStringList told = prompter.texts("information");
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith("Nothing to move: every item has its place already.\n"
+                                   "read object 1 (Analog Input) \"Level of the tank\" covers no "
+                                   "IO-Link place and stays at byte 1200 bit 0\n"))
+        << told[0].toStdString();
+    EXPECT_TRUE(fits_the_screen(told[0])) << told[0].toStdString();
 }
 
 TEST_F(ChannelEditor, WhatTheFileCouldNotGiveIsToldOnce) {
