@@ -274,6 +274,13 @@ std::optional<ProcessItemFacts> process_item_facts(const TIODD& iodd, int condit
     const std::string partName = iodd.Shown_Text(false, part->Name);
     const bool simple = type->SimpleDataType.has_value();
     f.menuUnit = part->Get_UnitCode(iodd, simple, input, subIndex);
+    if (const TProcessDataItemInfo* shown =
+            iodd.ProfileBody.DeviceFunction.UserInterface.process_data_info(
+                part->Id, simple ? std::string_view() : subIndex)) {
+        f.shownUnit = shown->UnitCode;
+        f.shownScaled =
+            stored_number(shown->Gradient, 1.0) != 1.0 || stored_number(shown->Offset, 0.0) != 0.0;
+    }
     if (simple) {
         if (!subIndex.empty()) return std::nullopt;
         f.name = partName;
@@ -461,10 +468,12 @@ ObjectProposal propose_objects(const ProjectDevices& project, const RuleTable& r
                                                    trim(t.rows.cell(row - 1, Col_Mnemonic)))}));
             continue;
         }
-        const bool scaled =
-            stored_number(item->gradient, 1.0) != 1.0 || stored_number(item->offset, 0.0) != 0.0;
+        const bool scaled = stored_number(item->gradient, 1.0) != 1.0 ||
+                            stored_number(item->offset, 0.0) != 0.0 || facts->shownScaled;
+        // The channel's own unit, else the device's menus, else its process-data display.
         auto unitCode = parse_plain_integer(trim(item->unitCode));
         if (!unitCode || *unitCode < 0) unitCode = parse_plain_integer(trim(facts->menuUnit));
+        if (!unitCode || *unitCode < 0) unitCode = parse_plain_integer(trim(facts->shownUnit));
         if (unitCode && (*unitCode < 0 || *unitCode == 1997)) unitCode.reset(); // 1997: none
         const TypeChoice type =
             choose_type(*facts, u.bits, scaled, unitCode.has_value(), isWrite, texts);

@@ -20,6 +20,10 @@ struct ProcessItemFacts {
     const TSimpleDataType* type = nullptr; // the item's simple type, resolved; null for none
     std::string typeName;                  // "BooleanT", ..., "Float32T"; "" when it has none
     std::string menuUnit;                  // the unit code the device's menus give the item
+    // What the device's process-data display (ProcessDataRefCollection) says of the item:
+    // its unit code, and whether it scales the value (gradient not 1 or offset not 0).
+    std::string shownUnit;
+    bool shownScaled = false;
 };
 
 // The item `variableId`/`subIndex` of the input (or output) part of layout `condition`;

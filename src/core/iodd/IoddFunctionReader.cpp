@@ -209,6 +209,31 @@ void read_menu_ref(pugi::xml_node entry, std::vector<TMenuRef>& into, bool varia
 
 } // namespace
 
+void IoddReader::read_process_data_refs(pugi::xml_node userInterface) {
+    auto& refs = m_.ProfileBody.DeviceFunction.UserInterface.ProcessDataRef_List;
+    const pugi::xml_node collection = userInterface.child("ProcessDataRefCollection");
+    std::size_t infos = 0;
+    for (pugi::xml_node child = collection.first_child(); child; child = child.next_sibling()) {
+        if (!is_entry(child) || !is_name(child.name(), "ProcessDataRef")) continue;
+        TProcessDataRef& ref = refs.emplace_back();
+        read_text(child, "processDataId", ref.ProcessDataId);
+        for (pugi::xml_node entry = child.first_child(); entry; entry = entry.next_sibling()) {
+            const char* name = entry.name();
+            const bool record = is_name(name, "ProcessDataRecordItemInfo");
+            if (!record && !is_name(name, "ProcessDataInfo")) continue;
+            if (!fits(++infos, Max_All_Menu_Entries, "process-data display entries")) return;
+            static constexpr std::array<std::string_view, 5> names = {
+                "subindex", "gradient", "offset", "unitCode", "displayFormat"};
+            const auto values = attribute_values(entry, names);
+            TProcessDataItemInfo& info = ref.Info_List.emplace_back();
+            std::string* fields[] = {&info.SubIndex, &info.Gradient, &info.Offset, &info.UnitCode,
+                                     &info.DisplayFormat};
+            for (std::size_t k = record ? 0 : 1; k < std::size(fields); ++k)
+                if (values[k]) *fields[k] = values[k];
+        }
+    }
+}
+
 void IoddReader::read_menus(pugi::xml_node userInterface) {
     auto& menus = m_.ProfileBody.DeviceFunction.UserInterface.MenuCollection.Menu_List;
     const pugi::xml_node collection = userInterface.child("MenuCollection");

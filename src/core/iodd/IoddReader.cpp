@@ -242,6 +242,7 @@ void IoddReader::device_function(pugi::xml_node function) {
         list.push_back(std::move(event));
     }
     if (failed()) return;
+    read_process_data_refs(function.child("UserInterface"));
     read_menus(function.child("UserInterface"));
 }
 

@@ -67,6 +67,7 @@ public:
     void read_process_data(pugi::xml_node collection);
     TEventRef read_event(pugi::xml_node node);
     void read_menus(pugi::xml_node userInterface);
+    void read_process_data_refs(pugi::xml_node userInterface);
 
 private:
     // The children a Variable is read from; the first of each name counts.

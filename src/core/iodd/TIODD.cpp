@@ -153,6 +153,16 @@ std::string TProcessDataInOut::Get_UnitCode(const TIODD& aIODD, bool SimpleDataT
                         [](auto&, auto&, auto& u) { return u; });
 }
 
+const TProcessDataItemInfo* TUserInterface::process_data_info(std::string_view processDataId,
+                                                              std::string_view subIndex) const {
+    for (const TProcessDataRef& ref : ProcessDataRef_List) {
+        if (ref.ProcessDataId != processDataId) continue;
+        for (const TProcessDataItemInfo& info : ref.Info_List)
+            if (info.SubIndex == subIndex) return &info;
+    }
+    return nullptr;
+}
+
 int TPhysicalLayer::Get_BitRate() const {
     const std::string rate = ascii_upper(trim(fBitRate));
     const std::size_t com = rate.find("COM");

@@ -185,8 +185,27 @@ struct TMenuCollection {
     std::vector<TMenu> Menu_List;
 };
 
+// How the device's user interface shows a process-data item (ProcessDataInfo for a simple
+// datum, ProcessDataRecordItemInfo per record item): its scaling, unit and display format.
+struct TProcessDataItemInfo {
+    std::string SubIndex; // empty for a simple datum
+    std::string Gradient, Offset, UnitCode, DisplayFormat;
+};
+
+// The items' display of one ProcessDataIn or ProcessDataOut, by that element's id.
+struct TProcessDataRef {
+    std::string ProcessDataId;
+    std::vector<TProcessDataItemInfo> Info_List;
+};
+
 struct TUserInterface {
+    std::vector<TProcessDataRef> ProcessDataRef_List;
     TMenuCollection MenuCollection;
+
+    // How item `subIndex` (empty: the simple datum) of process data `processDataId` is
+    // shown; null when the device does not say.
+    const TProcessDataItemInfo* process_data_info(std::string_view processDataId,
+                                                  std::string_view subIndex) const;
 };
 
 struct TDeviceFunction {

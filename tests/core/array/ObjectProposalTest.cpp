@@ -198,6 +198,51 @@ TEST(ObjectProposal, ScaledItemsWithSingleValuesAreMeasurements) {
     setlocale(LC_NUMERIC, before.c_str());
 }
 
+// Devices that give their process data's units and scaling in the user interface's
+// process-data display rather than in menus: those count as the item's own.
+TEST(ObjectProposal, UnitsAndScalingFromTheProcessDataDisplay) {
+    const auto item = [](int subindex, const char* name) {
+        return R"(<RecordItem subindex=")" + std::to_string(subindex) + R"(" bitOffset=")" +
+               std::to_string(48 - 16 * subindex) +
+               R"("><SimpleDatatype xsi:type="IntegerT" bitLength="16"/><Name textId=")" + name +
+               R"("/></RecordItem>)";
+    };
+    const std::string device = test::device_xml(
+        R"(<ProcessDataCollection><ProcessData id="P">)"
+        R"(<ProcessDataIn id="PI" bitLength="48"><Datatype xsi:type="RecordT" bitLength="48">)" +
+            item(1, "T_A") + item(2, "T_B") + item(3, "T_C") +
+            R"(</Datatype><Name textId="T_In"/></ProcessDataIn>)"
+            R"(<ProcessDataOut id="PO" bitLength="16"><Datatype xsi:type="UIntegerT" bitLength="16"/>)"
+            R"(<Name textId="T_Set"/></ProcessDataOut>)"
+            R"(</ProcessData></ProcessDataCollection>)"
+            R"(<UserInterface><ProcessDataRefCollection>)"
+            R"(<ProcessDataRef processDataId="PI">)"
+            R"(<ProcessDataRecordItemInfo subindex="1" unitCode="1001" displayFormat="Dec.1"/>)"
+            R"(<ProcessDataRecordItemInfo subindex="2" gradient="0.01"/>)"
+            R"(<ProcessDataRecordItemInfo subindex="3" displayFormat="Dec"/>)"
+            R"(</ProcessDataRef>)"
+            R"(<ProcessDataRef processDataId="PO"><ProcessDataInfo unitCode="1342"/></ProcessDataRef>)"
+            R"(</ProcessDataRefCollection><MenuCollection><Menu id="M"/></MenuCollection></UserInterface>)",
+        R"(<Text id="T_A" value="Temperature"/><Text id="T_B" value="Flow"/>)"
+        R"(<Text id="T_C" value="Count"/><Text id="T_In" value="In"/><Text id="T_Set" value="Valve"/>)");
+    Project p;
+    p.dir.write("IODD/dev.xml", device);
+    p.add(0, "dev.xml", test::decode_device(device));
+    p.save();
+    const ProjectDevices project = p.read(test::StdDef);
+    ASSERT_TRUE(project.problems.empty());
+    std::vector<std::string> rows;
+    for (const ProposedObject& o :
+         propose_objects(project, empty_tables(), false, {}, TextTable()).objects)
+        rows.push_back(row_text(o));
+    EXPECT_EQ(rows, (std::vector<std::string>{
+                        "R1|Analog Input|62|0|0|2|Y|N|Temperature", // a unit
+                        "R2|Analog Input|95|2|0|2|Y|N|Flow",        // scaled
+                        "R3|Integer Value|95|4|0|2|Y|N|Count",      // neither
+                        "W1|Analog Out|98|0|0|2|Y|N|Valve",         // a simple datum's unit
+                    }));
+}
+
 TEST(ObjectProposal, NoRowBeyondTheTablesRoom) {
     Project p;
     p.dir.write("IODD/dev.xml", Device);
