@@ -131,7 +131,8 @@ Expected<ArchiveImport> import_project_archive(std::string bytes, const fs::path
         return report;
     }
 
-    const fs::path scratch = projectsDir / text_path(std::string(kImportScratchPrefix) + random_suffix());
+    const fs::path scratch =
+        projectsDir / text_path(std::string(kImportScratchPrefix) + random_suffix());
     const auto cleanup = [&] {
         std::error_code ignored;
         fs::remove_all(scratch, ignored);
