@@ -3,6 +3,7 @@
 #include "gui/common/LangWindow.h"
 #include "gui/common/QtText.h"
 #include "iodd/CatalogDetails.h"
+#include "texts/IoddLanguageCode.h"
 #include "texts/MessageFormat.h"
 #include "workspace/GlobalState.h"
 
@@ -104,8 +105,10 @@ void CatalogDetailsPane::showRecord(const std::filesystem::path& folder,
     name_->setText(qText(record->DeviceName));
 
     const Expected<CatalogDetails> read =
-        record->is_device() ? read_catalog_details(folder, record->File)
-                            : Expected<CatalogDetails>(Result::unusable(record->Problem));
+        record->is_device()
+            ? read_catalog_details(folder, record->File,
+                                   iodd_language_code(state_.Language, state_.Lang_Text))
+            : Expected<CatalogDetails>(Result::unusable(record->Problem));
     if (!read) {
         problem_->setText(T(state_, Text_No_Details) + "\n" + qText(read.result().reason()));
         problem_->show();
