@@ -7,7 +7,7 @@
 #include "texts/MessageFormat.h"
 #include "workspace/GlobalState.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -60,13 +60,18 @@ CatalogDetailsPane::CatalogDetailsPane(const GlobalState& state, QWidget* parent
     column->addWidget(name_);
     problem_ = valueLabel(this, "L_Details_Problem");
     column->addWidget(problem_);
-    form_ = new QFormLayout;
-    form_->setRowWrapPolicy(QFormLayout::WrapLongRows);
-    form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // Captions beside their values in a grid: a form layout gave a value that wraps to more
+    // lines after the scroll bar appeared the height of fewer, cutting its last line off.
+    form_ = new QGridLayout;
+    form_->setColumnStretch(1, 1);
+    int rows = 0;
     const auto row = [&](QLabel*& caption, QLabel*& value, const char* name) {
         caption = new QLabel(this);
+        caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         value = valueLabel(this, name);
-        form_->addRow(caption, value);
+        value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        form_->addWidget(caption, rows, 0);
+        form_->addWidget(value, rows++, 1);
     };
     row(versionCaption_, version_, "L_Details_Version");
     row(processDataCaption_, processData_, "L_Details_Process_Data");

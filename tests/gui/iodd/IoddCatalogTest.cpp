@@ -276,6 +276,46 @@ TEST_F(IoddCatalog, DetailsShowPictureVariantsProcessDataVersionAndLanguages) {
     EXPECT_EQ(shown(dialog, "L_Details_Languages"), "en");
 }
 
+TEST_F(IoddCatalog, DetailsAtTheSmallestSizeInLongTextsShowEveryLineWhole) {
+    // Each value of the details gets the height its wrapped lines need beside long
+    // captions in a narrow pane; the pane scrolls instead of cutting a line off.
+    SKIP_WITHOUT_SHARED_FILES(!samples(), "sample IODD files missing");
+    for (const int n : {3976, 3977, 3978, 3980, 3981, 3982}) {
+        std::string longer;
+        for (const char c : state.text(n)) {
+            longer += c;
+            if (std::string_view("aeiouAEIOU").find(c) != std::string_view::npos) longer += c;
+        }
+        state.Lang_Text.set(n, longer);
+    }
+    workspace.write("IODD_Catalog/cgi.xml", read(Shared / Cgi));
+    workspace.write("IODD_Catalog/stego.xml", read(Shared / Stego));
+    workspace.write("IODD_Catalog/ifm.xml", read(Shared / Ifm11));
+    workspace.write("IODD_Catalog/tcc.xml", read(Shared / "ifm-000469-20210201-IODD1.1.xml"));
+    TFIOLink_IODD_Catalog dialog(state, prompter);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (const bool smallest : {false, true}) {
+        if (smallest) dialog.resize(dialog.minimumSizeHint());
+        // The ifm devices one after the other by the arrow keys, the last with many variants.
+        for (const char* device : {"cgi", "stego", "ifm", "ifm", "ifm"}) {
+            QLineEdit* search = child<QLineEdit>(&dialog, "Edt_Search");
+            if (search->text() == device)
+                QTest::keyClick(search, Qt::Key_Down);
+            else
+                search->setText(device);
+            QTest::qWait(50); // the layouts settle
+            for (const char* name : {"L_Details_Version", "L_Details_Process_Data",
+                                     "L_Details_Languages", "L_Details_Variants"}) {
+                const QLabel* label = child<QLabel>(&dialog, name);
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << (smallest ? "smallest " : "") << device << " " << name << ": "
+                    << label->text().toStdString();
+            }
+        }
+    }
+}
+
 // Several files at once (IODD files and packages), a folder with its sub-folders,
 // duplicates told, a hostile package refused with its reason and nothing written, and the
 // overwrite question of a file whose name the catalog has.
