@@ -89,11 +89,15 @@ void CatalogDetailsPane::retranslate() {
     languagesCaption_->setText(T(state_, Text_Languages));
     variantsCaption_->setText(T(state_, Text_Variants));
     std::optional<CatalogRecord> shown = std::move(record_);
+    record_.reset(); // shown again in the new texts
     showRecord(folder_, shown ? &*shown : nullptr);
 }
 
 void CatalogDetailsPane::showRecord(const std::filesystem::path& folder,
                                     const CatalogRecord* record) {
+    // The list selects its row and fills again as the user types: the same device shown
+    // again is not read again.
+    if (record && record_ && *record == *record_ && folder == folder_) return;
     folder_ = folder;
     record_.reset();
     if (record) record_ = *record;

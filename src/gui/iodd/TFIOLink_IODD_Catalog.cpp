@@ -227,7 +227,9 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(const GlobalState& state, Prompter&
     connect(Btn_Add_Folder, &QPushButton::clicked, this,
             &TFIOLink_IODD_Catalog::Btn_Add_FolderClick);
     connect(Edt_Search, &QLineEdit::textChanged, this, [this] { Fill_Table(); });
-    connect(ASG_IODD_Cat->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    // On the selection, not the current row: a click moves the current row before it
+    // selects, and the details would show the row left.
+    connect(ASG_IODD_Cat->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { Show_Details(); });
     // The arrow keys move in the list while the search field keeps the focus.
     Edt_Search->installEventFilter(this);

@@ -274,6 +274,17 @@ TEST_F(IoddCatalog, DetailsShowPictureVariantsProcessDataVersionAndLanguages) {
               "In: 48 bits, Out: 0 bits (when V_PDI_TempMode = 0)\n"
               "In: 48 bits, Out: 0 bits (when V_PDI_TempMode = 1)");
     EXPECT_EQ(shown(dialog, "L_Details_Languages"), "en");
+
+    // A click on a row shows that row's device.
+    child<QLineEdit>(&dialog, "Edt_Search")->clear();
+    ASSERT_EQ(column(dialog, 2),
+              (std::vector<std::string>{std::string("CGI PD30/IODD/") + Cgi, "stego.xml"}));
+    for (const int row : {0, 1, 0}) {
+        QTest::mouseClick(table(dialog)->viewport(), Qt::LeftButton, {},
+                          table(dialog)->visualRect(at(dialog, row, 1)).center());
+        EXPECT_EQ(dialog.Selected_File(), column(dialog, 2)[row]);
+        EXPECT_EQ(shown(dialog, "L_Details_Device").toStdString(), column(dialog, 1)[row]);
+    }
 }
 
 TEST_F(IoddCatalog, DetailsAtTheSmallestSizeInLongTextsShowEveryLineWhole) {
