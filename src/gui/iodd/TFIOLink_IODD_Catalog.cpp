@@ -1,6 +1,7 @@
 #include "gui/iodd/TFIOLink_IODD_Catalog.h"
 
 #include "base/PathText.h"
+#include "base/StringUtil.h"
 #include "gui/common/DialogFrame.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/TitlePanel.h"
@@ -518,7 +519,10 @@ void TFIOLink_IODD_Catalog::Add_Sources(const QStringList& sources) {
             // refused at once, without being opened.
             auto bytes = read_file(source, PackageLimits{}.MaxTotalSize);
             if (!bytes) return bytes.result();
-            if (bytes->starts_with("PK\x03\x04")) {
+            // A package, or a file of another name, which the list would never show as it
+            // is: found by its content and listed under its name and ".xml".
+            if (bytes->starts_with("PK\x03\x04") ||
+                !iequals(path_text(source.extension()), ".xml")) {
                 auto report = add_to_catalog_from(folder, source, existing);
                 if (!report) return report.result();
                 take(*report);

@@ -396,6 +396,18 @@ TEST_F(IoddCatalog, AddTakesFilesPackagesAndFoldersAndTellsWhatItDidNotAdd) {
                                      fifo.string() + ": not a regular file\n" +
                                      (sources.path() / "gone.xml").string() +
                                      ": No such file or directory"));
+
+    // A device description under another name is listed under that name and ".xml"; a
+    // file of another name that is none is refused, not copied where the list never shows it.
+    prompter.asked.clear();
+    add(dialog, {source("device.iodd",
+                        read(Shared / Balluff)
+                            .replace(read(Shared / Balluff).find("2020-03-27"), 10, "2021-01-01")),
+                 source("notes.txt", "<Notes/>")});
+    EXPECT_EQ(dialog.Selected_File(), "device.iodd.xml");
+    ASSERT_EQ(prompter.errors().size(), 1);
+    EXPECT_TRUE(prompter.errors()[0].contains("notes.txt")) << prompter.errors()[0].toStdString();
+    EXPECT_FALSE(fs::exists(state.Path_IODD_Catalog / "notes.txt"));
 }
 
 // Many new files: the list shows what the index knows at once and takes in the rest when
