@@ -7,7 +7,6 @@
 #include "texts/MessageFormat.h"
 #include "workspace/GlobalState.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -49,6 +48,7 @@ CatalogDetailsPane::CatalogDetailsPane(const GlobalState& state, QWidget* parent
     picture_ = new QLabel(this);
     picture_->setObjectName("Img_Device");
     picture_->setAlignment(Qt::AlignCenter);
+    picture_->setWordWrap(true); // "No picture" in a long language, in a narrow pane
     picture_->setMinimumHeight(Picture_Size / 2);
     picture_->setMaximumHeight(Picture_Size);
     picture_->setForegroundRole(QPalette::PlaceholderText);
@@ -60,18 +60,20 @@ CatalogDetailsPane::CatalogDetailsPane(const GlobalState& state, QWidget* parent
     column->addWidget(name_);
     problem_ = valueLabel(this, "L_Details_Problem");
     column->addWidget(problem_);
-    // Captions beside their values in a grid: a form layout gave a value that wraps to more
-    // lines after the scroll bar appeared the height of fewer, cutting its last line off.
-    form_ = new QGridLayout;
-    form_->setColumnStretch(1, 1);
-    int rows = 0;
+    // Each caption above its value, both wrapping: however narrow the pane and long the
+    // texts, nothing is wider than the pane, and each value gets the height of its lines (a
+    // form layout gave a value that wrapped to more lines once the scroll bar appeared the
+    // height of fewer, cutting its last line off).
+    form_ = new QVBoxLayout;
+    form_->setSpacing(2);
     const auto row = [&](QLabel*& caption, QLabel*& value, const char* name) {
         caption = new QLabel(this);
-        caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        caption->setWordWrap(true);
+        caption->setForegroundRole(QPalette::PlaceholderText);
         value = valueLabel(this, name);
-        value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        form_->addWidget(caption, rows, 0);
-        form_->addWidget(value, rows++, 1);
+        value->setContentsMargins(8, 0, 0, 4);
+        form_->addWidget(caption);
+        form_->addWidget(value);
     };
     row(versionCaption_, version_, "L_Details_Version");
     row(processDataCaption_, processData_, "L_Details_Process_Data");

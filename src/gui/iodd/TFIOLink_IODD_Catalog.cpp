@@ -175,7 +175,9 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(const GlobalState& state, Prompter&
     side->setObjectName("SA_Details");
     side->setWidgetResizable(true);
     side->setFrameShape(QFrame::NoFrame);
-    side->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Texts wrap to the pane's width; a word longer than that (a product id beside its
+    // name) scrolls sideways instead of being cut off.
+    side->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* sideWidget = new QWidget(side);
     auto* sideColumn = new QVBoxLayout(sideWidget);
     sideColumn->setContentsMargins(0, 0, 0, 0);

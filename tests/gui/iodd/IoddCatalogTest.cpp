@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -291,7 +293,7 @@ TEST_F(IoddCatalog, DetailsAtTheSmallestSizeInLongTextsShowEveryLineWhole) {
     // Each value of the details gets the height its wrapped lines need beside long
     // captions in a narrow pane; the pane scrolls instead of cutting a line off.
     SKIP_WITHOUT_SHARED_FILES(!samples(), "sample IODD files missing");
-    for (const int n : {3976, 3977, 3978, 3980, 3981, 3982}) {
+    for (int n = 0; n < 4000; ++n) { // every text longer, vowels doubled
         std::string longer;
         for (const char c : state.text(n)) {
             longer += c;
@@ -322,6 +324,13 @@ TEST_F(IoddCatalog, DetailsAtTheSmallestSizeInLongTextsShowEveryLineWhole) {
                 EXPECT_GE(label->height(), label->heightForWidth(label->width()))
                     << (smallest ? "smallest " : "") << device << " " << name << ": "
                     << label->text().toStdString();
+            }
+            // Nothing wider than the pane at its first size; when the window is made
+            // smaller, what cannot wrap (a long product id) scrolls sideways, never cut off.
+            const auto* side = child<QScrollArea>(&dialog, "SA_Details");
+            if (!smallest || !side->horizontalScrollBar()->isVisible()) {
+                EXPECT_LE(side->widget()->width(), side->viewport()->width())
+                    << (smallest ? "smallest " : "") << device;
             }
         }
     }
