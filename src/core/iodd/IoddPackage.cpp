@@ -8,6 +8,7 @@
 #include "platform/FileRead.h"
 #include "platform/ZipArchive.h"
 #include "platform/ZipChecks.h"
+#include "xml/XmlEncoding.h"
 
 #include <algorithm>
 #include <fstream>
@@ -169,7 +170,10 @@ Result write_plain(const fs::path& file, const std::string& bytes) {
 
 } // namespace
 
-bool xml_top_element_is(std::string_view bytes, std::string_view element) {
+namespace {
+
+// The look of xml_top_element_is at a document in UTF-8 or a single-byte encoding.
+bool top_element_in_text(std::string_view bytes, std::string_view element) {
     std::size_t at = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     // A few declarations, comments and instructions may come before the top element.
     for (int steps = 0; steps < 64; ++steps) {
@@ -195,6 +199,28 @@ bool xml_top_element_is(std::string_view bytes, std::string_view element) {
         at = end + close.size();
     }
     return false;
+}
+
+} // namespace
+
+bool xml_top_element_is(std::string_view bytes, std::string_view element) {
+    // A document in UTF-16 or UTF-32, which the reader reads too, is looked at in UTF-8:
+    // its start, cut at a whole character.
+    const auto encoding = detect_xml_encoding(bytes);
+    if (!encoding) return false;
+    if (*encoding != XmlEncoding::Utf8 && *encoding != XmlEncoding::Latin1 &&
+        *encoding != XmlEncoding::Windows1252) {
+        constexpr std::size_t Look = 16 * 1024; // a multiple of every character width
+        std::size_t size = std::min(bytes.size(), Look);
+        size -= size % 4;
+        for (; size > 0; size -= 2) { // a UTF-16 pair cut in two: two bytes fewer
+            if (auto text = xml_text_to_utf8(bytes.substr(0, size), *encoding))
+                return top_element_in_text(*text, element);
+            if (*encoding != XmlEncoding::Utf16LE && *encoding != XmlEncoding::Utf16BE) break;
+        }
+        return false;
+    }
+    return top_element_in_text(bytes, element);
 }
 
 Expected<CatalogAddReport> add_package_to_catalog(const fs::path& folder, const std::string& name,

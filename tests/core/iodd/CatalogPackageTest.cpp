@@ -1,6 +1,7 @@
 // Adding zip packages to the IODD catalog: devices found by content with their language
 // files and pictures, versions and duplicates, and hostile packages refused with nothing
 // written. The packages are made here from the sample IODD files.
+#include "base/Utf8.h"
 #include "iodd/CatalogSearch.h"
 #include "iodd/IoddPackage.h"
 #include "platform/ZipArchive.h"
@@ -385,6 +386,61 @@ TEST(CatalogSniff, TopElementFoundPastDeclarationsAndComments) {
     EXPECT_FALSE(xml_top_element_is("<ExternalTextDocument/>", "IODevice"));
     EXPECT_FALSE(xml_top_element_is("<!-- never closed <IODevice/>", "IODevice"));
     EXPECT_FALSE(xml_top_element_is("PK\x03\x04", "IODevice"));
+
+    // In UTF-16 and UTF-32, which the reader reads, with or without a byte-order mark.
+    const auto wide = [](std::string_view text, int width, bool big, bool mark) {
+        std::string out;
+        const auto put = [&](char c) {
+            for (int i = 0; i < width; ++i)
+                out += (big ? i == width - 1 : i == 0) ? c : '\0';
+        };
+        if (mark) {
+            const std::string bom = width == 2 ? (big ? "\xFE\xFF" : "\xFF\xFE")
+                                               : (big ? std::string("\0\0\xFE\xFF", 4)
+                                                      : std::string("\xFF\xFE\0\0", 4));
+            out += bom;
+        }
+        for (const char c : text)
+            put(c);
+        return out;
+    };
+    const std::string_view device = "<?xml version=\"1.0\"?>\n<IODevice xmlns=\"x\"/>";
+    for (const int width : {2, 4})
+        for (const bool big : {false, true})
+            for (const bool mark : {true, false}) {
+                SCOPED_TRACE(std::to_string(width) + (big ? " BE" : " LE") + (mark ? " BOM" : ""));
+                EXPECT_TRUE(xml_top_element_is(wide(device, width, big, mark), "IODevice"));
+                EXPECT_FALSE(xml_top_element_is(wide("<Other/>", width, big, mark), "IODevice"));
+            }
+    // A long document: only its start is converted, never cutting a character in two (here
+    // a pair of UTF-16 surrogates across the first 16 KiB).
+    std::string longer = wide("<IODevice>", 2, false, true); // 22 bytes
+    longer += wide(std::string(8180, 'x'), 2, false, false); // to byte 16382
+    longer += std::string("\x3D\xD8\x00\xDE", 4);            // U+1F600
+    longer += wide(std::string(100, 'x') + "</IODevice>", 2, false, false);
+    EXPECT_TRUE(xml_top_element_is(longer, "IODevice"));
+}
+
+TEST_F(CatalogPackage, DevicesInUtf16AreFoundByTheirContent) {
+    // The reader reads UTF-16 files: package import finds them as it finds UTF-8 ones.
+    std::string text = sample(Ifm11);
+    const std::size_t declared = text.find("encoding=\"");
+    ASSERT_NE(declared, std::string::npos);
+    text.replace(declared + 10, text.find('"', declared + 10) - declared - 10, "UTF-16");
+    std::string utf16 = "\xFF\xFE";
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Char c = decode_utf8(text, at);
+        ASSERT_GT(c.length, 0u);
+        ASSERT_LT(c.cp, 0x10000u);
+        utf16 += static_cast<char>(c.cp & 0xFF);
+        utf16 += static_cast<char>(c.cp >> 8);
+        at += c.length;
+    }
+    auto report = add("u.zip", zip({{"u.xml", utf16}}));
+    ASSERT_TRUE(report) << report.result().message();
+    ASSERT_EQ(report->Added.size(), 1u)
+        << (report->Skipped.empty() ? "" : report->Skipped[0].Reason);
+    EXPECT_EQ(report->Added[0].VendorId, "310");
 }
 
 } // namespace
