@@ -105,7 +105,9 @@ public:
                     return nested;
                 continue;
             }
-            if (!files.emplace(prefix + name, std::move(*content)).second)
+            // Also across nested packages, and as Windows compares names.
+            if (!folded_.insert(case_folded(prefix + name)).second ||
+                !files.emplace(prefix + name, std::move(*content)).second)
                 return Result::refused("the entry \"" + prefix + name +
                                        "\" is in the package twice");
         }
@@ -115,6 +117,7 @@ public:
 private:
     const PackageLimits& limits_;
     ZipEntryCheck check_;
+    std::set<std::string> folded_; // the names unpacked so far, case folded
 };
 
 // The file `name` (as an IODD names it) in `folder` of the package: exactly, else without

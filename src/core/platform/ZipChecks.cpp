@@ -23,10 +23,6 @@ bool reserved_device_name(std::string_view component) {
            number == "\xC2\xB2" || number == "\xC2\xB3";
 }
 
-namespace {
-
-// A name as a file system that ignores case sees it: letters of the Latin, Greek and
-// Cyrillic alphabets lower-cased ("Ä.png" and "ä.png" are one file on Windows).
 std::string case_folded(std::string_view name) {
     std::string out;
     out.reserve(name.size());
@@ -60,8 +56,6 @@ std::string case_folded(std::string_view name) {
     }
     return out;
 }
-
-} // namespace
 
 std::string unsafe_entry_name(std::string_view name) {
     if (name.empty()) return "has no name";

@@ -31,6 +31,10 @@ std::string unsafe_entry_name(std::string_view name);
 // with or without an extension.
 bool reserved_device_name(std::string_view component);
 
+// A name as a file system that ignores case sees it: letters of the Latin, Greek and
+// Cyrillic alphabets lower-cased ("Ä.png" and "ä.png" are one file on Windows).
+std::string case_folded(std::string_view name);
+
 // An entry's name as a path inside the folder it is unpacked into: "\" read as "/", the
 // trailing "/" of a folder entry dropped.
 std::string entry_path(const ZipEntry& entry);
