@@ -7,6 +7,7 @@
 #include "SharedFiles.h"
 #include "TempDir.h"
 
+#include <algorithm>
 #include <fstream>
 #include <QBuffer>
 #include <QHeaderView>
@@ -317,14 +318,19 @@ TEST_F(IoddCatalog, DetailsAtTheSmallestSizeInLongTextsShowEveryLineWhole) {
                 QTest::keyClick(search, Qt::Key_Down);
             else
                 search->setText(device);
-            QTest::qWait(50); // the layouts settle
-            for (const char* name : {"L_Details_Version", "L_Details_Process_Data",
-                                     "L_Details_Languages", "L_Details_Variants"}) {
+            const char* const values[] = {"L_Details_Version", "L_Details_Process_Data",
+                                          "L_Details_Languages", "L_Details_Variants"};
+            const auto whole = [&](const char* name) {
                 const QLabel* label = child<QLabel>(&dialog, name);
-                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                return label->height() >= label->heightForWidth(label->width());
+            };
+            // The layouts settle in posted events: waited for, however busy the machine.
+            const bool settled = QTest::qWaitFor(
+                [&] { return std::all_of(std::begin(values), std::end(values), whole); }, 2000);
+            for (const char* name : values)
+                EXPECT_TRUE(settled && whole(name))
                     << (smallest ? "smallest " : "") << device << " " << name << ": "
-                    << label->text().toStdString();
-            }
+                    << child<QLabel>(&dialog, name)->text().toStdString();
             // Nothing wider than the pane at its first size; when the window is made
             // smaller, what cannot wrap (a long product id) scrolls sideways, never cut off.
             const auto* side = child<QScrollArea>(&dialog, "SA_Details");
