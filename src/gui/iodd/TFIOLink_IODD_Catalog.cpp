@@ -545,6 +545,19 @@ void TFIOLink_IODD_Catalog::Add_Sources(const QStringList& sources) {
                     return {};
                 }
             if (catalog_has(folder, source)) {
+                // A newer release of the device whose older release has the name goes beside
+                // it, unasked: the older stays for the projects made with it.
+                const auto taken =
+                    std::find_if(existing.begin(), existing.end(),
+                                 [&](const CatalogRecord& r) { return r.File == name; });
+                if (taken != existing.end() &&
+                    superseded_records(std::vector<CatalogRecord>{*taken, record})[0]) {
+                    auto report = add_iodd_file_to_catalog(folder, name, *bytes, existing);
+                    if (!report) return report.result();
+                    existing.insert(existing.end(), report->Added.begin(), report->Added.end());
+                    take(*report);
+                    return {};
+                }
                 const Prompter::Answer answer = prompter_.yesNoCancel(this, T(state_, 1311));
                 if (answer == Prompter::Answer::Cancel) stop = true;
                 if (answer != Prompter::Answer::Yes) return {};

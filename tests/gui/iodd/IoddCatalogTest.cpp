@@ -383,20 +383,32 @@ TEST_F(IoddCatalog, AddTakesFilesPackagesAndFoldersAndTellsWhatItDidNotAdd) {
     EXPECT_EQ(dialog.Records().size(), 3u);
     EXPECT_EQ(dialog.Selected_File(), "balluff.xml");
 
-    // A file of a name the catalog has, of another release: only Yes replaces it.
+    // A newer release of a device under the name of the catalog's older one goes beside it,
+    // unasked: the older stays, greyed, for the projects made with it.
     const fs::path newer = source("again/" + std::string(Stego),
                                   later_release(read(Shared / Stego), "2019-07-26", "2022-02-02"));
+    prompter.asked.clear();
+    add(dialog, {newer});
+    EXPECT_TRUE(prompter.texts("yesNoCancel").isEmpty());
+    const std::string beside = "STEGO-SmartSensor-CSS014-08-20190726-IODD1.1 (2).xml";
+    EXPECT_EQ(dialog.Selected_File(), beside);
+    EXPECT_EQ(read(state.Path_IODD_Catalog / beside), read(newer));
+    EXPECT_EQ(read(state.Path_IODD_Catalog / Stego), read(Shared / Stego));
+
+    // Any other file of a name the catalog has (here an older release): only Yes replaces it.
+    const fs::path older = source("old/" + std::string(Stego),
+                                  later_release(read(Shared / Stego), "2019-07-26", "2018-01-01"));
     const std::pair<Prompter::Answer, bool> answers[] = {{Prompter::Answer::No, false},
                                                          {Prompter::Answer::Cancel, false},
                                                          {Prompter::Answer::Yes, true}};
     for (const auto& [answer, replaced] : answers) {
         prompter.asked.clear();
         prompter.yesNoCancelAnswers = {answer};
-        add(dialog, {newer});
+        add(dialog, {older});
         EXPECT_EQ(
             prompter.texts("yesNoCancel"),
             QStringList{"IODD File already exists in Catalog, Do you want to overwrite file?"});
-        EXPECT_EQ(read(state.Path_IODD_Catalog / Stego) == read(newer), replaced);
+        EXPECT_EQ(read(state.Path_IODD_Catalog / Stego) == read(older), replaced);
     }
 
     // What is no file to copy is refused with the reason, before any question.
