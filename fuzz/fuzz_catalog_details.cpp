@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Scratch scratch;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::ofstream(scratch.root / "pack/device.xml", std::ios::binary | std::ios::trunc) << bytes;
-    if (const auto details = kestrion::read_catalog_details(scratch.root, "pack/device.xml")) {
+    // In German: the device's own Language element and the language file beside it are read.
+    if (const auto details =
+            kestrion::read_catalog_details(scratch.root, "pack/device.xml", "de")) {
         if (!details->Picture.empty() && !in_pack(details->Picture)) __builtin_trap();
         for (const auto& v : details->Variants)
             if (!v.Picture.empty() && !in_pack(v.Picture)) __builtin_trap();

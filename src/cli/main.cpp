@@ -52,7 +52,8 @@ Commands:
   iodd FILE [--stddef DIR] [--simple | --items]
                                      print an IODD file as decoded, as one JSON object;
                                      --items adds the lists a channel builds for it
-  catalog [SEARCH] [--json]          list the workspace's IODD catalog (vendor, device, IODD
+  catalog [--workspace DIR] [SEARCH] [--json]
+                                     list the workspace's IODD catalog (vendor, device, IODD
                                      version, release date, file), sorted, filtered by SEARCH
                                      without regard to case or accents; --json: one array
   catalog add FILE...                add zip packages, IODD files and folders of them to the
@@ -113,6 +114,24 @@ int main(int argc, char** argv) {
     }
     const std::string_view command = argv[i];
     ctx.args.assign(argv + i + 1, argv + argc);
+    // The catalog's usage names the workspace after the command too: "catalog --workspace DIR".
+    if (command == "catalog") {
+        for (auto at = ctx.args.begin(); at != ctx.args.end();) {
+            if (*at != "--workspace") {
+                ++at;
+                continue;
+            }
+            if (at + 1 == ctx.args.end()) {
+                std::cerr << "kestrion-cli: --workspace needs a folder\n";
+                return Exit_Usage;
+            }
+            workspaceOption = kestrion::text_path(*(at + 1));
+            at = ctx.args.erase(at, at + 2);
+        }
+        ctx.workspace =
+            kestrion::choose_workspace(workspaceOption, kestrion::running_program_folder(argv[0]))
+                .folder;
+    }
     // The workspace is the tool's, not the command's: placed after the command it would
     // otherwise read as a stray argument with a message that does not say what to move.
     for (const std::string& arg : ctx.args)

@@ -82,6 +82,12 @@ assert rows[0]["superseded"] and not rows[1]["superseded"]
 assert rows[1]["icon"] == "ifm/ifm-000174-O5D1xx-icon.png", rows[1]["icon"]
 PY
 
+# The workspace may also follow the command, as in "catalog --workspace DIR SEARCH".
+[ "$("$cli" catalog --workspace "$ws" o5d152 --json)" = "$("$cli" --workspace "$ws" catalog o5d152 --json)" ] \
+  || fail "--workspace after catalog"
+"$cli" catalog add --workspace "$ws" "$tmp/ifm.zip" | grep -q '^already in the catalog: ' \
+  || fail "--workspace after catalog add"
+
 # A damaged index is rebuilt with a note, and the list stays the same.
 printf 'kestrion-catalog-index\t1\nR\tbroken' >"$catalog/.kestrion-catalog-index"
 "$cli" --workspace "$ws" catalog >"$tmp/rebuilt.out" 2>"$tmp/rebuilt.err"
@@ -92,6 +98,7 @@ grep -q "rebuilt" "$tmp/rebuilt.err" || fail "no note on the rebuilt index"
 set +e
 "$cli" --workspace "$ws" catalog add 2>/dev/null; [ $? = 2 ] || fail "add without files"
 "$cli" --workspace "$ws" catalog --bogus 2>/dev/null; [ $? = 2 ] || fail "unknown option"
+"$cli" catalog --json --workspace 2>/dev/null; [ $? = 2 ] || fail "--workspace without folder"
 "$cli" --workspace "$ws" catalog add "$tmp/none.zip" 2>/dev/null; [ $? = 1 ] || fail "missing file"
 set -e
 echo ok

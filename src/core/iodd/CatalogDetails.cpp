@@ -123,7 +123,8 @@ std::vector<std::string> catalog_companion_files(const fs::path& folder, const s
     return {found.begin(), found.end()};
 }
 
-Expected<CatalogDetails> read_catalog_details(const fs::path& folder, const std::string& file) {
+Expected<CatalogDetails> read_catalog_details(const fs::path& folder, const std::string& file,
+                                              const std::string& textLanguage) {
     const Where where{file, {}, {}};
     if (!confined(file)) return Result::refused("not a file of the IODD catalog", where);
     auto bytes = read_file(folder / text_path(file));
@@ -135,6 +136,7 @@ Expected<CatalogDetails> read_catalog_details(const fs::path& folder, const std:
     if (std::string_view(root.name()) != "IODevice")
         return Result::unusable("not an IODD device description", where);
     TIODD model;
+    model.Text_Language = textLanguage;
     iodd_detail::IoddReader reader(model);
     reader.read_device(root, true);
     if (const pugi::xml_node collection =
@@ -143,6 +145,7 @@ Expected<CatalogDetails> read_catalog_details(const fs::path& folder, const std:
         reader.read_process_data(collection);
     if (reader.failed()) return Result::unusable(reader.failure(), where);
     model.build_indexes();
+    model.Read_Language_File_Beside(folder / text_path(file));
 
     CatalogDetails details;
     const pugi::xml_node info = root.child("DocumentInfo");
@@ -155,8 +158,8 @@ Expected<CatalogDetails> read_catalog_details(const fs::path& folder, const std:
     for (const TDeviceVariant& v : identity.DeviceVariant_List) {
         CatalogDetails::Variant& shown = details.Variants.emplace_back();
         shown.ProductId = v.FProductId;
-        shown.Name = model.GetDesc_ExtTextCol(false, v.FName);
-        shown.Description = model.GetDesc_ExtTextCol(false, v.FDescription);
+        shown.Name = model.Shown_Text(false, v.FName);
+        shown.Description = model.Shown_Text(false, v.FDescription);
         shown.Picture = files.find(v.FDeviceSymbol);
         if (shown.Picture.empty()) shown.Picture = files.find(v.FDeviceIcon);
         if (details.Picture.empty()) details.Picture = shown.Picture;

@@ -13,7 +13,7 @@ namespace kestrion {
 // chosen, never kept in the index.
 struct CatalogDetails {
     struct Variant {
-        std::string ProductId, Name, Description; // texts in the file's primary language
+        std::string ProductId, Name, Description; // texts in the language asked for
         std::string Picture; // relative to the catalog folder; empty when none is there
     };
     std::vector<Variant> Variants;
@@ -34,8 +34,11 @@ struct CatalogDetails {
 };
 
 // Reads the details of the catalog file `file` (relative to `folder`, "/" between folders).
+// With `textLanguage` ("de") the texts are those of that language where the device brings
+// them, in the file or in a language file beside it; else those of its primary language.
 Expected<CatalogDetails> read_catalog_details(const std::filesystem::path& folder,
-                                              const std::string& file);
+                                              const std::string& file,
+                                              const std::string& textLanguage = {});
 
 // The files a device description brings along that lie beside it in the catalog: the
 // pictures it names (found without regard to case) and its language files (NAME-xx.xml

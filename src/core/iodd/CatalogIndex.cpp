@@ -10,7 +10,6 @@
 #include <charconv>
 #include <cstdio>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace kestrion {
 
@@ -20,7 +19,7 @@ bool same_release(const CatalogRecord& a, const CatalogRecord& b) {
 }
 
 CatalogRecord read_catalog_record(std::string bytes, std::string file,
-                                  const std::function<bool(const std::string&)>& icon_exists,
+                                  const std::function<std::string(const std::string&)>& find_icon,
                                   const std::string& textLanguage,
                                   const std::filesystem::path& folder) {
     CatalogRecord record;
@@ -64,7 +63,7 @@ CatalogRecord read_catalog_record(std::string bytes, std::string file,
         record.DeviceName =
             slash == std::string::npos ? record.File : record.File.substr(slash + 1);
     }
-    if (icon_exists) {
+    if (find_icon) {
         const std::size_t slash = record.File.rfind('/');
         const std::string folder =
             slash == std::string::npos ? "" : record.File.substr(0, slash + 1);
@@ -72,8 +71,8 @@ CatalogRecord read_catalog_record(std::string bytes, std::string file,
             const std::string icon = std::string(trim(v.FDeviceIcon));
             if (icon.empty() || icon.find("..") != std::string::npos || icon.front() == '/')
                 continue;
-            if (icon_exists(folder + icon)) {
-                record.Icon = folder + icon;
+            if (std::string found = find_icon(folder + icon); !found.empty()) {
+                record.Icon = std::move(found);
                 break;
             }
         }
@@ -378,10 +377,11 @@ CatalogListing complete_catalog_refresh(const std::filesystem::path& folder, Cat
     listing.IndexProblem = scan.IndexProblem;
     std::vector<CatalogRecord> records = std::move(scan.Current);
     const std::size_t unchanged = records.size();
-    // Whether a picture is there, from one listing of each folder instead of a look-up per
-    // picture: the variants of thousands of devices name their icons.
-    std::unordered_map<std::string, std::unordered_set<std::string>> folderNames;
-    const auto icon_exists = [&](const std::string& icon) {
+    // Where a picture is, from one listing of each folder instead of a look-up per picture:
+    // the variants of thousands of devices name their icons. Names are matched as packages
+    // match them, exactly, else without regard to case.
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> folderNames;
+    const auto find_icon = [&](const std::string& icon) -> std::string {
         const std::size_t slash = icon.rfind('/');
         const std::string dir = slash == std::string::npos ? "" : icon.substr(0, slash);
         auto [names, added] = folderNames.try_emplace(dir);
@@ -390,17 +390,23 @@ CatalogListing complete_catalog_refresh(const std::filesystem::path& folder, Cat
             for (std::filesystem::directory_iterator it(folder / text_path(dir), ec), end;
                  !ec && it != end; it.increment(ec)) {
                 std::error_code typeError;
-                if (it->is_regular_file(typeError))
-                    names->second.insert(path_text(it->path().filename()));
+                if (!it->is_regular_file(typeError)) continue;
+                std::string name = path_text(it->path().filename());
+                names->second.insert_or_assign(name, name); // the exact name wins
+                names->second.try_emplace(ascii_lower(name), name);
             }
         }
-        return names->second.contains(slash == std::string::npos ? icon : icon.substr(slash + 1));
+        const std::string name = slash == std::string::npos ? icon : icon.substr(slash + 1);
+        auto found = names->second.find(name);
+        if (found == names->second.end()) found = names->second.find(ascii_lower(name));
+        if (found == names->second.end()) return {};
+        return slash == std::string::npos ? found->second : dir + "/" + found->second;
     };
     for (const CatalogFileStamp& s : scan.Changed) {
         auto bytes = read_file(folder / text_path(s.File));
         CatalogRecord r;
         if (bytes)
-            r = read_catalog_record(std::move(*bytes), s.File, icon_exists, scan.Language, folder);
+            r = read_catalog_record(std::move(*bytes), s.File, find_icon, scan.Language, folder);
         else
             r.File = s.File, r.Problem = bytes.result().reason();
         r.Size = s.Size;

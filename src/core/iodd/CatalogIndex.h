@@ -41,14 +41,15 @@ struct CatalogRecord {
 bool same_release(const CatalogRecord& a, const CatalogRecord& b);
 
 // Reads what the list shows from a file's bytes (taken and parsed in place). `file` is the
-// relative name the record gets; `icon_exists` tells whether a picture named by the file,
-// relative to the catalog folder, is there. With `textLanguage` ("de") the names are those
+// relative name the record gets; `find_icon` gives, for a picture named by the file
+// (relative to the catalog folder), the name it has there, found without regard to case,
+// or empty when it is not there. With `textLanguage` ("de") the names are those
 // of that language where the device brings them: in the file, or in a language file beside
 // it in `folder` (the catalog folder) when one is given.
-CatalogRecord read_catalog_record(std::string bytes, std::string file,
-                                  const std::function<bool(const std::string&)>& icon_exists = {},
-                                  const std::string& textLanguage = {},
-                                  const std::filesystem::path& folder = {});
+CatalogRecord
+read_catalog_record(std::string bytes, std::string file,
+                    const std::function<std::string(const std::string&)>& find_icon = {},
+                    const std::string& textLanguage = {}, const std::filesystem::path& folder = {});
 
 // Name of the index file kept in the catalog folder. Its name starts with a dot, and the
 // listing passes over every name that does.

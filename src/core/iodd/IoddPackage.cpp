@@ -8,6 +8,7 @@
 #include "platform/FileRead.h"
 #include "platform/ZipArchive.h"
 #include "platform/ZipChecks.h"
+#include "xml/XmlEncoding.h"
 
 #include <algorithm>
 #include <fstream>
@@ -48,6 +49,27 @@ std::string stem_of(const std::string& path) {
     return dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
 }
 
+// The package's name made a folder name: what cannot be in one becomes "_".
+std::string folder_name_for(const std::string& package) {
+    std::string stem = stem_of(package);
+    for (char& c : stem)
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos)
+            c = '_';
+    while (!stem.empty() && (stem.back() == '.' || stem.back() == ' '))
+        stem.pop_back();
+    while (!stem.empty() && stem.front() == '.')
+        stem.erase(0, 1);
+    if (stem.empty() || reserved_device_name(stem)) stem = "package" + stem;
+    return stem;
+}
+
+// Whether a name in the package, or one of its folders, starts with a dot: the listing
+// of the catalog passes over those.
+bool hidden_path(const std::string& path) {
+    return path.starts_with('.') || path.find("/.") != std::string::npos;
+}
+
 // The files of a package, nested ones unpacked, by their path in it.
 using PackageFiles = std::map<std::string, std::string>;
 
@@ -55,9 +77,14 @@ class Unpacker {
 public:
     explicit Unpacker(const PackageLimits& limits) : limits_(limits), check_(limits, "package") {}
 
-    Result unpack(std::string bytes, const std::string& prefix, int depth, PackageFiles& files) {
+    // `entry` names a nested package in the reasons; empty for the package itself.
+    Result unpack(std::string bytes, const std::string& prefix, int depth, PackageFiles& files,
+                  const std::string& entry = {}) {
         auto opened = ZipReader::open(std::move(bytes));
-        if (!opened) return opened.result();
+        if (!opened && entry.empty()) return opened.result();
+        if (!opened)
+            return Result::failure(opened.result().kind(),
+                                   "the entry \"" + entry + "\" " + opened.result().reason());
         const ZipReader& zip = *opened;
         if (Result checked = check_.check(zip.entries(), prefix); !checked) return checked;
         for (const ZipEntry& e : zip.entries()) {
@@ -70,13 +97,17 @@ public:
                 if (depth >= limits_.MaxNesting)
                     return Result::refused("the entry \"" + prefix + name +
                                            "\" nests packages too deeply");
-                const std::string dir = folder_of(name) + stem_of(name) + "/";
-                if (Result nested = unpack(std::move(*content), prefix + dir, depth + 1, files);
+                // Named as a package's own folder is, so that "...zip" makes no ".." folder.
+                const std::string dir = folder_of(name) + folder_name_for(base_of(name)) + "/";
+                if (Result nested =
+                        unpack(std::move(*content), prefix + dir, depth + 1, files, prefix + name);
                     !nested)
                     return nested;
                 continue;
             }
-            if (!files.emplace(prefix + name, std::move(*content)).second)
+            // Also across nested packages, and as Windows compares names.
+            if (!folded_.insert(case_folded(prefix + name)).second ||
+                !files.emplace(prefix + name, std::move(*content)).second)
                 return Result::refused("the entry \"" + prefix + name +
                                        "\" is in the package twice");
         }
@@ -86,6 +117,7 @@ public:
 private:
     const PackageLimits& limits_;
     ZipEntryCheck check_;
+    std::set<std::string> folded_; // the names unpacked so far, case folded
 };
 
 // The file `name` (as an IODD names it) in `folder` of the package: exactly, else without
@@ -128,21 +160,6 @@ fs::path free_name(const fs::path& folder, const std::string& stem, const std::s
     }
 }
 
-// The package's name made a folder name: what cannot be in one becomes "_".
-std::string folder_name_for(const std::string& package) {
-    std::string stem = stem_of(package);
-    for (char& c : stem)
-        if (static_cast<unsigned char>(c) < 0x20 ||
-            std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos)
-            c = '_';
-    while (!stem.empty() && (stem.back() == '.' || stem.back() == ' '))
-        stem.pop_back();
-    while (!stem.empty() && stem.front() == '.')
-        stem.erase(0, 1);
-    if (stem.empty() || reserved_device_name(stem)) stem = "package" + stem;
-    return stem;
-}
-
 Result write_plain(const fs::path& file, const std::string& bytes) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
@@ -156,7 +173,10 @@ Result write_plain(const fs::path& file, const std::string& bytes) {
 
 } // namespace
 
-bool xml_top_element_is(std::string_view bytes, std::string_view element) {
+namespace {
+
+// The look of xml_top_element_is at a document in UTF-8 or a single-byte encoding.
+bool top_element_in_text(std::string_view bytes, std::string_view element) {
     std::size_t at = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     // A few declarations, comments and instructions may come before the top element.
     for (int steps = 0; steps < 64; ++steps) {
@@ -184,6 +204,28 @@ bool xml_top_element_is(std::string_view bytes, std::string_view element) {
     return false;
 }
 
+} // namespace
+
+bool xml_top_element_is(std::string_view bytes, std::string_view element) {
+    // A document in UTF-16 or UTF-32, which the reader reads too, is looked at in UTF-8:
+    // its start, cut at a whole character.
+    const auto encoding = detect_xml_encoding(bytes);
+    if (!encoding) return false;
+    if (*encoding != XmlEncoding::Utf8 && *encoding != XmlEncoding::Latin1 &&
+        *encoding != XmlEncoding::Windows1252) {
+        constexpr std::size_t Look = 16 * 1024; // a multiple of every character width
+        std::size_t size = std::min(bytes.size(), Look);
+        size -= size % 4;
+        for (; size > 0; size -= 2) { // a UTF-16 pair cut in two: two bytes fewer
+            if (auto text = xml_text_to_utf8(bytes.substr(0, size), *encoding))
+                return top_element_in_text(*text, element);
+            if (*encoding != XmlEncoding::Utf16LE && *encoding != XmlEncoding::Utf16BE) break;
+        }
+        return false;
+    }
+    return top_element_in_text(bytes, element);
+}
+
 Expected<CatalogAddReport> add_package_to_catalog(const fs::path& folder, const std::string& name,
                                                   std::string bytes,
                                                   const std::vector<CatalogRecord>& existing,
@@ -202,6 +244,12 @@ Expected<CatalogAddReport> add_package_to_catalog(const fs::path& folder, const 
     for (const auto& [path, content] : files) {
         if (!xml_top_element_is(content, "IODevice")) continue;
         ++devices;
+        if (hidden_path(path)) {
+            report.Skipped.push_back(
+                {path, "its name or a folder's starts with a dot, and the catalog passes "
+                       "over such names"});
+            continue;
+        }
         if (content.size() > Max_File_Size) {
             report.Skipped.push_back({path, "larger than " + size_text(Max_File_Size)});
             continue;
@@ -249,11 +297,17 @@ Expected<CatalogAddReport> add_package_to_catalog(const fs::path& folder, const 
     };
     fs::create_directories(scratch, ec);
     if (ec) return Result::write_failed(ec.message(), {path_text(scratch), {}, {}});
-    for (const auto& [path, target] : toWrite)
+    for (const auto& [path, target] : toWrite) {
+        // Every name was checked as it came; the folders made for nested packages too.
+        if (std::string why = unsafe_entry_name(target); !why.empty()) {
+            cleanup();
+            return Result::refused("the entry \"" + target + "\" " + why, {name, {}, {}});
+        }
         if (Result written = write_plain(scratch / text_path(target), files.at(path)); !written) {
             cleanup();
             return written;
         }
+    }
     const fs::path target = free_name(folder, packageFolder, "");
     fs::rename(scratch, folder / target, ec);
     if (ec) {

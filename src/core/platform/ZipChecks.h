@@ -31,6 +31,10 @@ std::string unsafe_entry_name(std::string_view name);
 // with or without an extension.
 bool reserved_device_name(std::string_view component);
 
+// A name as a file system that ignores case sees it: letters of the Latin, Greek and
+// Cyrillic alphabets lower-cased ("Ä.png" and "ä.png" are one file on Windows).
+std::string case_folded(std::string_view name);
+
 // An entry's name as a path inside the folder it is unpacked into: "\" read as "/", the
 // trailing "/" of a folder entry dropped.
 std::string entry_path(const ZipEntry& entry);
@@ -38,7 +42,8 @@ std::string entry_path(const ZipEntry& entry);
 // Holds the entries of an archive (and of the archives nested in it, one call each) to the
 // limits, before anything is unpacked: no unsafe name, no link, no encrypted entry, no
 // name twice (names differing only in case count as the same, as on Windows), no entry or
-// total beyond its size, no entry that unpacks to more than MaxRatio times its packed size.
+// total beyond its size, no entry and no whole that unpacks to more than MaxRatio times its
+// packed size.
 // `prefix` is put before the entries' names in the reasons, which call the archive by
 // `noun` ("package", "archive").
 class ZipEntryCheck {
@@ -52,6 +57,7 @@ private:
     std::string noun_;
     std::size_t entries_ = 0;
     std::uint64_t total_ = 0;
+    std::uint64_t packed_ = 0;
 };
 
 } // namespace kestrion

@@ -3,10 +3,10 @@
 #include "gui/common/LangWindow.h"
 #include "gui/common/QtText.h"
 #include "iodd/CatalogDetails.h"
+#include "texts/IoddLanguageCode.h"
 #include "texts/MessageFormat.h"
 #include "workspace/GlobalState.h"
 
-#include <QFormLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -48,6 +48,7 @@ CatalogDetailsPane::CatalogDetailsPane(const GlobalState& state, QWidget* parent
     picture_ = new QLabel(this);
     picture_->setObjectName("Img_Device");
     picture_->setAlignment(Qt::AlignCenter);
+    picture_->setWordWrap(true); // "No picture" in a long language, in a narrow pane
     picture_->setMinimumHeight(Picture_Size / 2);
     picture_->setMaximumHeight(Picture_Size);
     picture_->setForegroundRole(QPalette::PlaceholderText);
@@ -59,13 +60,20 @@ CatalogDetailsPane::CatalogDetailsPane(const GlobalState& state, QWidget* parent
     column->addWidget(name_);
     problem_ = valueLabel(this, "L_Details_Problem");
     column->addWidget(problem_);
-    form_ = new QFormLayout;
-    form_->setRowWrapPolicy(QFormLayout::WrapLongRows);
-    form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // Each caption above its value, both wrapping: however narrow the pane and long the
+    // texts, nothing is wider than the pane, and each value gets the height of its lines (a
+    // form layout gave a value that wrapped to more lines once the scroll bar appeared the
+    // height of fewer, cutting its last line off).
+    form_ = new QVBoxLayout;
+    form_->setSpacing(2);
     const auto row = [&](QLabel*& caption, QLabel*& value, const char* name) {
         caption = new QLabel(this);
+        caption->setWordWrap(true);
+        caption->setForegroundRole(QPalette::PlaceholderText);
         value = valueLabel(this, name);
-        form_->addRow(caption, value);
+        value->setContentsMargins(8, 0, 0, 4);
+        form_->addWidget(caption);
+        form_->addWidget(value);
     };
     row(versionCaption_, version_, "L_Details_Version");
     row(processDataCaption_, processData_, "L_Details_Process_Data");
@@ -83,11 +91,15 @@ void CatalogDetailsPane::retranslate() {
     languagesCaption_->setText(T(state_, Text_Languages));
     variantsCaption_->setText(T(state_, Text_Variants));
     std::optional<CatalogRecord> shown = std::move(record_);
+    record_.reset(); // shown again in the new texts
     showRecord(folder_, shown ? &*shown : nullptr);
 }
 
 void CatalogDetailsPane::showRecord(const std::filesystem::path& folder,
                                     const CatalogRecord* record) {
+    // The list selects its row and fills again as the user types: the same device shown
+    // again is not read again.
+    if (record && record_ && *record == *record_ && folder == folder_) return;
     folder_ = folder;
     record_.reset();
     if (record) record_ = *record;
@@ -104,8 +116,10 @@ void CatalogDetailsPane::showRecord(const std::filesystem::path& folder,
     name_->setText(qText(record->DeviceName));
 
     const Expected<CatalogDetails> read =
-        record->is_device() ? read_catalog_details(folder, record->File)
-                            : Expected<CatalogDetails>(Result::unusable(record->Problem));
+        record->is_device()
+            ? read_catalog_details(folder, record->File,
+                                   iodd_language_code(state_.Language, state_.Lang_Text))
+            : Expected<CatalogDetails>(Result::unusable(record->Problem));
     if (!read) {
         problem_->setText(T(state_, Text_No_Details) + "\n" + qText(read.result().reason()));
         problem_->show();

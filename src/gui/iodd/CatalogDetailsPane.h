@@ -5,7 +5,7 @@
 #include <optional>
 #include <QWidget>
 
-class QFormLayout;
+class QVBoxLayout;
 class QLabel;
 
 namespace kestrion {
@@ -30,7 +30,7 @@ private:
     QLabel* picture_;
     QLabel* name_;
     QLabel* problem_;
-    QFormLayout* form_;
+    QVBoxLayout* form_;
     QLabel* variantsCaption_;
     QLabel* variants_;
     QLabel* processDataCaption_;

@@ -1,6 +1,7 @@
 #include "gui/iodd/TFIOLink_IODD_Catalog.h"
 
 #include "base/PathText.h"
+#include "base/StringUtil.h"
 #include "gui/common/DialogFrame.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/TitlePanel.h"
@@ -174,7 +175,9 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(const GlobalState& state, Prompter&
     side->setObjectName("SA_Details");
     side->setWidgetResizable(true);
     side->setFrameShape(QFrame::NoFrame);
-    side->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Texts wrap to the pane's width; a word longer than that (a product id beside its
+    // name) scrolls sideways instead of being cut off.
+    side->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* sideWidget = new QWidget(side);
     auto* sideColumn = new QVBoxLayout(sideWidget);
     sideColumn->setContentsMargins(0, 0, 0, 0);
@@ -227,7 +230,9 @@ TFIOLink_IODD_Catalog::TFIOLink_IODD_Catalog(const GlobalState& state, Prompter&
     connect(Btn_Add_Folder, &QPushButton::clicked, this,
             &TFIOLink_IODD_Catalog::Btn_Add_FolderClick);
     connect(Edt_Search, &QLineEdit::textChanged, this, [this] { Fill_Table(); });
-    connect(ASG_IODD_Cat->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    // On the selection, not the current row: a click moves the current row before it
+    // selects, and the details would show the row left.
+    connect(ASG_IODD_Cat->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { Show_Details(); });
     // The arrow keys move in the list while the search field keeps the focus.
     Edt_Search->installEventFilter(this);
@@ -516,7 +521,10 @@ void TFIOLink_IODD_Catalog::Add_Sources(const QStringList& sources) {
             // refused at once, without being opened.
             auto bytes = read_file(source, PackageLimits{}.MaxTotalSize);
             if (!bytes) return bytes.result();
-            if (bytes->starts_with("PK\x03\x04")) {
+            // A package, or a file of another name, which the list would never show as it
+            // is: found by its content and listed under its name and ".xml".
+            if (bytes->starts_with("PK\x03\x04") ||
+                !iequals(path_text(source.extension()), ".xml")) {
                 auto report = add_to_catalog_from(folder, source, existing);
                 if (!report) return report.result();
                 take(*report);
@@ -537,6 +545,19 @@ void TFIOLink_IODD_Catalog::Add_Sources(const QStringList& sources) {
                     return {};
                 }
             if (catalog_has(folder, source)) {
+                // A newer release of the device whose older release has the name goes beside
+                // it, unasked: the older stays for the projects made with it.
+                const auto taken =
+                    std::find_if(existing.begin(), existing.end(),
+                                 [&](const CatalogRecord& r) { return r.File == name; });
+                if (taken != existing.end() &&
+                    superseded_records(std::vector<CatalogRecord>{*taken, record})[0]) {
+                    auto report = add_iodd_file_to_catalog(folder, name, *bytes, existing);
+                    if (!report) return report.result();
+                    existing.insert(existing.end(), report->Added.begin(), report->Added.end());
+                    take(*report);
+                    return {};
+                }
                 const Prompter::Answer answer = prompter_.yesNoCancel(this, T(state_, 1311));
                 if (answer == Prompter::Answer::Cancel) stop = true;
                 if (answer != Prompter::Answer::Yes) return {};

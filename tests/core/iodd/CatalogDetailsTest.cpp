@@ -64,6 +64,30 @@ TEST_F(CatalogDetailsTest, PictureVariantsProcessDataVersionAndLanguages) {
         EXPECT_FALSE(read_catalog_details(dir.path(), outside)) << outside;
 }
 
+TEST_F(CatalogDetailsTest, VariantsInTheUsersLanguageWhereTheDeviceBringsIt) {
+    // From a language file beside the device, from the file's own Language element, and
+    // the primary language where neither has the text or no language is asked for.
+    const struct {
+        std::string file, language, name, description;
+    } cases[] = {
+        {std::string("pack/") + Cgi, "de", "PD30CTDR10BPM5IO",
+         "Photoelektrischer Sensor, Reflexionslichttaster"},
+        {std::string("pack/") + Cgi, "", "PD30CTDR10BPM5IO", "Photoelectric Sensor, Diffuse"},
+        {Siemens, "de", "SIRIUS ACT Electronik Modul 4DI/4DQ für IO-Link", "4x Digitaleingang"},
+        {Siemens, "fr", "SIRIUS ACT Module électronique 4DI/4DQ pour IO-Link", "4x entr"},
+        {Siemens, "nl", "SIRIUS ACT Electronic Module 4DI/4DQ for IO-Link", "4x digital input"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.language);
+        const auto read = read_catalog_details(dir.path(), c.file, c.language);
+        ASSERT_TRUE(read) << read.result().message();
+        ASSERT_FALSE(read->Variants.empty());
+        EXPECT_EQ(read->Variants[0].Name, c.name);
+        EXPECT_TRUE(read->Variants[0].Description.starts_with(c.description))
+            << read->Variants[0].Description;
+    }
+}
+
 TEST_F(CatalogDetailsTest, CompanionsAreTheNamedPicturesAndLanguageFilesBesideIt) {
     const std::string file = std::string("pack/") + Cgi;
     EXPECT_EQ(catalog_companion_files(dir.path(), file, slurp(dir.path() / file)),

@@ -106,6 +106,19 @@ TEST_F(CatalogIndex, OnlyNewOrChangedFilesAreReadAgain) {
     EXPECT_EQ(kept->size(), 4u); // with the language file
 }
 
+// The icon a device names is found as the pictures of a package are, without regard to
+// case, under the name it has in the folder.
+TEST_F(CatalogIndex, IconsAreFoundWithoutRegardToCase) {
+    dir.write("other/d.xml", device("Gamma", "Third", "4"));
+    dir.write("other/ICON.PNG", "png");
+    dir.write("none/e.xml", device("Gamma", "Fourth", "5"));
+    dir.write("none/icon.png.bak", "png");
+    std::vector<std::string> icons;
+    for (const CatalogRecord& r : refresh_catalog(dir.path()).Records)
+        if (r.VendorId == "7" && r.Vendor == "Gamma") icons.push_back(r.File + " " + r.Icon);
+    EXPECT_EQ(icons, (std::vector<std::string>{"none/e.xml ", "other/d.xml other/ICON.PNG"}));
+}
+
 // The two halves a window uses: the index's records at once, the changed files after; a
 // reading stopped half-way keeps what it read, and the next refresh reads the rest.
 TEST_F(CatalogIndex, ScanThenCompleteAndAStoppedReadingGoesOnNextTime) {

@@ -1,6 +1,7 @@
 // Adding zip packages to the IODD catalog: devices found by content with their language
 // files and pictures, versions and duplicates, and hostile packages refused with nothing
 // written. The packages are made here from the sample IODD files.
+#include "base/Utf8.h"
 #include "iodd/CatalogSearch.h"
 #include "iodd/IoddPackage.h"
 #include "platform/ZipArchive.h"
@@ -223,8 +224,21 @@ TEST_F(CatalogPackage, HostilePackagesAreRefusedWithNothingWritten) {
         {"device name", {good, {"CON.png", "x"}}, "reserved"},
         {"trailing dot", {good, {"pic.", "x"}}, "ending in a dot"},
         {"same name in two cases", {good, {"A.png", "x"}, {"a.png", "y"}}, "twice"},
+        {"same name in two cases, one in a nested package",
+         {good, {"inner.zip", zip({{"a.png", "x"}})}, {"INNER/A.png", "y"}},
+         "twice"},
+        {"same accented name in two cases",
+         {good, {"\xC3\x84.png", "x"}, {"\xC3\xA4.png", "y"}},
+         "twice"},
         {"too many entries", many, "more than 10000 entries"},
         {"zip bomb", {good, {"zeros.bin", std::string(4 << 20, '\0')}}, "times its packed size"},
+        {"zip bomb in small entries",
+         {good,
+          {"z1.bin", std::string(1000'000, '\0')},
+          {"z2.bin", std::string(1000'000, '\0')},
+          {"z3.bin", std::string(1000'000, '\0')},
+          {"z4.bin", std::string(1000'000, '\0')}},
+         "package unpacks to more than 100 times its packed size"},
         {"entry too large", {good, {"big.bin", std::string(2000, 'x'), false}}, "more than", small},
         {"total too large",
          {good, {"b1.bin", std::string(800, 'x'), false}, {"b2.bin", std::string(800, 'x'), false}},
@@ -243,6 +257,61 @@ TEST_F(CatalogPackage, HostilePackagesAreRefusedWithNothingWritten) {
         EXPECT_EQ(report.result().kind(), Result::Kind::Refused);
         EXPECT_TRUE(tree(catalog).empty()) << tree(catalog).front();
     }
+}
+
+TEST_F(CatalogPackage, NestedPackagesUnpackIntoFoldersInsideThePackagesFolder) {
+    // A nested package's folder is named after it; names that would make no folder of
+    // their own ("..", ".", a trailing dot) still unpack inside the package's folder.
+    const std::string device = sample(Ifm11);
+    struct Case {
+        const char* nested;
+        const char* folder;
+    };
+    for (const Case& c : std::vector<Case>{{"...zip", "package"},
+                                           {"..zip", "package"},
+                                           {"x..zip", "x"},
+                                           {"x .zip", "x"},
+                                           {"sub/...zip", "sub/package"}}) {
+        SCOPED_TRACE(c.nested);
+        std::string inner = zip({{"device.xml", device}});
+        inner = zip({{c.nested, inner}}); // twice: two levels up, were ".." a folder
+        auto report = add("n.zip", zip({{c.nested, inner}}));
+        ASSERT_TRUE(report) << report.result().message();
+        ASSERT_EQ(report->Added.size(), 1u);
+        const std::string nested = std::string("n/") + c.folder + "/" + c.folder + "/device.xml";
+        EXPECT_EQ(report->Added[0].File, nested);
+        EXPECT_EQ(tree(work.path()).size(), tree(catalog).size() + made + 1)
+            << "written beside the catalog";
+        const CatalogListing listing = refresh_catalog(catalog);
+        ASSERT_EQ(listing.Records.size(), 1u);
+        EXPECT_EQ(listing.Records[0].File, nested);
+        fs::remove_all(catalog);
+        fs::create_directories(catalog);
+    }
+}
+
+TEST_F(CatalogPackage, DevicesTheListWouldNotShowAreSkippedNotAdded) {
+    // Names starting with a dot are passed over by the listing: a device there is told,
+    // not added unseen.
+    const std::string device = sample(Ifm11);
+    for (const char* hidden : {".hidden/device.xml", ".device.xml", "a/.b/device.xml"}) {
+        SCOPED_TRACE(hidden);
+        auto report = add("h.zip", zip({{hidden, device}}));
+        ASSERT_TRUE(report) << report.result().message();
+        EXPECT_TRUE(report->Added.empty());
+        ASSERT_EQ(report->Skipped.size(), 1u);
+        EXPECT_EQ(report->Skipped[0].Source, hidden);
+        EXPECT_NE(report->Skipped[0].Reason.find("dot"), std::string::npos);
+        EXPECT_TRUE(tree(catalog).empty()) << tree(catalog).front();
+    }
+    // Beside a visible device, the hidden one is still skipped.
+    std::string other = device;
+    other.replace(other.find("2015-08-04"), 10, "2016-02-01");
+    auto mixed = add("m.zip", zip({{"device.xml", device}, {".old/device.xml", other}}));
+    ASSERT_TRUE(mixed) << mixed.result().message();
+    ASSERT_EQ(mixed->Added.size(), 1u);
+    EXPECT_EQ(mixed->Skipped.size(), 1u);
+    EXPECT_EQ(tree(catalog), (std::vector<std::string>{"m", "m/device.xml"}));
 }
 
 TEST_F(CatalogPackage, LimitsAreInclusive) {
@@ -273,11 +342,17 @@ TEST_F(CatalogPackage, EncryptedEntriesAndDamagedArchivesAreRefused) {
     cut.resize(cut.size() / 2);
     EXPECT_FALSE(add("cut.zip", cut));
     EXPECT_FALSE(add("junk.zip", "PK\x03\x04 not really a zip"));
+    // A damaged package inside a good one is named, after a device that read well.
+    auto inner = add("outer.zip", zip({good, {"variants/bad.zip", "PK\x03\x04 not really a zip"}}));
+    ASSERT_FALSE(inner);
+    EXPECT_NE(inner.result().reason().find("\"variants/bad.zip\""), std::string::npos)
+        << inner.result().reason();
     EXPECT_TRUE(tree(catalog).empty());
 }
 
 TEST(CatalogEntryNames, UnsafeNamesAreNamedAndSafeOnesPass) {
-    for (const char* name : {"a.xml", "IODD/a b-c_d.png", "dir/", "Ünïcode/€.png", "a.b.c"})
+    for (const char* name : {"a.xml", "IODD/a b-c_d.png", "dir/", "Ünïcode/€.png", "a.b.c",
+                             "CONSOLE.png", "com10.txt", "con-pic.png", "lpt\xC2\xB9x", "NUL_"})
         EXPECT_EQ(unsafe_entry_name(name), "") << name;
     // Names a package can carry in UTF-8 that the packages above cannot show.
     const std::vector<std::pair<std::string, std::string>> unsafe = {
@@ -292,6 +367,13 @@ TEST(CatalogEntryNames, UnsafeNamesAreNamedAndSafeOnesPass) {
         {"a/nul", "reserved"},
         {"d:evil", "drive"},
         {"\\\\server\\share", "absolute"},
+        {"CON .png", "reserved"},
+        {"nul  ", "ending in a dot or blank"},
+        {"conin$", "reserved"},
+        {"a/CONOUT$.txt", "reserved"},
+        {"COM\xC2\xB9.png", "reserved"},
+        {"lpt\xC2\xB3", "reserved"},
+        {"COM0.log", "reserved"},
     };
     for (const auto& [name, reason] : unsafe)
         EXPECT_NE(unsafe_entry_name(name).find(reason), std::string::npos)
@@ -307,6 +389,61 @@ TEST(CatalogSniff, TopElementFoundPastDeclarationsAndComments) {
     EXPECT_FALSE(xml_top_element_is("<ExternalTextDocument/>", "IODevice"));
     EXPECT_FALSE(xml_top_element_is("<!-- never closed <IODevice/>", "IODevice"));
     EXPECT_FALSE(xml_top_element_is("PK\x03\x04", "IODevice"));
+
+    // In UTF-16 and UTF-32, which the reader reads, with or without a byte-order mark.
+    const auto wide = [](std::string_view text, int width, bool big, bool mark) {
+        std::string out;
+        const auto put = [&](char c) {
+            for (int i = 0; i < width; ++i)
+                out += (big ? i == width - 1 : i == 0) ? c : '\0';
+        };
+        if (mark) {
+            const std::string bom = width == 2 ? (big ? "\xFE\xFF" : "\xFF\xFE")
+                                               : (big ? std::string("\0\0\xFE\xFF", 4)
+                                                      : std::string("\xFF\xFE\0\0", 4));
+            out += bom;
+        }
+        for (const char c : text)
+            put(c);
+        return out;
+    };
+    const std::string_view device = "<?xml version=\"1.0\"?>\n<IODevice xmlns=\"x\"/>";
+    for (const int width : {2, 4})
+        for (const bool big : {false, true})
+            for (const bool mark : {true, false}) {
+                SCOPED_TRACE(std::to_string(width) + (big ? " BE" : " LE") + (mark ? " BOM" : ""));
+                EXPECT_TRUE(xml_top_element_is(wide(device, width, big, mark), "IODevice"));
+                EXPECT_FALSE(xml_top_element_is(wide("<Other/>", width, big, mark), "IODevice"));
+            }
+    // A long document: only its start is converted, never cutting a character in two (here
+    // a pair of UTF-16 surrogates across the first 16 KiB).
+    std::string longer = wide("<IODevice>", 2, false, true); // 22 bytes
+    longer += wide(std::string(8180, 'x'), 2, false, false); // to byte 16382
+    longer += std::string("\x3D\xD8\x00\xDE", 4);            // U+1F600
+    longer += wide(std::string(100, 'x') + "</IODevice>", 2, false, false);
+    EXPECT_TRUE(xml_top_element_is(longer, "IODevice"));
+}
+
+TEST_F(CatalogPackage, DevicesInUtf16AreFoundByTheirContent) {
+    // The reader reads UTF-16 files: package import finds them as it finds UTF-8 ones.
+    std::string text = sample(Ifm11);
+    const std::size_t declared = text.find("encoding=\"");
+    ASSERT_NE(declared, std::string::npos);
+    text.replace(declared + 10, text.find('"', declared + 10) - declared - 10, "UTF-16");
+    std::string utf16 = "\xFF\xFE";
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Char c = decode_utf8(text, at);
+        ASSERT_GT(c.length, 0u);
+        ASSERT_LT(c.cp, 0x10000u);
+        utf16 += static_cast<char>(c.cp & 0xFF);
+        utf16 += static_cast<char>(c.cp >> 8);
+        at += c.length;
+    }
+    auto report = add("u.zip", zip({{"u.xml", utf16}}));
+    ASSERT_TRUE(report) << report.result().message();
+    ASSERT_EQ(report->Added.size(), 1u)
+        << (report->Skipped.empty() ? "" : report->Skipped[0].Reason);
+    EXPECT_EQ(report->Added[0].VendorId, "310");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "SharedFiles.h"
 #include "TempDir.h"
 
+#include <algorithm>
 #include <fstream>
 #include <QBuffer>
 #include <QHeaderView>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -274,6 +277,69 @@ TEST_F(IoddCatalog, DetailsShowPictureVariantsProcessDataVersionAndLanguages) {
               "In: 48 bits, Out: 0 bits (when V_PDI_TempMode = 0)\n"
               "In: 48 bits, Out: 0 bits (when V_PDI_TempMode = 1)");
     EXPECT_EQ(shown(dialog, "L_Details_Languages"), "en");
+
+    // A click on a row shows that row's device.
+    child<QLineEdit>(&dialog, "Edt_Search")->clear();
+    ASSERT_EQ(column(dialog, 2),
+              (std::vector<std::string>{std::string("CGI PD30/IODD/") + Cgi, "stego.xml"}));
+    for (const int row : {0, 1, 0}) {
+        QTest::mouseClick(table(dialog)->viewport(), Qt::LeftButton, {},
+                          table(dialog)->visualRect(at(dialog, row, 1)).center());
+        EXPECT_EQ(dialog.Selected_File(), column(dialog, 2)[row]);
+        EXPECT_EQ(shown(dialog, "L_Details_Device").toStdString(), column(dialog, 1)[row]);
+    }
+}
+
+TEST_F(IoddCatalog, DetailsAtTheSmallestSizeInLongTextsShowEveryLineWhole) {
+    // Each value of the details gets the height its wrapped lines need beside long
+    // captions in a narrow pane; the pane scrolls instead of cutting a line off.
+    SKIP_WITHOUT_SHARED_FILES(!samples(), "sample IODD files missing");
+    for (int n = 0; n < 4000; ++n) { // every text longer, vowels doubled
+        std::string longer;
+        for (const char c : state.text(n)) {
+            longer += c;
+            if (std::string_view("aeiouAEIOU").find(c) != std::string_view::npos) longer += c;
+        }
+        state.Lang_Text.set(n, longer);
+    }
+    workspace.write("IODD_Catalog/cgi.xml", read(Shared / Cgi));
+    workspace.write("IODD_Catalog/stego.xml", read(Shared / Stego));
+    workspace.write("IODD_Catalog/ifm.xml", read(Shared / Ifm11));
+    workspace.write("IODD_Catalog/tcc.xml", read(Shared / "ifm-000469-20210201-IODD1.1.xml"));
+    TFIOLink_IODD_Catalog dialog(state, prompter);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (const bool smallest : {false, true}) {
+        if (smallest) dialog.resize(dialog.minimumSizeHint());
+        // The ifm devices one after the other by the arrow keys, the last with many variants.
+        for (const char* device : {"cgi", "stego", "ifm", "ifm", "ifm"}) {
+            QLineEdit* search = child<QLineEdit>(&dialog, "Edt_Search");
+            if (search->text() == device)
+                QTest::keyClick(search, Qt::Key_Down);
+            else
+                search->setText(device);
+            const char* const values[] = {"L_Details_Version", "L_Details_Process_Data",
+                                          "L_Details_Languages", "L_Details_Variants"};
+            const auto whole = [&](const char* name) {
+                const QLabel* label = child<QLabel>(&dialog, name);
+                return label->height() >= label->heightForWidth(label->width());
+            };
+            // The layouts settle in posted events: waited for, however busy the machine.
+            const bool settled = QTest::qWaitFor(
+                [&] { return std::all_of(std::begin(values), std::end(values), whole); }, 2000);
+            for (const char* name : values)
+                EXPECT_TRUE(settled && whole(name))
+                    << (smallest ? "smallest " : "") << device << " " << name << ": "
+                    << child<QLabel>(&dialog, name)->text().toStdString();
+            // Nothing wider than the pane at its first size; when the window is made
+            // smaller, what cannot wrap (a long product id) scrolls sideways, never cut off.
+            const auto* side = child<QScrollArea>(&dialog, "SA_Details");
+            if (!smallest || !side->horizontalScrollBar()->isVisible()) {
+                EXPECT_LE(side->widget()->width(), side->viewport()->width())
+                    << (smallest ? "smallest " : "") << device;
+            }
+        }
+    }
 }
 
 // Several files at once (IODD files and packages), a folder with its sub-folders,
@@ -317,20 +383,32 @@ TEST_F(IoddCatalog, AddTakesFilesPackagesAndFoldersAndTellsWhatItDidNotAdd) {
     EXPECT_EQ(dialog.Records().size(), 3u);
     EXPECT_EQ(dialog.Selected_File(), "balluff.xml");
 
-    // A file of a name the catalog has, of another release: only Yes replaces it.
+    // A newer release of a device under the name of the catalog's older one goes beside it,
+    // unasked: the older stays, greyed, for the projects made with it.
     const fs::path newer = source("again/" + std::string(Stego),
                                   later_release(read(Shared / Stego), "2019-07-26", "2022-02-02"));
+    prompter.asked.clear();
+    add(dialog, {newer});
+    EXPECT_TRUE(prompter.texts("yesNoCancel").isEmpty());
+    const std::string beside = "STEGO-SmartSensor-CSS014-08-20190726-IODD1.1 (2).xml";
+    EXPECT_EQ(dialog.Selected_File(), beside);
+    EXPECT_EQ(read(state.Path_IODD_Catalog / beside), read(newer));
+    EXPECT_EQ(read(state.Path_IODD_Catalog / Stego), read(Shared / Stego));
+
+    // Any other file of a name the catalog has (here an older release): only Yes replaces it.
+    const fs::path older = source("old/" + std::string(Stego),
+                                  later_release(read(Shared / Stego), "2019-07-26", "2018-01-01"));
     const std::pair<Prompter::Answer, bool> answers[] = {{Prompter::Answer::No, false},
                                                          {Prompter::Answer::Cancel, false},
                                                          {Prompter::Answer::Yes, true}};
     for (const auto& [answer, replaced] : answers) {
         prompter.asked.clear();
         prompter.yesNoCancelAnswers = {answer};
-        add(dialog, {newer});
+        add(dialog, {older});
         EXPECT_EQ(
             prompter.texts("yesNoCancel"),
             QStringList{"IODD File already exists in Catalog, Do you want to overwrite file?"});
-        EXPECT_EQ(read(state.Path_IODD_Catalog / Stego) == read(newer), replaced);
+        EXPECT_EQ(read(state.Path_IODD_Catalog / Stego) == read(older), replaced);
     }
 
     // What is no file to copy is refused with the reason, before any question.
@@ -345,6 +423,18 @@ TEST_F(IoddCatalog, AddTakesFilesPackagesAndFoldersAndTellsWhatItDidNotAdd) {
                                      fifo.string() + ": not a regular file\n" +
                                      (sources.path() / "gone.xml").string() +
                                      ": No such file or directory"));
+
+    // A device description under another name is listed under that name and ".xml"; a
+    // file of another name that is none is refused, not copied where the list never shows it.
+    prompter.asked.clear();
+    add(dialog, {source("device.iodd",
+                        read(Shared / Balluff)
+                            .replace(read(Shared / Balluff).find("2020-03-27"), 10, "2021-01-01")),
+                 source("notes.txt", "<Notes/>")});
+    EXPECT_EQ(dialog.Selected_File(), "device.iodd.xml");
+    ASSERT_EQ(prompter.errors().size(), 1);
+    EXPECT_TRUE(prompter.errors()[0].contains("notes.txt")) << prompter.errors()[0].toStdString();
+    EXPECT_FALSE(fs::exists(state.Path_IODD_Catalog / "notes.txt"));
 }
 
 // Many new files: the list shows what the index knows at once and takes in the rest when
