@@ -25,11 +25,19 @@ namespace {
 
 // The texts an entry shows, by id: the first entry of each id in the primary language and
 // in the user's, looked for in one pass over each language. A device's full text table
-// (hundreds of entries, copied and hashed) is not built for the handful an entry names.
+// (hundreds of entries, copied and hashed) is not built for the handful an entry names,
+// and the ids of the entries go through a small table of the wanted ones, hashed as they
+// are measured.
 class EntryTexts {
 public:
     void want(const char* id) {
-        if (*id) found_.try_emplace(id);
+        if (!*id) return;
+        const auto [hash, length] = measure(id);
+        if (2 * (wanted_.size() + 1) > slots_.size()) grow();
+        std::uint32_t& slot = slots_[probe(id, hash, length)];
+        if (slot != 0) return;
+        wanted_.push_back({std::string_view(id, length), hash});
+        slot = static_cast<std::uint32_t>(wanted_.size());
     }
     // Takes the wanted ids' texts from the entries of `language` (an element of each, named
     // anything) into the primary texts or the user's; returns the number of entries.
@@ -38,6 +46,7 @@ public:
         for (pugi::xml_node text = language.first_child(); text; text = text.next_sibling()) {
             if (!iodd_xml::is_entry(text)) continue;
             ++entries;
+            if (wanted_.empty()) continue;
             const char* id = nullptr;
             const char* value = nullptr;
             for (pugi::xml_attribute a = text.first_attribute(); a; a = a.next_attribute()) {
@@ -48,10 +57,12 @@ public:
                     value = a.value();
             }
             if (!id || !*id) continue;
-            const auto at = found_.find(id);
-            if (at == found_.end()) continue;
-            const char*& slot = users ? at->second.users : at->second.primary;
-            if (!slot) slot = value ? value : "";
+            const auto [hash, length] = measure(id);
+            const std::uint32_t slot = slots_[probe(id, hash, length)];
+            if (slot == 0) continue;
+            Wanted& w = wanted_[slot - 1];
+            const char*& found = users ? w.users : w.primary;
+            if (!found) found = value ? value : "";
         }
         return entries;
     }
@@ -59,20 +70,56 @@ public:
     // (`beside`, when one was read), then the primary language's, else the id itself.
     std::string shown(const char* id, const TExtTextCol* beside) const {
         if (!*id) return {};
-        const auto at = found_.find(id);
-        if (at != found_.end() && at->second.users) return at->second.users;
+        const auto [hash, length] = measure(id);
+        const std::uint32_t slot = slots_.empty() ? 0 : slots_[probe(id, hash, length)];
+        const Wanted* w = slot == 0 ? nullptr : &wanted_[slot - 1];
+        if (w && w->users) return w->users;
         if (beside)
             if (const auto text = beside->find(id)) return std::string(*text);
-        if (at != found_.end() && at->second.primary) return at->second.primary;
+        if (w && w->primary) return w->primary;
         return id;
     }
 
 private:
-    struct Found {
+    struct Wanted {
+        std::string_view id;
+        std::uint64_t hash;
         const char* primary = nullptr;
         const char* users = nullptr;
     };
-    std::unordered_map<std::string_view, Found> found_;
+    // FNV-1a and the length, in one pass.
+    static std::pair<std::uint64_t, std::size_t> measure(const char* id) {
+        std::uint64_t hash = 0xcbf29ce484222325ULL;
+        std::size_t n = 0;
+        for (; id[n]; ++n) {
+            hash ^= static_cast<unsigned char>(id[n]);
+            hash *= 0x100000001b3ULL;
+        }
+        return {hash, n};
+    }
+    // The slot of `id`: its own, or the free one where it would go.
+    std::size_t probe(const char* id, std::uint64_t hash, std::size_t length) const {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const std::uint32_t slot = slots_[i];
+            if (slot == 0) return i;
+            const Wanted& w = wanted_[slot - 1];
+            if (w.hash == hash && w.id == std::string_view(id, length)) return i;
+        }
+    }
+    void grow() {
+        slots_.assign(slots_.empty() ? 16 : 2 * slots_.size(), 0);
+        for (std::size_t k = 0; k < wanted_.size(); ++k) {
+            const Wanted& w = wanted_[k];
+            std::size_t i = w.hash & (slots_.size() - 1);
+            while (slots_[i] != 0)
+                i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = static_cast<std::uint32_t>(k + 1);
+        }
+    }
+
+    std::vector<Wanted> wanted_;
+    std::vector<std::uint32_t> slots_; // position in wanted_ + 1; 0 is free
 };
 
 } // namespace
