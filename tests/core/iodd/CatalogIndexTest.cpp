@@ -99,6 +99,12 @@ TEST_F(CatalogIndex, OnlyNewOrChangedFilesAreReadAgain) {
     EXPECT_EQ(third.Parsed, 1u);
     EXPECT_EQ(third.Records.back().DeviceName, "Chunged");
 
+    // A package's device read again finds its icon with the index in use as without.
+    dir.write("pack/c.xml", device("Alpha", "Äpfel", "3") + "\n");
+    third = refresh_catalog(dir.path());
+    EXPECT_EQ(third.Parsed, 1u);
+    EXPECT_EQ(rows(third)[1], expected[1]);
+
     // A removed file leaves the index too.
     fs::remove(dir.path() / "a.xml");
     const CatalogListing fourth = refresh_catalog(dir.path());
