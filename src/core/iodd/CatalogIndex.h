@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kestrion {
@@ -91,15 +92,24 @@ CatalogListing refresh_catalog(const std::filesystem::path& folder,
                                const CatalogRefreshProgress& progress = {},
                                const std::string& textLanguage = {});
 
+// Names of the regular files of folders of the catalog, by folder ("" the catalog folder
+// itself, "pack/icons" one inside), sorted.
+using CatalogFolderFiles = std::unordered_map<std::string, std::vector<std::string>>;
+
 // A refresh in two halves, for a window that shows the list at once and reads what changed
 // in the background. The first looks at the kept index and the folder's entries only.
 struct CatalogScan {
-    std::vector<CatalogRecord> Current;    // the index's records of unchanged files, sorted
-    std::vector<CatalogFileStamp> Changed; // files new or changed since the index was written
-    std::size_t Known = 0;                 // records the index held
+    std::vector<CatalogRecord> Current; // the index's records of unchanged files, sorted
+    // Files new or changed since the index was written. When the index held no records,
+    // every file, without its size and time: the reading takes them.
+    std::vector<CatalogFileStamp> Changed;
+    std::size_t Known = 0; // records the index held
     bool IndexUsable = false;
     Result IndexProblem;  // why the kept index was not used (ok when it was, or was new)
     std::string Language; // the language the names are listed in
+    // When every file is read: the folders the listing went through, where the pictures the
+    // devices name are looked for instead of in listings of their own.
+    CatalogFolderFiles Folders;
 };
 CatalogScan scan_catalog(const std::filesystem::path& folder, const std::string& textLanguage = {});
 // The second reads the changed files and lists the catalog as refresh_catalog does. Stopped

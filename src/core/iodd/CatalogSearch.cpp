@@ -300,8 +300,8 @@ void sort_catalog(std::vector<CatalogRecord>& records) {
         keys.emplace_back(fold_for_search(records[i].Vendor),
                           fold_for_search(records[i].DeviceName), i);
     std::sort(keys.begin(), keys.end(), [&](const auto& x, const auto& y) {
-        if (std::get<0>(x) != std::get<0>(y)) return std::get<0>(x) < std::get<0>(y);
-        if (std::get<1>(x) != std::get<1>(y)) return std::get<1>(x) < std::get<1>(y);
+        if (const int c = std::get<0>(x).compare(std::get<0>(y)); c != 0) return c < 0;
+        if (const int c = std::get<1>(x).compare(std::get<1>(y)); c != 0) return c < 0;
         const CatalogRecord& a = records[std::get<2>(x)];
         const CatalogRecord& b = records[std::get<2>(y)];
         if (release_key(a) != release_key(b)) return release_key(a) > release_key(b);

@@ -61,10 +61,14 @@ std::string shown(std::string_view fileText) {
     return out;
 }
 
+std::string too_many(std::size_t limit, const std::string& what) {
+    return "The file has more than " + std::to_string(limit) + " " + what +
+           "; no device description has that many.";
+}
+
 bool IoddReader::fits(std::size_t count, std::size_t limit, const std::string& what) {
     if (count <= limit) return true;
-    fail("The file has more than " + std::to_string(limit) + " " + what +
-         "; no device description has that many.");
+    fail(too_many(limit, what));
     return false;
 }
 
@@ -248,8 +252,7 @@ void IoddReader::device_function(pugi::xml_node function) {
 
 void IoddReader::read_texts(pugi::xml_node collection, TExtTextCol& into, bool onlyTextElements) {
     const pugi::xml_node primary = collection.child("PrimaryLanguage");
-    if (!primary)
-        return fail("The text collection has no primary language (PrimaryLanguage element).");
+    if (!primary) return fail(std::string(No_Primary_Language));
     // The xml prefix is bound to the XML namespace by definition; no declaration to check.
     into.FLang_Code_Primary = primary.attribute("xml:lang").value();
     read_text_entries(primary, into, onlyTextElements);

@@ -35,6 +35,11 @@ inline constexpr std::size_t Max_Text_Reserve = 4u << 20; // characters reserved
 // blanks) and cut short when it is long.
 std::string shown(std::string_view fileText);
 
+// Why a file is refused that holds more than `limit` entries of a kind ("device variants").
+std::string too_many(std::size_t limit, const std::string& what);
+inline constexpr std::string_view No_Primary_Language =
+    "The text collection has no primary language (PrimaryLanguage element).";
+
 // Fills one TIODD from parsed documents. The readers take what they find and leave
 // defaults for the rest; the first fact that makes the model unusable is kept in
 // failure() and ends the read.

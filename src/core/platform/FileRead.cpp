@@ -3,9 +3,11 @@
 #include "base/PathText.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <type_traits>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -44,22 +46,37 @@ std::string size_text(std::uintmax_t bytes) {
 
 #ifndef _WIN32
 
-Expected<std::string> read_file(const std::filesystem::path& file, std::uintmax_t limit) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) return failure_for(errno, file);
-    if (S_ISDIR(info.st_mode)) return failure_for(EISDIR, file);
-    if (!S_ISREG(info.st_mode)) return not_regular(file);
-    if (static_cast<std::uintmax_t>(info.st_size) > limit) return too_large(file, limit);
+namespace {
 
-    // Non-blocking, so a file swapped for a FIFO after the check cannot hang the open.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return failure_for(errno, file);
+// Size and modification time as std::filesystem gives them (last_write_time's clock ticks);
+// nullopt for a time beyond what that clock holds.
+std::optional<FileStamp> stamp_of(const struct stat& info) {
+    using namespace std::chrono;
+    static_assert(std::is_same_v<file_clock::duration, nanoseconds>);
+    // The file clock's epoch lies apart from the system clock's.
+    static const std::int64_t epochShift =
+        file_clock::from_sys(sys_time<nanoseconds>{}).time_since_epoch().count();
+    std::int64_t nanos = 0;
+    if (__builtin_mul_overflow(static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                               std::int64_t{1'000'000'000}, &nanos) ||
+        __builtin_add_overflow(nanos, static_cast<std::int64_t>(info.st_mtim.tv_nsec), &nanos) ||
+        __builtin_add_overflow(nanos, epochShift, &nanos))
+        return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(info.st_size), nanos};
+}
+
+// Reads the regular file opened as `fd`; `stamp`, when given, gets its size and time.
+Expected<std::string> read_open_file(int fd, const std::filesystem::path& file,
+                                     std::uintmax_t limit, std::optional<FileStamp>* stamp) {
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
+    struct stat info {};
     if (::fstat(fd, &info) != 0) return failure_for(errno, file);
     if (!S_ISREG(info.st_mode)) return not_regular(file);
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) return too_large(file, limit);
+    if (stamp) *stamp = stamp_of(info);
 
     std::string bytes;
     bytes.resize(static_cast<size_t>(info.st_size));
@@ -87,6 +104,39 @@ Expected<std::string> read_file(const std::filesystem::path& file, std::uintmax_
     if (filled > limit) return too_large(file, limit);
     bytes.resize(filled);
     return bytes;
+}
+
+// Non-blocking, so a FIFO in the file's place cannot hang the open.
+int open_for_reading(const std::filesystem::path& file) {
+    return ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+}
+
+} // namespace
+
+Expected<std::string> read_file(const std::filesystem::path& file, std::uintmax_t limit) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return failure_for(errno, file);
+    if (S_ISDIR(info.st_mode)) return failure_for(EISDIR, file);
+    if (!S_ISREG(info.st_mode)) return not_regular(file);
+    if (static_cast<std::uintmax_t>(info.st_size) > limit) return too_large(file, limit);
+    // Checked again once open, as the file may have been swapped since.
+    const int fd = open_for_reading(file);
+    if (fd < 0) return failure_for(errno, file);
+    return read_open_file(fd, file, limit, nullptr);
+}
+
+Expected<std::string> read_listed_file(const std::filesystem::path& file,
+                                       std::optional<FileStamp>& stamp, std::uintmax_t limit) {
+    stamp.reset();
+    const int fd = open_for_reading(file);
+    if (fd < 0) return failure_for(errno, file);
+    return read_open_file(fd, file, limit, &stamp);
+}
+
+std::optional<FileStamp> file_stamp(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return stamp_of(info);
 }
 
 #else
@@ -154,6 +204,21 @@ Expected<std::string> read_file(const std::filesystem::path& file, std::uintmax_
     if (filled > limit) return too_large(file, limit);
     bytes.resize(filled);
     return bytes;
+}
+
+Expected<std::string> read_listed_file(const std::filesystem::path& file,
+                                       std::optional<FileStamp>& stamp, std::uintmax_t limit) {
+    stamp = file_stamp(file);
+    return read_file(file, limit);
+}
+
+std::optional<FileStamp> file_stamp(const std::filesystem::path& file) {
+    std::error_code ec; // file_size fails for anything but a regular file
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) return std::nullopt;
+    const auto time = std::filesystem::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    return FileStamp{size, static_cast<std::int64_t>(time.time_since_epoch().count())};
 }
 
 #endif

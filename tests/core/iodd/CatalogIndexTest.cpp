@@ -2,6 +2,9 @@
 // damaged, foreign or from a newer program is rebuilt, never trusted.
 #include "iodd/CatalogIndex.h"
 
+#include "ModelCatalogRecord.h"
+#include "platform/FileRead.h"
+#include "SharedFiles.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +99,12 @@ TEST_F(CatalogIndex, OnlyNewOrChangedFilesAreReadAgain) {
     EXPECT_EQ(third.Parsed, 1u);
     EXPECT_EQ(third.Records.back().DeviceName, "Chunged");
 
+    // A package's device read again finds its icon with the index in use as without.
+    dir.write("pack/c.xml", device("Alpha", "Äpfel", "3") + "\n");
+    third = refresh_catalog(dir.path());
+    EXPECT_EQ(third.Parsed, 1u);
+    EXPECT_EQ(rows(third)[1], expected[1]);
+
     // A removed file leaves the index too.
     fs::remove(dir.path() / "a.xml");
     const CatalogListing fourth = refresh_catalog(dir.path());
@@ -173,6 +182,75 @@ TEST_F(CatalogIndex, DamagedForeignOrNewerIndexIsRebuilt) {
         EXPECT_EQ(listing.Parsed, 5u);
         EXPECT_EQ(listing.Records, fresh.Records);
         EXPECT_EQ(dir.read(Catalog_Index_Name), good);
+    }
+}
+
+// An entry reads only what it shows, and shows what the device model's reading of the whole
+// identity and text tables gives: the sample devices in three languages, a device named in
+// the user's language by a language file beside it, and the bounds a hostile file meets.
+TEST(CatalogRecord, AgreesWithTheDeviceModelsReading) {
+    const fs::path shared = fs::path(KESTRION_SHARED_DIR) / "iodd";
+    std::error_code ec;
+    SKIP_WITHOUT_SHARED_FILES(!fs::is_directory(shared, ec), "no sample IODDs in " << shared);
+    // Found under a name of its own, so a record that kept the asked name shows.
+    const auto find_icon = [](const std::string& icon) {
+        return icon.size() % 2 == 0 ? "found/" + icon : std::string();
+    };
+    std::size_t devices = 0;
+    for (const auto& entry : fs::directory_iterator(shared)) {
+        if (entry.path().extension() != ".xml") continue;
+        const std::string name = entry.path().filename().string();
+        const std::string bytes = *read_file(entry.path());
+        for (const char* language : {"", "de", "fr"}) {
+            SCOPED_TRACE(name + " in \"" + language + "\"");
+            const CatalogRecord lean =
+                read_catalog_record(bytes, name, find_icon, language, shared);
+            EXPECT_EQ(lean, test::model_catalog_record(bytes, name, find_icon, language, shared));
+            devices += lean.is_device() && *language == '\0';
+        }
+    }
+    EXPECT_GE(devices, 10u);
+
+    TempDir dir;
+    const std::string apple = device("Alpha", "Apple", "1");
+    dir.write("pack/d.xml", apple);
+    dir.write("pack/d-DE.xml",
+              R"(<ExternalTextDocument><Language xml:lang="de">)"
+              R"(<Text id="T_V" value="Variante"/><Text id="T_N" value="Apfel"/>)"
+              R"(<Text id="T_N" value="Birne"/></Language></ExternalTextDocument>)");
+    const CatalogRecord german = read_catalog_record(apple, "pack/d.xml", {}, "de", dir.path());
+    EXPECT_EQ(german.DeviceName, "Apfel");
+    EXPECT_EQ(german.Variants.at(0).Name, "Variante");
+    EXPECT_EQ(german, test::model_catalog_record(apple, "pack/d.xml", {}, "de", dir.path()));
+
+    const auto repeated = [](const std::string& text, std::size_t times) {
+        std::string out;
+        out.reserve(text.size() * times);
+        for (std::size_t i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    const std::string head = R"(<IODevice><ProfileBody><DeviceIdentity vendorName="V">)"
+                             R"(<DeviceName textId="T"/></DeviceIdentity></ProfileBody>)";
+    const std::vector<std::pair<const char*, std::string>> bounds = {
+        {"texts of the primary language",
+         head + R"(<ExternalTextCollection><PrimaryLanguage xml:lang="en">)" +
+             repeated("<T/>", (1u << 20) + 1) +
+             "</PrimaryLanguage></ExternalTextCollection></IODevice>"},
+        {"texts of the user's language",
+         head +
+             R"(<ExternalTextCollection><PrimaryLanguage xml:lang="en"><Text id="T" value="x"/>)"
+             R"(</PrimaryLanguage><Language xml:lang="de">)" +
+             repeated("<T/>", (1u << 20) + 1) + "</Language></ExternalTextCollection></IODevice>"},
+        {"variants", R"(<IODevice><ProfileBody><DeviceIdentity><DeviceVariantCollection>)" +
+                         repeated("<DeviceVariant/>", 4097) +
+                         "</DeviceVariantCollection></DeviceIdentity></ProfileBody></IODevice>"},
+    };
+    for (const auto& [what, bytes] : bounds) {
+        SCOPED_TRACE(what);
+        const CatalogRecord lean = read_catalog_record(bytes, "x.xml", {}, "de");
+        EXPECT_FALSE(lean.is_device());
+        EXPECT_EQ(lean, test::model_catalog_record(bytes, "x.xml", {}, "de"));
     }
 }
 

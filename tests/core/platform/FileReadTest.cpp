@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,6 +87,49 @@ TEST(ReadFile, FileWithoutReadPermissionSaysSo_PosixOnly) {
     EXPECT_EQ(got, "Unreadable|Permission denied");
 }
 #endif
+
+// The size and time a catalog keeps of a file are those std::filesystem gives, to the
+// nanosecond, whether looked up or taken from the reading; anything but a regular file has
+// none and is not read.
+TEST(ReadFile, StampsAreThoseOfStdFilesystem) {
+    using namespace std::chrono;
+    TempDir dir;
+    const fs::path d = dir.path();
+    const std::pair<const char*, sys_time<nanoseconds>> times[] = {
+        {"now", time_point_cast<nanoseconds>(system_clock::now())},
+        {"before 1970", sys_days{1950y / March / 3} + 123456789ns},
+        {"far ahead", sys_days{2200y / January / 1} + 7ns},
+    };
+    for (const auto& [what, time] : times) {
+        SCOPED_TRACE(what);
+        const fs::path file = dir.write(what, "<a>stamped</a>");
+        fs::last_write_time(file, file_clock::from_sys(time));
+        const std::int64_t expected = fs::last_write_time(file).time_since_epoch().count();
+        const std::optional<FileStamp> looked = file_stamp(file);
+        ASSERT_TRUE(looked);
+        EXPECT_EQ(looked->Size, fs::file_size(file));
+        EXPECT_EQ(looked->Time, expected);
+        std::optional<FileStamp> read;
+        EXPECT_EQ(*read_listed_file(file, read), "<a>stamped</a>");
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->Size, looked->Size);
+        EXPECT_EQ(read->Time, expected);
+    }
+    fs::create_directory(d / "folder");
+    std::optional<FileStamp> stamp = FileStamp{};
+    EXPECT_FALSE(file_stamp(d / "folder"));
+    EXPECT_FALSE(read_listed_file(d / "folder", stamp));
+    EXPECT_FALSE(stamp);
+    EXPECT_EQ(read_listed_file(d / "missing", stamp).result().kind(), Kind::Missing);
+    EXPECT_FALSE(file_stamp(d / "missing"));
+    dir.write("big", "12345");
+    EXPECT_EQ(read_listed_file(d / "big", stamp, 4).result().reason(), "larger than 4 bytes");
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo((d / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(file_stamp(d / "fifo"));
+    EXPECT_EQ(read_listed_file(d / "fifo", stamp).result().reason(), "not a regular file");
+#endif
+}
 
 } // namespace
 } // namespace kestrion
