@@ -24,7 +24,9 @@
 #include <utility>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+void check_project(const std::uint8_t* data, std::size_t size) {
     using namespace kestrion;
     const fuzz::FuzzedProject fuzzed(data, size);
     const ArrayProjectBytes& bytes = fuzzed.bytes;
@@ -69,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plan.refused()) {
         if (!plan.moves.empty() || !plan.channels.empty() || !plan.objects.empty())
             __builtin_trap();
-        return 0;
+        return;
     }
     ArrayProjectBytes placed = bytes;
     if (plan.channels_move) placed.channels = plan.channels;
@@ -82,5 +84,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          [&](std::size_t i) { return after.users[i].is_object(); }))
             __builtin_trap();
     if (!plan_auto_place(placed, open, texts).moves.empty()) __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool fullTablesTried = [] {
+        const std::string input = kestrion::fuzz::objects_over_one_byte();
+        check_project(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+        return true;
+    }();
+    (void)fullTablesTried;
+    check_project(data, size);
     return 0;
 }

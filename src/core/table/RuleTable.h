@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,6 +69,10 @@ public:
     // built row by row from a model cost one allocation per row, not two.
     void append_row(std::vector<std::string> cells);
     void clear();
+
+    // Rows from this one on are all empty (every cell ""): a walk looking for data in a large
+    // table that holds a few rows stops here.
+    int written_end() const { return std::min(written_, row_count()); }
 
     bool contains(int row, int column) const {
         return row >= 0 && row < row_count() && column >= 0 && column < column_count();
