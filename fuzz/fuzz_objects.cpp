@@ -9,6 +9,7 @@
 // when the rows above them did.
 #include "array/ObjectProposal.h"
 #include "bacnet/ObjectTableCheck.h"
+#include "base/StringUtil.h"
 #include "FuzzedProject.h"
 
 #include <cstddef>
@@ -20,6 +21,14 @@
 #include <vector>
 
 namespace {
+
+// The row after the last one that holds anything, found from the last row written upwards.
+int end_of_data(const kestrion::RuleTable& table) {
+    for (int r = table.written_end(); r > 0; --r)
+        for (const std::string& cell : table.row(r - 1))
+            if (!kestrion::trim(cell).empty()) return r;
+    return 0;
+}
 
 // The tables of 2000 and 1000 rows are made once and read in place for every input.
 void check_project(const std::uint8_t* data, std::size_t size, bool longDescriptions) {
@@ -39,7 +48,7 @@ void check_project(const std::uint8_t* data, std::size_t size, bool longDescript
         propose_objects(project, load.tables, longDescriptions, {}, texts);
 
     std::set<std::string> keys;
-    int next[2] = {first_free_row(load.tables.read), first_free_row(load.tables.write)};
+    int next[2] = {end_of_data(load.tables.read), end_of_data(load.tables.write)};
     const int limit = object_rows(longDescriptions);
     for (const ProposedObject& o : proposal.objects) {
         if (!keys.insert(o.key).second) __builtin_trap();
