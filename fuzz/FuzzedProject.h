@@ -49,4 +49,21 @@ struct FuzzedProject {
     }
 };
 
+// A project whose object file fills both tables (1000 read, 1000 write objects) over one
+// byte: the most users one bit can have. Made and tried once inside the targets rather than
+// kept in their seed corpora, where it would make every fuzzed input 220 KB long.
+inline std::string objects_over_one_byte() {
+    const auto rows = [](const char* other) {
+        std::string out;
+        for (int r = 0; r < 1000; ++r)
+            out += std::string(R"(<row Data_Type=")") + (r % 2 == 0 ? "Binary Value" : other) +
+                   R"(" Eng_Unit="95" Position="7" Bit="3" Length="1" Swap="N" SwapWord="N" )"
+                   R"(Mnemonic=""/>)";
+        return out;
+    };
+    return std::string(1, '\0') + "<BACnet_to_Modbus><BACnet_in_Read>" + rows("Analog Input") +
+           "</BACnet_in_Read><BACnet_in_Write>" + rows("Analog Out") +
+           "</BACnet_in_Write></BACnet_to_Modbus>" + std::string(2, '\0');
+}
+
 } // namespace kestrion::fuzz

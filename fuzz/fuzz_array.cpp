@@ -24,7 +24,9 @@
 #include <utility>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+void check_project(const std::uint8_t* data, std::size_t size) {
     using namespace kestrion;
     const fuzz::FuzzedProject fuzzed(data, size);
     const ArrayProjectBytes& bytes = fuzzed.bytes;
@@ -69,18 +71,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plan.refused()) {
         if (!plan.moves.empty() || !plan.channels.empty() || !plan.objects.empty())
             __builtin_trap();
-        return 0;
+        return;
+    }
+    const auto placed_well = [](const ArrayModel& after,
+                                const std::vector<ArrayFinding>& afterFindings) {
+        if (!after.problems.empty()) return false;
+        for (const ArrayFinding& f : afterFindings)
+            if (f.kind == ArrayFindingKind::Overlap &&
+                std::none_of(f.users.begin(), f.users.end(),
+                             [&](std::size_t i) { return after.users[i].is_object(); }))
+                return false;
+        return true;
+    };
+    // Files that keep their places are the files above: their model, findings and plan are
+    // the ones already made, so they are not made again.
+    if (!plan.channels_move && !plan.objects_move) {
+        if (!placed_well(model, findings) || !plan.moves.empty()) __builtin_trap();
+        return;
     }
     ArrayProjectBytes placed = bytes;
     if (plan.channels_move) placed.channels = plan.channels;
     if (plan.objects_move) placed.objects = plan.objects;
     const ArrayModel after = build_array_model(placed, open, texts);
-    if (!after.problems.empty()) __builtin_trap();
-    for (const ArrayFinding& f : find_array_findings(after))
-        if (f.kind == ArrayFindingKind::Overlap &&
-            std::none_of(f.users.begin(), f.users.end(),
-                         [&](std::size_t i) { return after.users[i].is_object(); }))
-            __builtin_trap();
+    if (!placed_well(after, find_array_findings(after))) __builtin_trap();
     if (!plan_auto_place(placed, open, texts).moves.empty()) __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool fullTablesTried = [] {
+        const std::string input = kestrion::fuzz::objects_over_one_byte();
+        check_project(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+        return true;
+    }();
+    (void)fullTablesTried;
+    check_project(data, size);
     return 0;
 }

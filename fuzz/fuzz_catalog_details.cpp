@@ -2,6 +2,7 @@
 // any bytes as a device description in a package folder are read or refused, never crash,
 // and every file named comes from that folder, whatever paths the bytes name.
 #include "iodd/CatalogDetails.h"
+#include "ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Scratch {
+    // In memory where it can be: the device file is written again for every input.
     fs::path root =
-        fs::temp_directory_path() / ("kestrion-fuzz-details-" + std::to_string(getpid()));
+        kestrion::fuzz::scratch_parent() / ("kestrion-fuzz-details-" + std::to_string(getpid()));
     Scratch() {
         fs::remove_all(root);
         fs::create_directories(root / "pack");

@@ -10,6 +10,7 @@
 // no file it read.
 #include "image/ByteWriter.h"
 #include "image/Compile.h"
+#include "ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,19 +40,13 @@ const std::string kOutsideDevice =
 const char* const kParts[] = {"ParGen.xml", "BACnet_Slave_SetAccess.xml", "BACnet_BDT.xml",
                               "IOLink_SetAccess.xml", "IODD/dev.xml"};
 
-// A scratch folder for the whole run: root/project is the project, root/outside the rest.
-// In memory where the system has a tmpfs, so the files written and flushed for every input
-// never reach a disk.
-fs::path scratch_parent() {
-    std::error_code ec;
-    if (fs::is_directory("/dev/shm", ec)) return "/dev/shm";
-    return fs::temp_directory_path();
-}
-
+// A scratch folder for the whole run: root/project is the project, root/outside the rest,
+// in memory where the system has a tmpfs (scratch_parent).
 struct Scratch {
     fs::path root;
     Scratch() {
-        root = scratch_parent() / ("kestrion-fuzz-compile-" + std::to_string(::getpid()));
+        root = kestrion::fuzz::scratch_parent() /
+               ("kestrion-fuzz-compile-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "project");
         fs::create_directories(root / "outside");

@@ -24,9 +24,9 @@ bool same_objects(const kestrion::RuleTable& saved, const kestrion::RuleTable& a
     return true;
 }
 
-// Whether a row the save leaves out still holds data.
+// Whether a row the save leaves out still holds data (none past the last row written).
 bool drops_data(const kestrion::RuleTable& table) {
-    for (int r = kestrion::object_count(table); r < table.row_count(); ++r)
+    for (int r = kestrion::object_count(table); r < table.written_end(); ++r)
         if (kestrion::Row_In_Use(table, r)) return true;
     return false;
 }

@@ -71,7 +71,13 @@ std::vector<Column> object_columns(ObjectSection section) {
 }
 
 RuleTable make_object_table(ObjectSection section, int rows) {
-    return RuleTable(object_columns(section), rows);
+    // Every object table of a section shares one list of columns: the tables are made again
+    // for every object file read.
+    static const auto read =
+        std::make_shared<const std::vector<Column>>(object_columns(ObjectSection::Read));
+    static const auto write =
+        std::make_shared<const std::vector<Column>>(object_columns(ObjectSection::Write));
+    return RuleTable(section == ObjectSection::Read ? read : write, rows);
 }
 
 std::string write_length_for(std::string_view dataType) {

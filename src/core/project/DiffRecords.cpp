@@ -237,7 +237,9 @@ DiffRecords table_records(const RuleTable& rows, const std::string& table, const
     std::vector<std::string> captions;
     for (const Column& c : rows.columns())
         captions.push_back(c.caption_text ? t[c.caption_text] : c.fixed_caption);
-    for (int r = 0; r < rows.row_count(); ++r) {
+    // Rows past the last one written hold nothing: a table of 2000 rows read from a short
+    // file is walked only as far as the file filled it.
+    for (int r = 0; r < rows.written_end(); ++r) {
         const std::vector<std::string>& cells = rows.row(r);
         // In use as the row operations count it: some cell outside the check boxes holds text.
         bool used = false;

@@ -37,7 +37,7 @@ std::optional<int> first_gap(const RuleTable& table, int keyColumn) {
     int end = 0;
     while (end < table.row_count() && !trim(table.cell(end, keyColumn)).empty())
         ++end;
-    for (int r = end; r < table.row_count(); ++r)
+    for (int r = end; r < table.written_end(); ++r)
         if (Row_In_Use(table, r)) return end;
     return std::nullopt;
 }

@@ -10,17 +10,27 @@ const std::string kEmpty;
 }
 
 RuleTable::RuleTable(std::vector<Column> columns, int rows)
-    : columns_(std::move(columns)),
-      rows_(static_cast<size_t>(rows > 0 ? rows : 0), std::vector<std::string>(columns_.size())) {}
+    : RuleTable(std::make_shared<const std::vector<Column>>(std::move(columns)), rows) {}
+
+RuleTable::RuleTable(std::shared_ptr<const std::vector<Column>> columns, int rows)
+    : columns_(std::move(columns)), rows_(static_cast<size_t>(rows > 0 ? rows : 0)),
+      blank_(columns_->size()) {}
+
+void RuleTable::make_rows(int end) {
+    for (; made_ < end; ++made_)
+        rows_[static_cast<size_t>(made_)].resize(blank_.size());
+}
 
 const std::string& RuleTable::cell(int row, int column) const {
-    if (!contains(row, column)) return kEmpty;
+    if (!contains(row, column) || row >= made_) return kEmpty;
     return rows_[static_cast<size_t>(row)][static_cast<size_t>(column)];
 }
 
 void RuleTable::set_cell(int row, int column, std::string text) {
     if (!contains(row, column)) return;
     if (journaling_) note(row);
+    if (text.empty() && row >= made_) return; // the cell reads as empty already
+    make_rows(row + 1);
     if (!text.empty()) written_ = std::max(written_, row + 1);
     rows_[static_cast<size_t>(row)][static_cast<size_t>(column)] = std::move(text);
 }
@@ -28,15 +38,17 @@ void RuleTable::set_cell(int row, int column, std::string text) {
 void RuleTable::set_row(int r, std::vector<std::string> cells) {
     if (r < 0 || r >= row_count()) return;
     if (journaling_) note(r);
-    cells.resize(columns_.size());
+    make_rows(r + 1);
+    cells.resize(blank_.size());
     rows_[static_cast<size_t>(r)] = std::move(cells);
     written_ = std::max(written_, r + 1);
 }
 
 void RuleTable::append_row(std::vector<std::string> cells) {
-    cells.resize(columns_.size());
+    make_rows(row_count());
+    cells.resize(blank_.size());
     rows_.push_back(std::move(cells));
-    written_ = row_count();
+    made_ = written_ = row_count();
 }
 
 void RuleTable::clear() {
@@ -56,7 +68,7 @@ void RuleTable::note(int row) {
     if (r >= noted_.size()) noted_.resize(rows_.size(), 0);
     if (noted_[r]) return;
     noted_[r] = 1;
-    former_.emplace_back(row, rows_[r]);
+    former_.emplace_back(row, this->row(row));
 }
 
 void RuleTable::begin_journal() {
@@ -70,7 +82,7 @@ TableChange RuleTable::end_journal() {
     TableChange change;
     change.reserve(former_.size());
     for (auto& [row, before] : former_) {
-        const auto& now = rows_[static_cast<std::size_t>(row)];
+        const auto& now = this->row(row);
         if (before != now) change.push_back({row, std::move(before), now});
     }
     former_.clear();

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,21 +55,30 @@ using TableChange = std::vector<RowChange>;
 class RuleTable {
 public:
     RuleTable(std::vector<Column> columns, int rows);
+    // The same over columns shared with other tables: the tables of one kind, made again for
+    // every file read, then share one list of columns instead of each copying it.
+    RuleTable(std::shared_ptr<const std::vector<Column>> columns, int rows);
 
     int row_count() const { return static_cast<int>(rows_.size()); }
-    int column_count() const { return static_cast<int>(columns_.size()); }
-    const std::vector<Column>& columns() const { return columns_; }
-    const Column& column(int c) const { return columns_[static_cast<size_t>(c)]; }
+    int column_count() const { return static_cast<int>(columns_->size()); }
+    const std::vector<Column>& columns() const { return *columns_; }
+    const Column& column(int c) const { return (*columns_)[static_cast<size_t>(c)]; }
 
     // A cell outside the table reads as empty and ignores writes.
     const std::string& cell(int row, int column) const;
     void set_cell(int row, int column, std::string text);
-    const std::vector<std::string>& row(int r) const { return rows_[static_cast<size_t>(r)]; }
+    const std::vector<std::string>& row(int r) const {
+        return r < made_ ? rows_[static_cast<size_t>(r)] : blank_;
+    }
     void set_row(int r, std::vector<std::string> cells);
     // Adds a row at the end, its cells moved in (filled up to the column count): tables
     // built row by row from a model cost one allocation per row, not two.
     void append_row(std::vector<std::string> cells);
     void clear();
+
+    // Rows from this one on are all empty (every cell ""): a walk looking for data in a large
+    // table that holds a few rows stops here.
+    int written_end() const { return std::min(written_, row_count()); }
 
     bool contains(int row, int column) const {
         return row >= 0 && row < row_count() && column >= 0 && column < column_count();
@@ -84,10 +95,15 @@ public:
 
 private:
     void note(int row);
+    void make_rows(int end);
 
-    std::vector<Column> columns_;
+    std::shared_ptr<const std::vector<Column>> columns_; // never changed, so shared by copies
+    // Rows get their cells when first written: a table of 2000 rows read from a file of ten
+    // costs one allocation, not 2000. Every row from made_ on reads as blank_.
     std::vector<std::vector<std::string>> rows_;
-    int written_ = 0; // rows below this one may hold text; all from it on are empty
+    std::vector<std::string> blank_; // one empty text per column
+    int made_ = 0;                   // rows below this one have their cells
+    int written_ = 0;                // rows below this one may hold text; all from it on are empty
     bool journaling_ = false;
     std::vector<char> noted_;                                      // per row: former text kept
     std::vector<std::pair<int, std::vector<std::string>>> former_; // row and its former text

@@ -144,6 +144,53 @@ TEST(RowOperations, FirstGapIsAnEmptyKeyBeforeRowsInUse) {
     EXPECT_EQ(first_gap(RuleTable({{.attribute = "Key"}}, 0), 0), std::nullopt);
 }
 
+// A large table gets the cells of its rows as they are written, and the gap check walks it
+// only as far as anything was written: a row filled late in a 2000-row table, by any of the
+// ways a table is written, is still found, and so is a row an undo restores after the
+// table was emptied.
+TEST(RowOperations, FirstGapSeesDataWrittenAnyWayIntoALargeTable) {
+    struct Case {
+        const char* what;
+        void (*write)(RuleTable&);
+    };
+    const Case cases[] = {
+        {"a cell of the last row", [](RuleTable& t) { t.set_cell(1999, 2, "x"); }},
+        {"the last row at once",
+         [](RuleTable& t) {
+             t.set_row(1999, {"", "", "x", ""});
+         }},
+        {"a row pushed down by an insert",
+         [](RuleTable& t) {
+             t.set_row(1500, {"", "", "x", ""});
+             Insert_Grid_Row(t, 1000, false);
+         }},
+        {"a row pasted",
+         [](RuleTable& t) {
+             Paste_Grid_Row(t, 1800, {"", "", "", "h"});
+         }},
+        {"an emptied table undone",
+         [](RuleTable& t) {
+             t.set_row(1999, {"", "", "x", ""});
+             t.begin_journal();
+             t.clear();
+             t.apply(t.end_journal(), true);
+         }},
+    };
+    for (const Case& c : cases) {
+        RuleTable t({{.attribute = "Enable", .kind = ColumnKind::CheckBox},
+                     {.attribute = "Key"},
+                     {.attribute = "Mnemonic"},
+                     {.attribute = "Secret", .hidden = true}},
+                    2000);
+        t.set_row(0, {"Y", "k", "", ""});
+        c.write(t);
+        EXPECT_EQ(first_gap(t, 1), 1) << c.what;
+        // A row never written reads as a row of empty cells, one per column.
+        EXPECT_EQ(t.row(1990), kEmptyRow) << c.what;
+        EXPECT_EQ(t.cell(1990, 2), "") << c.what;
+    }
+}
+
 TEST(RowOperations, EnterJumpsRightThenToTheNextRowAndWraps) {
     EXPECT_EQ(Grid_Enter_Jump({0, 0}, 10, 5), (Cell{0, 1}));
     EXPECT_EQ(Grid_Enter_Jump({3, 4}, 10, 5), (Cell{4, 0}));
