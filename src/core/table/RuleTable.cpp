@@ -16,6 +16,11 @@ RuleTable::RuleTable(std::shared_ptr<const std::vector<Column>> columns, int row
     : columns_(std::move(columns)), rows_(static_cast<size_t>(rows > 0 ? rows : 0)),
       blank_(columns_->size()) {}
 
+const std::vector<Column>& RuleTable::no_columns() {
+    static const std::vector<Column> none;
+    return none;
+}
+
 void RuleTable::make_rows(int end) {
     for (; made_ < end; ++made_)
         rows_[static_cast<size_t>(made_)].resize(blank_.size());

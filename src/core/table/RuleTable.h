@@ -60,9 +60,10 @@ public:
     RuleTable(std::shared_ptr<const std::vector<Column>> columns, int rows);
 
     int row_count() const { return static_cast<int>(rows_.size()); }
-    int column_count() const { return static_cast<int>(columns_->size()); }
-    const std::vector<Column>& columns() const { return *columns_; }
-    const Column& column(int c) const { return (*columns_)[static_cast<size_t>(c)]; }
+    int column_count() const { return static_cast<int>(columns().size()); }
+    // A table moved from has no columns (and no rows) left.
+    const std::vector<Column>& columns() const { return columns_ ? *columns_ : no_columns(); }
+    const Column& column(int c) const { return columns()[static_cast<size_t>(c)]; }
 
     // A cell outside the table reads as empty and ignores writes.
     const std::string& cell(int row, int column) const;
@@ -94,6 +95,7 @@ public:
     void apply(const TableChange& change, bool undo);
 
 private:
+    static const std::vector<Column>& no_columns();
     void note(int row);
     void make_rows(int end);
 
