@@ -80,6 +80,13 @@ public:
         for (pugi::xml_node c = document.root().child("IO-Link_Channels").child("Channel"); c;
              c = c.next_sibling("Channel"))
             elements.push_back(c);
+        std::size_t users = model_.users.size();
+        for (const IoLinkPort& port : area->ports)
+            users += 2 + (port.process_in.size() / Process_Data_Record_Size) +
+                     (port.process_out.size() / Process_Data_Record_Size) +
+                     2 * (port.parameters.size() / Parameter_Record_Size) +
+                     port.events.size() / Event_Record_Size;
+        model_.users.reserve(users);
         for (const IoLinkPort& port : area->ports) {
             // A variant with fewer ports has no connector for the rest: what the file keeps for
             // them reaches no device port, and the channel editor does not show them.
@@ -105,7 +112,7 @@ public:
         // table order.
         const auto rowsHeld = static_cast<std::size_t>(object_rows(false));
         struct Row {
-            pugi::xml_node element;
+            std::string_view dataType, mnemonic;
             bool write;
             std::size_t number;             // from 1, in its table
             std::size_t type;               // in Counted_Object_Types
@@ -119,7 +126,9 @@ public:
             for (pugi::xml_node r =
                      root.child(write ? "BACnet_in_Write" : "BACnet_in_Read").child("row");
                  r && number < rowsHeld; r = r.next_sibling("row")) {
-                const std::string_view type = r.attribute("Data_Type").value();
+                static constexpr std::array<std::string_view, 2> kNames = {"Data_Type", "Mnemonic"};
+                const auto [typeText, mnemonic] = attribute_values(r, kNames);
+                const std::string_view type = text(typeText);
                 if (trim(type).empty()) break; // the table ends at its first empty Data Type
                 ++number;
                 const auto t = static_cast<std::size_t>(
@@ -127,7 +136,7 @@ public:
                                  [type](std::string_view upper) { return upper_is(type, upper); }) -
                     Counted_Object_Types.begin());
                 if (t < Counted_Object_Types.size()) {
-                    rows.push_back({r, write, number, t});
+                    rows.push_back({type, text(mnemonic), write, number, t});
                     ++ofType[t];
                 }
             }
@@ -147,7 +156,7 @@ public:
         model_.users.reserve(model_.users.size() + rows.size());
         for (const Row& row : rows)
             if (row.record < area->records)
-                add_object(row.element, row.write, row.number,
+                add_object(row.dataType, row.mnemonic, row.write, row.number,
                            record(area->bytes, Object_Record_Size, row.record),
                            Counted_Object_Types[row.type]);
     }
@@ -288,8 +297,9 @@ private:
     // object puts what a client writes into the output area. A binary object covers the bit
     // at Position/Start Bit; every other type Length bytes from Position (the start bit is
     // compiled but not used).
-    void add_object(pugi::xml_node row, bool write, std::size_t number,
-                    std::span<const std::uint8_t> rec, std::string_view upperType) {
+    void add_object(std::string_view type, std::string_view mnemonic, bool write,
+                    std::size_t number, std::span<const std::uint8_t> rec,
+                    std::string_view upperType) {
         namespace f = object_record;
         const std::uint64_t position = field(rec, f::Position, 4);
         const bool binary = upperType.starts_with("BINARY ");
@@ -300,9 +310,7 @@ private:
         u.row = number;
         u.key = write ? "bn:write:" : "bn:read:";
         u.key += std::to_string(number);
-        static constexpr std::array<std::string_view, 2> kNames = {"Data_Type", "Mnemonic"};
-        const auto [type, mnemonic] = attribute_values(row, kNames);
-        u.words = words_.object(write, number, text(type), text(mnemonic));
+        u.words = words_.object(write, number, type, mnemonic);
     }
 
     // "io:C<channel>:" and the pieces of the rest.
