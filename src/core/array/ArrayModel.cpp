@@ -9,7 +9,6 @@
 #include "image/ParamBlock.h"
 #include "params/DeviceVariants.h"
 #include "xml/ProjectDocument.h"
-#include "xml/XmlAttributes.h"
 #include "xml/XmlText.h"
 
 #include <algorithm>
@@ -54,6 +53,20 @@ bool upper_is(std::string_view text, std::string_view upper) {
         if (c != upper[i]) return false;
     }
     return true;
+}
+
+// The values of the attributes `names` of an element (nullptr for a missing one). The strict
+// load refuses a document with an attribute given twice in one element, so each name is looked
+// up from the attribute after the one found last: pugixml skips the others inside one call,
+// where a walk over every attribute would cost a few calls each.
+template <std::size_t N>
+std::array<const char*, N> values_of(pugi::xml_node element,
+                                     const std::array<const char*, N>& names) {
+    std::array<const char*, N> values{};
+    pugi::xml_attribute hint = element.first_attribute();
+    for (std::size_t k = 0; k < N; ++k)
+        if (const pugi::xml_attribute a = element.attribute(names[k], hint)) values[k] = a.value();
+    return values;
 }
 
 // An attribute's value as pugixml gives a missing one: "".
@@ -126,8 +139,8 @@ public:
             for (pugi::xml_node r =
                      root.child(write ? "BACnet_in_Write" : "BACnet_in_Read").child("row");
                  r && number < rowsHeld; r = r.next_sibling("row")) {
-                static constexpr std::array<std::string_view, 2> kNames = {"Data_Type", "Mnemonic"};
-                const auto [typeText, mnemonic] = attribute_values(r, kNames);
+                static constexpr std::array<const char*, 2> kNames = {"Data_Type", "Mnemonic"};
+                const auto [typeText, mnemonic] = values_of(r, kNames);
                 const std::string_view type = text(typeText);
                 if (trim(type).empty()) break; // the table ends at its first empty Data Type
                 ++number;
@@ -228,9 +241,9 @@ private:
                                    static_cast<std::int64_t>(field(r, pd::Bit_Length, 4)));
                 u.channel = port.port;
                 u.row = element;
-                static constexpr std::array<std::string_view, 3> kNames = {"VariableId", "SubIndex",
-                                                                           "Name"};
-                const auto [id, sub, name] = attribute_values(e, kNames);
+                static constexpr std::array<const char*, 3> kNames = {"VariableId", "SubIndex",
+                                                                      "Name"};
+                const auto [id, sub, name] = values_of(e, kNames);
                 u.key = io_key(port.port, {out ? "out:" : "in:", text(id), ":", text(sub)});
                 u.words = words_.process_data(port.port, out, text(name));
             }
@@ -250,10 +263,9 @@ private:
             if (!enabled(e)) continue;
             const auto r = record(port.parameters, Parameter_Record_Size, k++);
             const auto bits = static_cast<std::int64_t>(field(r, pr::Bit_Length, 2));
-            static constexpr std::array<std::string_view, 5> kNames = {
-                "Index", "SubIndex", "Position", "ReadPos", "Name"};
-            const auto [indexText, subText, position, readPos, nameText] =
-                attribute_values(e, kNames);
+            static constexpr std::array<const char*, 5> kNames = {"Index", "SubIndex", "Position",
+                                                                  "ReadPos", "Name"};
+            const auto [indexText, subText, position, readPos, nameText] = values_of(e, kNames);
             const std::string_view index = text(indexText), sub = text(subText),
                                    name = text(nameText);
             // The write place is taken from the output area, the read place filled in the input.
@@ -286,8 +298,8 @@ private:
                                bit_at(field(r, ev::Position, 2), field(r, ev::Bit, 1)), 1);
             u.channel = port.port;
             u.row = element;
-            static constexpr std::array<std::string_view, 2> kNames = {"Code", "Name"};
-            const auto [code, name] = attribute_values(e, kNames);
+            static constexpr std::array<const char*, 2> kNames = {"Code", "Name"};
+            const auto [code, name] = values_of(e, kNames);
             u.key = io_key(port.port, {"event:", text(code)});
             u.words = words_.event(port.port, text(code), text(name));
         }

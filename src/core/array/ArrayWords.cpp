@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 
@@ -61,7 +62,6 @@ std::string ArrayWords::words(int text, std::initializer_list<Value> values,
                               std::string_view name) const {
     const Pattern& p = pattern(text);
     std::string out;
-    const std::size_t quoted = name.empty() ? 0 : name.size() + 3;
     if (!p.plain) {
         std::vector<MessageArg> args;
         args.reserve(values.size());
@@ -71,45 +71,51 @@ std::string ArrayWords::words(int text, std::initializer_list<Value> values,
             else
                 args.emplace_back(std::string(v.text));
         out = format_message(p.text, args);
-        out.reserve(out.size() + quoted);
-    } else {
-        // Numbers written first, so that the text is made in one allocation of its size.
-        constexpr std::size_t kMost = 3;
-        std::array<std::array<char, 24>, kMost> digits{};
-        std::array<std::string_view, kMost> filled{};
-        const std::size_t given = std::min({values.size(), p.placeholders.size(), kMost});
-        std::size_t size = quoted;
-        for (const std::string_view piece : p.pieces)
-            size += piece.size();
-        auto v = values.begin();
-        for (std::size_t k = 0; k < p.placeholders.size(); ++k) {
-            if (k < given) {
-                if (v->is_number) {
-                    const auto written = std::to_chars(
-                        digits[k].data(), digits[k].data() + digits[k].size(), v->number);
-                    filled[k] = std::string_view(
-                        digits[k].data(), static_cast<std::size_t>(written.ptr - digits[k].data()));
-                } else {
-                    filled[k] = v->text;
-                }
-                ++v;
-                size += filled[k].size();
-            } else {
-                size += p.placeholders[k].size();
-            }
+        if (!name.empty()) {
+            out.reserve(out.size() + name.size() + 3);
+            out += " \"";
+            out += name;
+            out += '"';
         }
-        out.reserve(size);
-        for (std::size_t k = 0; k < p.placeholders.size(); ++k) {
-            out += p.pieces[k];
-            out += k < given ? filled[k] : p.placeholders[k];
+        return out;
+    }
+    // The numbers are written first; then every part is measured, and copied into a text
+    // made once at its size.
+    constexpr std::size_t kMost = 3;
+    std::array<std::array<char, 24>, kMost> digits;
+    std::array<std::string_view, kMost> filled;
+    const std::size_t given = std::min({values.size(), p.placeholders.size(), kMost});
+    auto v = values.begin();
+    for (std::size_t k = 0; k < given; ++k, ++v) {
+        if (v->is_number) {
+            char* const first = digits[k].data();
+            const auto written = std::to_chars(first, first + digits[k].size(), v->number);
+            filled[k] = std::string_view(first, static_cast<std::size_t>(written.ptr - first));
+        } else {
+            filled[k] = v->text;
         }
-        out += p.pieces.back();
     }
-    if (!name.empty()) {
-        out += " \"";
-        out += name;
-        out += '"';
-    }
+    const auto parts = [&](auto&& part) {
+        for (std::size_t k = 0; k < p.placeholders.size(); ++k) {
+            part(p.pieces[k]);
+            part(k < given ? filled[k] : p.placeholders[k]);
+        }
+        part(p.pieces.back());
+        if (!name.empty()) {
+            part(std::string_view(" \""));
+            part(name);
+            part(std::string_view("\""));
+        }
+    };
+    std::size_t size = 0;
+    parts([&size](std::string_view part) { size += part.size(); });
+    out.resize(size);
+    char* at = out.data();
+    parts([&at](std::string_view part) {
+        if (part.empty()) return;
+        std::memcpy(at, part.data(), part.size());
+        at += part.size();
+    });
     return out;
 }
 

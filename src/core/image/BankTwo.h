@@ -95,7 +95,8 @@ Expected<ObjectArea> parse_object_area(std::string_view xml, bool longDescriptio
                                        const TextTable& texts = built_in_texts());
 // The records from a document already read, for a caller that reads the rows too: numbers
 // are read and limits kept as above, but the object check is left out, so that objects the
-// check refuses (a place past the area) still show where they sit.
+// check refuses (a place past the area) still show where they sit, and so are the
+// descriptions (every record points at the empty one).
 Expected<ObjectArea> object_area_of(const ProjectDocument& document, bool longDescriptions);
 
 using DistributionArea = std::array<std::uint8_t, Distribution_Area_Size>;

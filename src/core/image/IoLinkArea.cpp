@@ -245,24 +245,33 @@ namespace {
 // The port's lists from the project file; the device file itself adds only its timing.
 Result read_lists(pugi::xml_node channel, char separator, IoLinkPort& port) {
     ByteWriter w(port.record);
-    if (Result r = check_counted_lists(port.port, counted_lists(channel)); !r) return r;
-    const auto variables = children(channel.child("Variables"), "Variable", true);
-    port.parameters = parameter_records(variables);
-    w.u8(ch::Parameters, u8(variables.size()));
-
+    // The lists are gathered once and counted from what was gathered (what counted_lists
+    // counts), before anything is encoded.
+    const pugi::xml_node variableList = channel.child("Variables");
+    const auto variables = children(variableList, "Variable", true);
     const pugi::xml_node processData = channel.child("ProcessData");
     const struct {
-        const char* element;
+        pugi::xml_node list;
         std::size_t count_at;
         std::vector<std::uint8_t>& into;
-    } sides[] = {{"ProcessDataIn", ch::Process_In, port.process_in},
-                 {"ProcessDataOut", ch::Process_Out, port.process_out}};
-    for (const auto& side : sides) {
-        const pugi::xml_node list = processData.child(side.element);
-        if (!list) continue;
-        const auto records = children(list, "PD_Record");
-        side.into = process_data_records(records, separator);
-        w.u8(side.count_at, u8(records.size()));
+    } sides[] = {{processData.child("ProcessDataIn"), ch::Process_In, port.process_in},
+                 {processData.child("ProcessDataOut"), ch::Process_Out, port.process_out}};
+    const std::array<std::vector<pugi::xml_node>, 2> records = {
+        children(sides[0].list, "PD_Record"), children(sides[1].list, "PD_Record")};
+    CountedLists lists;
+    lists.parameters = variables.size();
+    if (lists.parameters > Max_Counted_Entries)
+        lists.first_uncounted_parameter = first_uncounted_variable(variableList);
+    lists.process_in = records[0].size();
+    lists.process_out = records[1].size();
+    if (Result r = check_counted_lists(port.port, lists); !r) return r;
+
+    port.parameters = parameter_records(variables);
+    w.u8(ch::Parameters, u8(variables.size()));
+    for (std::size_t k = 0; k < 2; ++k) {
+        if (!sides[k].list) continue;
+        sides[k].into = process_data_records(records[k], separator);
+        w.u8(sides[k].count_at, u8(records[k].size()));
     }
 
     const auto events = children(channel.child("Events"), "Event", true);
