@@ -310,7 +310,8 @@ Expected<ObjectArea> parse_object_area(std::string_view xml, bool longDescriptio
     return object_area_from(parse_object_tables(xml, false), longDescriptions, &texts);
 }
 
-Expected<ObjectArea> object_area_of(const ProjectDocument& document, bool longDescriptions) {
+Expected<ObjectArea> object_area_of(const ProjectDocument& document, bool longDescriptions,
+                                    std::vector<ObjectAreaRow>* rows) {
     // As from the tables of a full load of the file, read where the rows stand.
     if (!document.problem) return document.problem;
     const pugi::xml_node root = document.root();
@@ -319,7 +320,33 @@ Expected<ObjectArea> object_area_of(const ProjectDocument& document, bool longDe
     ObjectsByType objects;
     std::size_t records = 0;
     if (Result r = read_sections(read, write, objects, records); !r) return r;
-    return lay_out(objects, records, longDescriptions, false);
+    auto area = lay_out(objects, records, longDescriptions, false);
+    if (!area || !rows) return area;
+    // Each record's row from its object number, which counts the read rows first; the records
+    // come in the order lay_out gave them theirs.
+    const auto readRows = static_cast<std::size_t>(read.count());
+    std::vector<ObjectAreaRow> byRow(readRows + static_cast<std::size_t>(write.count()));
+    std::size_t record = 0;
+    for (const std::string_view typeName : Compile_Order_Object_Types) {
+        const std::size_t type = counted_type(typeName);
+        for (const ObjectRecord& rec : objects[type]) {
+            const std::size_t at = rec.number - std::size_t{1};
+            const std::size_t k = record++;
+            if (at >= byRow.size()) continue;
+            ObjectAreaRow& row = byRow[at];
+            row.write = at >= readRows;
+            row.row = row.write ? at - readRows + 1 : at + 1;
+            row.type = type;
+            row.record = k;
+            row.data_type =
+                (row.write ? write : read).cell(static_cast<int>(row.row - 1), Col_Data_Type);
+            row.mnemonic = rec.mnemonic;
+        }
+    }
+    rows->clear();
+    for (const ObjectAreaRow& row : byRow)
+        if (row.row != 0) rows->push_back(row);
+    return area;
 }
 
 Expected<DistributionArea> read_distribution_area(const std::filesystem::path& file) {
