@@ -121,9 +121,12 @@ struct AttributeNames {
             filledIn.fill(0);
             generation = 1;
         }
-        for (std::size_t count = 0; a; a = a.next_attribute(), ++count) {
-            if (count == Kept) return repeated_slowly(node);
+        for (std::size_t count = 0;; a = a.next_attribute(), ++count) {
+            // An empty handle gives the empty name, which no parsed attribute has: the handle
+            // itself is asked only then, a call less for every attribute of the file.
             const char* name = a.name();
+            if (!*name && !a) break;
+            if (count == Kept) return repeated_slowly(node);
             // The first eight bytes (fewer in a shorter name): the names an element carries
             // differ there, and looking no further spares a walk over every long name.
             std::uint64_t bytes = 0;
