@@ -23,7 +23,9 @@ std::int64_t end_bit(const ArrayUser& u) {
 // bits, and extends or starts a finding of each kind for it.
 class AreaSweep {
 public:
-    AreaSweep(const ArrayModel& model, ArrayArea area, std::vector<ArrayFinding>& out)
+    // `out` gets the findings of each swept kind, each kind's in order of their first bits.
+    AreaSweep(const ArrayModel& model, ArrayArea area,
+              std::array<std::vector<ArrayFinding>, kSweptKinds>& out)
         : model_(model), area_(area), out_(out) {}
 
     void run() {
@@ -140,7 +142,7 @@ private:
     }
 
     void close(std::size_t kind) {
-        if (open_[kind]) out_.push_back(std::move(*open_[kind]));
+        if (open_[kind]) out_[kind].push_back(std::move(*open_[kind]));
         open_[kind].reset();
     }
     void close_all() {
@@ -150,12 +152,13 @@ private:
 
     const ArrayModel& model_;
     ArrayArea area_;
-    std::vector<ArrayFinding>& out_;
+    std::array<std::vector<ArrayFinding>, kSweptKinds>& out_;
     std::array<std::optional<ArrayFinding>, kSweptKinds> open_;
     std::vector<std::size_t> writers_, readers_, objects_, places_, width_; // per stretch
 };
 
-void add_beyond(const ArrayModel& model, std::vector<ArrayFinding>& out) {
+// Into out[0] (input) and out[1] (output), each in order of first bit and width.
+void add_beyond(const ArrayModel& model, std::array<std::vector<ArrayFinding>, 2>& out) {
     // One finding per area and run, naming every user placed there.
     std::map<std::tuple<ArrayArea, std::int64_t, std::int64_t>, std::vector<std::size_t>> runs;
     for (std::size_t i = 0; i < model.users.size(); ++i) {
@@ -164,8 +167,9 @@ void add_beyond(const ArrayModel& model, std::vector<ArrayFinding>& out) {
         if (last / 8 > u.last_allowed_byte()) runs[{u.area, u.first_bit, u.bits}].push_back(i);
     }
     for (auto& [run, users] : runs)
-        out.push_back({ArrayFindingKind::Beyond, std::get<0>(run), std::get<1>(run),
-                       std::get<2>(run), std::move(users)});
+        out[std::get<0>(run) == ArrayArea::Input ? 0 : 1].push_back(
+            {ArrayFindingKind::Beyond, std::get<0>(run), std::get<1>(run), std::get<2>(run),
+             std::move(users)});
 }
 
 } // namespace
@@ -191,14 +195,34 @@ std::string_view area_name(ArrayArea area) {
 }
 
 std::vector<ArrayFinding> find_array_findings(const ArrayModel& model) {
+    std::array<std::vector<ArrayFinding>, 2> beyond;
+    add_beyond(model, beyond);
     std::vector<ArrayFinding> out;
-    for (const ArrayArea area : {ArrayArea::Input, ArrayArea::Output})
-        AreaSweep(model, area, out).run();
-    add_beyond(model, out);
-    std::sort(out.begin(), out.end(), [](const ArrayFinding& a, const ArrayFinding& b) {
-        return std::tie(a.area, a.first_bit, a.kind, a.bits, a.users) <
-               std::tie(b.area, b.first_bit, b.kind, b.bits, b.users);
-    });
+    for (const ArrayArea area : {ArrayArea::Input, ArrayArea::Output}) {
+        // Each kind's findings come in order of their first bits (runs of one kind never
+        // share bits; beyond's are ordered by first bit and width), so the area's findings
+        // are these lists merged by first bit, then kind, as the findings are sorted.
+        std::array<std::vector<ArrayFinding>, kSweptKinds + 1> lists;
+        std::array<std::vector<ArrayFinding>, kSweptKinds> swept;
+        AreaSweep(model, area, swept).run();
+        std::move(swept.begin(), swept.end(), lists.begin());
+        lists[kSweptKinds] = std::move(beyond[area == ArrayArea::Input ? 0 : 1]);
+        std::array<std::size_t, kSweptKinds + 1> next{};
+        std::size_t total = out.size();
+        for (const auto& list : lists)
+            total += list.size();
+        out.reserve(total);
+        for (;;) {
+            std::size_t pick = lists.size();
+            for (std::size_t k = 0; k < lists.size(); ++k)
+                if (next[k] < lists[k].size() &&
+                    (pick == lists.size() ||
+                     lists[k][next[k]].first_bit < lists[pick][next[pick]].first_bit))
+                    pick = k;
+            if (pick == lists.size()) break;
+            out.push_back(std::move(lists[pick][next[pick]++]));
+        }
+    }
     return out;
 }
 

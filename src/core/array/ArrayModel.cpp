@@ -9,7 +9,6 @@
 #include "image/ParamBlock.h"
 #include "params/DeviceVariants.h"
 #include "xml/ProjectDocument.h"
-#include "xml/XmlAttributes.h"
 #include "xml/XmlText.h"
 
 #include <algorithm>
@@ -39,21 +38,18 @@ std::int64_t bit_at(std::uint64_t position, std::uint64_t bit) {
     return static_cast<std::int64_t>(8 * position + bit);
 }
 
-bool enabled(pugi::xml_node e) {
-    return std::string_view(e.attribute("Enable").value()) == "True";
-}
-
-constexpr std::size_t kNoRecord = static_cast<std::size_t>(-1);
-
-// Whether `text` in capitals (ASCII letters only) is `upper`.
-bool upper_is(std::string_view text, std::string_view upper) {
-    if (text.size() != upper.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c =
-            text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-        if (c != upper[i]) return false;
-    }
-    return true;
+// The values of the attributes `names` of an element (nullptr for a missing one). The strict
+// load refuses a document with an attribute given twice in one element, so each name is looked
+// up from the attribute after the one found last: pugixml skips the others inside one call,
+// where a walk over every attribute would cost a few calls each.
+template <std::size_t N>
+std::array<const char*, N> values_of(pugi::xml_node element,
+                                     const std::array<const char*, N>& names) {
+    std::array<const char*, N> values{};
+    pugi::xml_attribute hint = element.first_attribute();
+    for (std::size_t k = 0; k < N; ++k)
+        if (const pugi::xml_attribute a = element.attribute(names[k], hint)) values[k] = a.value();
+    return values;
 }
 
 // An attribute's value as pugixml gives a missing one: "".
@@ -71,7 +67,8 @@ public:
     void add_ports(const ProjectDocument& document, const std::string& file, const IoddOpener& open,
                    const ChannelCounts& counts) {
         // The decimal mark only decides how gradients read; no place depends on it.
-        const auto area = iolink_area_of(document, open, '.');
+        std::vector<IoLinkPortSources> sources;
+        const auto area = iolink_area_of(document, open, '.', &sources);
         if (!area) {
             model_.problems.push_back(Result(area.result()).in_file(file));
             return;
@@ -80,74 +77,40 @@ public:
         for (pugi::xml_node c = document.root().child("IO-Link_Channels").child("Channel"); c;
              c = c.next_sibling("Channel"))
             elements.push_back(c);
-        for (const IoLinkPort& port : area->ports) {
+        std::size_t users = model_.users.size();
+        for (const IoLinkPort& port : area->ports)
+            users += 2 + (port.process_in.size() / Process_Data_Record_Size) +
+                     (port.process_out.size() / Process_Data_Record_Size) +
+                     2 * (port.parameters.size() / Parameter_Record_Size) +
+                     port.events.size() / Event_Record_Size;
+        model_.users.reserve(users);
+        for (std::size_t p = 0; p < area->ports.size(); ++p) {
+            const IoLinkPort& port = area->ports[p];
             // A variant with fewer ports has no connector for the rest: what the file keeps for
             // them reaches no device port, and the channel editor does not show them.
             if (port.port > counts.total()) continue;
             const auto k = static_cast<std::size_t>(port.port - 1);
             if (k >= elements.size()) continue;
-            add_port(port, elements[k], port.port - 1 >= counts.NChannelsB);
+            add_port(port, elements[k], port.port - 1 >= counts.NChannelsB, sources.at(p));
         }
     }
 
     // Every object that compiles into a record, at the place its record gives.
     void add_objects(const ProjectDocument& document, const std::string& file,
                      bool longDescriptions) {
-        const auto area = object_area_of(document, longDescriptions);
+        // The records follow the compile's order (type by type, the type's read rows, then its
+        // write rows); users are shown by table and row, as the user knows them, in the order
+        // object_area_of gives the rows.
+        std::vector<ObjectAreaRow> rows;
+        const auto area = object_area_of(document, longDescriptions, &rows);
         if (!area) {
             model_.problems.push_back(Result(area.result()).in_file(file));
             return;
         }
-        // The records follow the compile's order: type by type, the type's read rows, then its
-        // write rows, each in file order, of the rows a table holds down to its first empty
-        // Data Type (the compile leaves the others out). Users are shown by table and row, as
-        // the user knows them: each row is given its record first, then the rows are added in
-        // table order.
-        const auto rowsHeld = static_cast<std::size_t>(object_rows(false));
-        struct Row {
-            pugi::xml_node element;
-            bool write;
-            std::size_t number;             // from 1, in its table
-            std::size_t type;               // in Counted_Object_Types
-            std::size_t record = kNoRecord; // in the compile's order
-        };
-        std::vector<Row> rows;
-        std::array<std::size_t, Counted_Object_Types.size()> ofType{};
-        const pugi::xml_node root = document.root();
-        for (const bool write : {false, true}) {
-            std::size_t number = 0;
-            for (pugi::xml_node r =
-                     root.child(write ? "BACnet_in_Write" : "BACnet_in_Read").child("row");
-                 r && number < rowsHeld; r = r.next_sibling("row")) {
-                const std::string_view type = r.attribute("Data_Type").value();
-                if (trim(type).empty()) break; // the table ends at its first empty Data Type
-                ++number;
-                const auto t = static_cast<std::size_t>(
-                    std::find_if(Counted_Object_Types.begin(), Counted_Object_Types.end(),
-                                 [type](std::string_view upper) { return upper_is(type, upper); }) -
-                    Counted_Object_Types.begin());
-                if (t < Counted_Object_Types.size()) {
-                    rows.push_back({r, write, number, t});
-                    ++ofType[t];
-                }
-            }
-        }
-        // Where each type's records start, then each row's record.
-        std::array<std::size_t, Counted_Object_Types.size()> next{};
-        std::size_t k = 0;
-        for (const std::string_view name : Compile_Order_Object_Types) {
-            const auto t = static_cast<std::size_t>(
-                std::find(Counted_Object_Types.begin(), Counted_Object_Types.end(), name) -
-                Counted_Object_Types.begin());
-            next[t] = k;
-            k += ofType[t];
-        }
-        for (Row& row : rows)
-            row.record = next[row.type]++;
         model_.users.reserve(model_.users.size() + rows.size());
-        for (const Row& row : rows)
+        for (const ObjectAreaRow& row : rows)
             if (row.record < area->records)
-                add_object(row.element, row.write, row.number,
+                add_object(row.data_type, row.mnemonic, row.write, row.row,
                            record(area->bytes, Object_Record_Size, row.record),
                            Counted_Object_Types[row.type]);
     }
@@ -164,7 +127,8 @@ private:
         return u;
     }
 
-    void add_port(const IoLinkPort& port, pugi::xml_node channel, bool classA) {
+    void add_port(const IoLinkPort& port, pugi::xml_node channel, bool classA,
+                  const IoLinkPortSources& sources) {
         namespace ch = channel_record;
         const std::span<const std::uint8_t> rec(port.record);
         const int c = port.port;
@@ -194,34 +158,34 @@ private:
             u.key = io_key(c, {"pin4"});
             u.words = words_.pin(c, 4, pins.attribute("Pin4Mne").value());
         }
-        add_process_data(port, channel);
-        add_parameters(port, channel);
-        add_events(port, channel);
+        add_process_data(port, sources);
+        add_parameters(port, sources.parameters);
+        add_events(port, sources.events);
     }
 
     // Process data in: what the device reads from the IO-Link device, put into the input area.
     // Process data out: taken from the output area and sent to the device. Every PD_Record is
     // compiled, enabled or not, `BitLength` bits at Position/Bit.
-    void add_process_data(const IoLinkPort& port, pugi::xml_node channel) {
+    void add_process_data(const IoLinkPort& port, const IoLinkPortSources& sources) {
         namespace pd = process_data_record;
-        const pugi::xml_node processData = channel.child("ProcessData");
         for (const bool out : {false, true}) {
             const std::vector<std::uint8_t>& list = out ? port.process_out : port.process_in;
-            const std::size_t count = list.size() / Process_Data_Record_Size;
-            std::size_t k = 0, element = 0;
-            for (pugi::xml_node e =
-                     processData.child(out ? "ProcessDataOut" : "ProcessDataIn").child("PD_Record");
-                 e && k < count; e = e.next_sibling("PD_Record"), ++element) {
-                const auto r = record(list, Process_Data_Record_Size, k++);
+            const std::vector<IoLinkSource>& elements =
+                out ? sources.process_out : sources.process_in;
+            const std::size_t count =
+                std::min(list.size() / Process_Data_Record_Size, elements.size());
+            for (std::size_t k = 0; k < count; ++k) {
+                const pugi::xml_node e = elements[k].element;
+                const auto r = record(list, Process_Data_Record_Size, k);
                 ArrayUser& u = add(out ? ArrayUserKind::ProcessOut : ArrayUserKind::ProcessIn,
                                    out ? ArrayArea::Output : ArrayArea::Input, !out,
                                    bit_at(field(r, pd::Position, 2), field(r, pd::Bit, 2)),
                                    static_cast<std::int64_t>(field(r, pd::Bit_Length, 4)));
                 u.channel = port.port;
-                u.row = element;
-                static constexpr std::array<std::string_view, 3> kNames = {"VariableId", "SubIndex",
-                                                                           "Name"};
-                const auto [id, sub, name] = attribute_values(e, kNames);
+                u.row = elements[k].row;
+                static constexpr std::array<const char*, 3> kNames = {"VariableId", "SubIndex",
+                                                                      "Name"};
+                const auto [id, sub, name] = values_of(e, kNames);
                 u.key = io_key(port.port, {out ? "out:" : "in:", text(id), ":", text(sub)});
                 u.words = words_.process_data(port.port, out, text(name));
             }
@@ -232,19 +196,17 @@ private:
     // it to the device, and puts what it reads from the device into the input area at
     // ReadPos/ReadBit; each place counts when the row gives it (the IO-Link check tests them
     // only then). Width: the row's Length in bits.
-    void add_parameters(const IoLinkPort& port, pugi::xml_node channel) {
+    void add_parameters(const IoLinkPort& port, const std::vector<IoLinkSource>& elements) {
         namespace pr = parameter_record;
-        const std::size_t count = port.parameters.size() / Parameter_Record_Size;
-        std::size_t k = 0, element = 0;
-        for (pugi::xml_node e = channel.child("Variables").child("Variable"); e && k < count;
-             e = e.next_sibling("Variable"), ++element) {
-            if (!enabled(e)) continue;
-            const auto r = record(port.parameters, Parameter_Record_Size, k++);
+        const std::size_t count =
+            std::min(port.parameters.size() / Parameter_Record_Size, elements.size());
+        for (std::size_t k = 0; k < count; ++k) {
+            const pugi::xml_node e = elements[k].element;
+            const auto r = record(port.parameters, Parameter_Record_Size, k);
             const auto bits = static_cast<std::int64_t>(field(r, pr::Bit_Length, 2));
-            static constexpr std::array<std::string_view, 5> kNames = {
-                "Index", "SubIndex", "Position", "ReadPos", "Name"};
-            const auto [indexText, subText, position, readPos, nameText] =
-                attribute_values(e, kNames);
+            static constexpr std::array<const char*, 5> kNames = {"Index", "SubIndex", "Position",
+                                                                  "ReadPos", "Name"};
+            const auto [indexText, subText, position, readPos, nameText] = values_of(e, kNames);
             const std::string_view index = text(indexText), sub = text(subText),
                                    name = text(nameText);
             // The write place is taken from the output area, the read place filled in the input.
@@ -257,7 +219,7 @@ private:
                     add(read ? ArrayUserKind::ParameterRead : ArrayUserKind::ParameterWrite,
                         read ? ArrayArea::Input : ArrayArea::Output, read, place, bits);
                 u.channel = port.port;
-                u.row = element;
+                u.row = elements[k].row;
                 u.key = io_key(port.port, {"par:", index, ":", sub, read ? ":read" : ":write"});
                 u.words = words_.parameter(port.port, read, index, sub, name);
             }
@@ -265,20 +227,18 @@ private:
     }
 
     // An enabled event sets its bit in the input area while the device reports it.
-    void add_events(const IoLinkPort& port, pugi::xml_node channel) {
+    void add_events(const IoLinkPort& port, const std::vector<IoLinkSource>& elements) {
         namespace ev = event_record;
-        const std::size_t count = port.events.size() / Event_Record_Size;
-        std::size_t k = 0, element = 0;
-        for (pugi::xml_node e = channel.child("Events").child("Event"); e && k < count;
-             e = e.next_sibling("Event"), ++element) {
-            if (!enabled(e)) continue;
-            const auto r = record(port.events, Event_Record_Size, k++);
+        const std::size_t count = std::min(port.events.size() / Event_Record_Size, elements.size());
+        for (std::size_t k = 0; k < count; ++k) {
+            const pugi::xml_node e = elements[k].element;
+            const auto r = record(port.events, Event_Record_Size, k);
             ArrayUser& u = add(ArrayUserKind::Event, ArrayArea::Input, true,
                                bit_at(field(r, ev::Position, 2), field(r, ev::Bit, 1)), 1);
             u.channel = port.port;
-            u.row = element;
-            static constexpr std::array<std::string_view, 2> kNames = {"Code", "Name"};
-            const auto [code, name] = attribute_values(e, kNames);
+            u.row = elements[k].row;
+            static constexpr std::array<const char*, 2> kNames = {"Code", "Name"};
+            const auto [code, name] = values_of(e, kNames);
             u.key = io_key(port.port, {"event:", text(code)});
             u.words = words_.event(port.port, text(code), text(name));
         }
@@ -288,8 +248,9 @@ private:
     // object puts what a client writes into the output area. A binary object covers the bit
     // at Position/Start Bit; every other type Length bytes from Position (the start bit is
     // compiled but not used).
-    void add_object(pugi::xml_node row, bool write, std::size_t number,
-                    std::span<const std::uint8_t> rec, std::string_view upperType) {
+    void add_object(std::string_view type, std::string_view mnemonic, bool write,
+                    std::size_t number, std::span<const std::uint8_t> rec,
+                    std::string_view upperType) {
         namespace f = object_record;
         const std::uint64_t position = field(rec, f::Position, 4);
         const bool binary = upperType.starts_with("BINARY ");
@@ -300,9 +261,7 @@ private:
         u.row = number;
         u.key = write ? "bn:write:" : "bn:read:";
         u.key += std::to_string(number);
-        static constexpr std::array<std::string_view, 2> kNames = {"Data_Type", "Mnemonic"};
-        const auto [type, mnemonic] = attribute_values(row, kNames);
-        u.words = words_.object(write, number, text(type), text(mnemonic));
+        u.words = words_.object(write, number, type, mnemonic);
     }
 
     // "io:C<channel>:" and the pieces of the rest.

@@ -46,7 +46,7 @@ struct ObjectRecord {
     std::uint8_t flags = 0;
     std::uint16_t number = 0;
     std::uint8_t start_bit = 0;
-    std::string mnemonic;
+    std::string_view mnemonic; // in the table or document read, which outlive the records
 };
 
 // Objects grouped by counted type, each group read rows first, then write rows, in file order.
@@ -140,15 +140,15 @@ Result read_section(const Table& table, const char* section, int page, bool writ
         std::array<std::uint32_t, 3> numbers{};
         for (std::size_t a = 0; a < std::size(kRecordNumbers); ++a) {
             const RecordNumber& field = kRecordNumbers[a];
-            const std::string text(table.cell(i, field.column));
+            const std::string_view text = table.cell(i, field.column);
             const auto value = parse_integer(text);
             if (!value)
                 return row_refusal(section, page, i, field.column,
-                                   std::string(field.attribute) + " \"" + text +
+                                   std::string(field.attribute) + " \"" + std::string(text) +
                                        "\" is not an integer");
             if (*value < 0 || *value > field.max)
                 return row_refusal(section, page, i, field.column,
-                                   std::string(field.attribute) + " \"" + text +
+                                   std::string(field.attribute) + " \"" + std::string(text) +
                                        "\" is outside 0 to " + std::to_string(field.max) +
                                        ", the values its field in the device image holds");
             numbers[a] = static_cast<std::uint32_t>(*value);
@@ -181,7 +181,7 @@ Result read_sections(const Table& read, const Table& write, ObjectsByType& objec
 }
 
 Expected<ObjectArea> lay_out(const ObjectsByType& objects, std::size_t records,
-                             bool longDescriptions);
+                             bool longDescriptions, bool descriptions = true);
 
 // `texts`: the object check runs first with these texts; none leaves it out (the array map
 // shows where objects sit even when the check refuses them).
@@ -202,9 +202,10 @@ Expected<ObjectArea> object_area_from(const RuleTable& read, const RuleTable& wr
     return lay_out(objects, records, longDescriptions);
 }
 
-// The records of `objects`, type by type in the compile's order, and their descriptions.
+// The records of `objects`, type by type in the compile's order, and their descriptions
+// unless `descriptions` is false (every record then points at the empty description).
 Expected<ObjectArea> lay_out(const ObjectsByType& objects, std::size_t records,
-                             bool longDescriptions) {
+                             bool longDescriptions, bool descriptions) {
     ObjectArea area;
     const ObjectLayout layout = object_layout(longDescriptions);
     if (records > layout.records)
@@ -215,8 +216,8 @@ Expected<ObjectArea> lay_out(const ObjectsByType& objects, std::size_t records,
                                 Where{{}, std::string(kReadSection) + ", " + kWriteSection, {}});
 
     ByteWriter w(area.bytes);
-    const std::size_t descriptions = layout.description_offset();
-    const std::uint32_t emptyDescription = bank2_device_address(descriptions);
+    const std::size_t descriptionArea = layout.description_offset();
+    const std::uint32_t emptyDescription = bank2_device_address(descriptionArea);
     std::size_t k = 1; // byte 0 of the description area is the empty description
     std::size_t at = 0;
     for (const std::string_view typeName : Compile_Order_Object_Types) {
@@ -228,7 +229,9 @@ Expected<ObjectArea> lay_out(const ObjectsByType& objects, std::size_t records,
             w.u8(at + f::Length, rec.length);
             w.u8(at + f::Flags, rec.flags);
             const std::size_t chars =
-                w.text(descriptions + k, layout.description_chars + 1, rec.mnemonic);
+                descriptions
+                    ? w.text(descriptionArea + k, layout.description_chars + 1, rec.mnemonic)
+                    : 0;
             if (chars == 0) {
                 w.u32(at + f::Description_Address, emptyDescription);
             } else {
@@ -307,7 +310,8 @@ Expected<ObjectArea> parse_object_area(std::string_view xml, bool longDescriptio
     return object_area_from(parse_object_tables(xml, false), longDescriptions, &texts);
 }
 
-Expected<ObjectArea> object_area_of(const ProjectDocument& document, bool longDescriptions) {
+Expected<ObjectArea> object_area_of(const ProjectDocument& document, bool longDescriptions,
+                                    std::vector<ObjectAreaRow>* rows) {
     // As from the tables of a full load of the file, read where the rows stand.
     if (!document.problem) return document.problem;
     const pugi::xml_node root = document.root();
@@ -316,7 +320,33 @@ Expected<ObjectArea> object_area_of(const ProjectDocument& document, bool longDe
     ObjectsByType objects;
     std::size_t records = 0;
     if (Result r = read_sections(read, write, objects, records); !r) return r;
-    return lay_out(objects, records, longDescriptions);
+    auto area = lay_out(objects, records, longDescriptions, false);
+    if (!area || !rows) return area;
+    // Each record's row from its object number, which counts the read rows first; the records
+    // come in the order lay_out gave them theirs.
+    const auto readRows = static_cast<std::size_t>(read.count());
+    std::vector<ObjectAreaRow> byRow(readRows + static_cast<std::size_t>(write.count()));
+    std::size_t record = 0;
+    for (const std::string_view typeName : Compile_Order_Object_Types) {
+        const std::size_t type = counted_type(typeName);
+        for (const ObjectRecord& rec : objects[type]) {
+            const std::size_t at = rec.number - std::size_t{1};
+            const std::size_t k = record++;
+            if (at >= byRow.size()) continue;
+            ObjectAreaRow& row = byRow[at];
+            row.write = at >= readRows;
+            row.row = row.write ? at - readRows + 1 : at + 1;
+            row.type = type;
+            row.record = k;
+            row.data_type =
+                (row.write ? write : read).cell(static_cast<int>(row.row - 1), Col_Data_Type);
+            row.mnemonic = rec.mnemonic;
+        }
+    }
+    rows->clear();
+    for (const ObjectAreaRow& row : byRow)
+        if (row.row != 0) rows->push_back(row);
+    return area;
 }
 
 Expected<DistributionArea> read_distribution_area(const std::filesystem::path& file) {

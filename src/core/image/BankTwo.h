@@ -95,8 +95,20 @@ Expected<ObjectArea> parse_object_area(std::string_view xml, bool longDescriptio
                                        const TextTable& texts = built_in_texts());
 // The records from a document already read, for a caller that reads the rows too: numbers
 // are read and limits kept as above, but the object check is left out, so that objects the
-// check refuses (a place past the area) still show where they sit.
-Expected<ObjectArea> object_area_of(const ProjectDocument& document, bool longDescriptions);
+// check refuses (a place past the area) still show where they sit, and so are the
+// descriptions (every record points at the empty one).
+//
+// `rows`, when given, gets every row that became a record, the read table's rows first, each
+// table's in row order, so that the caller need not walk the tables again.
+struct ObjectAreaRow {
+    bool write = false;                   // a row of the write table
+    std::size_t row = 0;                  // from 1, in its table
+    std::size_t type = 0;                 // in Counted_Object_Types
+    std::size_t record = 0;               // in the area, counted from 0
+    std::string_view data_type, mnemonic; // as written, inside the document
+};
+Expected<ObjectArea> object_area_of(const ProjectDocument& document, bool longDescriptions,
+                                    std::vector<ObjectAreaRow>* rows = nullptr);
 
 using DistributionArea = std::array<std::uint8_t, Distribution_Area_Size>;
 

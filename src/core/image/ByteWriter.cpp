@@ -9,28 +9,10 @@
 
 namespace kestrion {
 
-void ByteWriter::check(std::size_t at, std::size_t width) const {
-    if (at > bytes_.size() || width > bytes_.size() - at)
-        throw std::out_of_range("image write of " + std::to_string(width) + " bytes at offset " +
-                                std::to_string(at) + " outside an image of " +
-                                std::to_string(bytes_.size()) + " bytes");
-}
-
-void ByteWriter::u8(std::size_t at, std::uint8_t value) {
-    check(at, 1);
-    bytes_[at] = value;
-}
-
-void ByteWriter::u16(std::size_t at, std::uint16_t value) {
-    check(at, 2);
-    bytes_[at] = static_cast<std::uint8_t>(value);
-    bytes_[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void ByteWriter::u32(std::size_t at, std::uint32_t value) {
-    check(at, 4);
-    for (std::size_t i = 0; i < 4; ++i)
-        bytes_[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+void ByteWriter::outside(std::size_t at, std::size_t width) const {
+    throw std::out_of_range("image write of " + std::to_string(width) + " bytes at offset " +
+                            std::to_string(at) + " outside an image of " +
+                            std::to_string(bytes_.size()) + " bytes");
 }
 
 void ByteWriter::i32(std::size_t at, std::int32_t value) {

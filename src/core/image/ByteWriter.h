@@ -16,9 +16,21 @@ class ByteWriter {
 public:
     explicit ByteWriter(std::span<std::uint8_t> bytes) : bytes_(bytes) {}
 
-    void u8(std::size_t at, std::uint8_t value);
-    void u16(std::size_t at, std::uint16_t value);
-    void u32(std::size_t at, std::uint32_t value);
+    // Inline: a compile writes a few numbers into each of thousands of records.
+    void u8(std::size_t at, std::uint8_t value) {
+        check(at, 1);
+        bytes_[at] = value;
+    }
+    void u16(std::size_t at, std::uint16_t value) {
+        check(at, 2);
+        bytes_[at] = static_cast<std::uint8_t>(value);
+        bytes_[at + 1] = static_cast<std::uint8_t>(value >> 8);
+    }
+    void u32(std::size_t at, std::uint32_t value) {
+        check(at, 4);
+        for (std::size_t i = 0; i < 4; ++i)
+            bytes_[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
     void i32(std::size_t at, std::int32_t value);
     void f32(std::size_t at, float value); // IEEE 754 single precision
 
@@ -32,7 +44,10 @@ public:
     void fill(std::size_t at, std::size_t width, std::uint8_t value);
 
 private:
-    void check(std::size_t at, std::size_t width) const;
+    void check(std::size_t at, std::size_t width) const {
+        if (at > bytes_.size() || width > bytes_.size() - at) outside(at, width);
+    }
+    [[noreturn]] void outside(std::size_t at, std::size_t width) const;
 
     std::span<std::uint8_t> bytes_;
 };

@@ -98,21 +98,23 @@ constexpr std::array<std::string_view, V_Count> kVariableAttributes = {"Index",
                                                                        "SubindexAccessSupported",
                                                                        "Bit_offset"};
 
-// The elements named `name` among the children of `list`, in order.
-std::vector<pugi::xml_node> children(pugi::xml_node list, const char* name,
-                                     bool enabledOnly = false) {
-    std::vector<pugi::xml_node> out;
-    for (pugi::xml_node e = list.child(name); e; e = e.next_sibling(name))
-        if (!enabledOnly || is_text(e, "Enable", "True")) out.push_back(e);
+// The elements named `name` among the children of `list`, in order, each with its place
+// among them.
+std::vector<IoLinkSource> children(pugi::xml_node list, const char* name,
+                                   bool enabledOnly = false) {
+    std::vector<IoLinkSource> out;
+    std::size_t row = 0;
+    for (pugi::xml_node e = list.child(name); e; e = e.next_sibling(name), ++row)
+        if (!enabledOnly || is_text(e, "Enable", "True")) out.push_back({e, row});
     return out;
 }
 
-std::vector<std::uint8_t> parameter_records(const std::vector<pugi::xml_node>& variables) {
+std::vector<std::uint8_t> parameter_records(const std::vector<IoLinkSource>& variables) {
     std::vector<std::uint8_t> bytes(variables.size() * Parameter_Record_Size, 0);
     ByteWriter w(bytes);
     std::size_t at = 0;
-    for (const pugi::xml_node e : variables) {
-        const auto v = attribute_values(e, kVariableAttributes);
+    for (const IoLinkSource& source : variables) {
+        const auto v = attribute_values(source.element, kVariableAttributes);
         const std::string access = v[V_Access] ? ascii_upper(trim(v[V_Access])) : std::string();
         std::uint8_t options = 0;
         if (is_text(v[V_On_Change], "True")) options |= 1U << 0;
@@ -146,16 +148,16 @@ float gradient(const char* value, char separator) {
     return Text_To_Float(value, separator).value; // 1.0 when it does not read
 }
 
-std::vector<std::uint8_t> process_data_records(const std::vector<pugi::xml_node>& records,
+std::vector<std::uint8_t> process_data_records(const std::vector<IoLinkSource>& records,
                                                char separator) {
     static constexpr std::array<std::string_view, 7> kNames = {
         "BitLength", "Gradient", "Offset", "UnitCode", "Position", "Bit", "BitOffset"};
     std::vector<std::uint8_t> bytes(records.size() * Process_Data_Record_Size, 0);
     ByteWriter w(bytes);
     std::size_t at = 0;
-    for (const pugi::xml_node r : records) {
+    for (const IoLinkSource& source : records) {
         const auto [bitLength, gradientText, offset, unitCode, position, bit, bitOffset] =
-            attribute_values(r, kNames);
+            attribute_values(source.element, kNames);
         w.f32(at + 0, gradient(gradientText, separator));
         w.u16(at + 4, u16(number(unitCode)));
         // 6: options, 0
@@ -169,14 +171,14 @@ std::vector<std::uint8_t> process_data_records(const std::vector<pugi::xml_node>
     return bytes;
 }
 
-std::vector<std::uint8_t> event_records(const std::vector<pugi::xml_node>& events) {
+std::vector<std::uint8_t> event_records(const std::vector<IoLinkSource>& events) {
     std::vector<std::uint8_t> bytes(events.size() * Event_Record_Size, 0);
     ByteWriter w(bytes);
     std::size_t at = 0;
     static constexpr std::array<std::string_view, 4> kNames = {"Code", "TimeOut", "Position",
                                                                "Bit"};
-    for (const pugi::xml_node e : events) {
-        const auto [code, timeOut, position, bit] = attribute_values(e, kNames);
+    for (const IoLinkSource& source : events) {
+        const auto [code, timeOut, position, bit] = attribute_values(source.element, kNames);
         w.u32(at + 0, u32(number(timeOut)));
         w.u16(at + 4, u16(number(code)));
         w.u16(at + 6, u16(number(position)));
@@ -243,31 +245,47 @@ CountedLists counted_lists(pugi::xml_node channel) {
 namespace {
 
 // The port's lists from the project file; the device file itself adds only its timing.
-Result read_lists(pugi::xml_node channel, char separator, IoLinkPort& port) {
+Result read_lists(pugi::xml_node channel, char separator, IoLinkPort& port,
+                  IoLinkPortSources* sources) {
     ByteWriter w(port.record);
-    if (Result r = check_counted_lists(port.port, counted_lists(channel)); !r) return r;
-    const auto variables = children(channel.child("Variables"), "Variable", true);
-    port.parameters = parameter_records(variables);
-    w.u8(ch::Parameters, u8(variables.size()));
-
+    // The lists are gathered once and counted from what was gathered (what counted_lists
+    // counts), before anything is encoded.
+    const pugi::xml_node variableList = channel.child("Variables");
+    auto variables = children(variableList, "Variable", true);
     const pugi::xml_node processData = channel.child("ProcessData");
     const struct {
-        const char* element;
+        pugi::xml_node list;
         std::size_t count_at;
         std::vector<std::uint8_t>& into;
-    } sides[] = {{"ProcessDataIn", ch::Process_In, port.process_in},
-                 {"ProcessDataOut", ch::Process_Out, port.process_out}};
-    for (const auto& side : sides) {
-        const pugi::xml_node list = processData.child(side.element);
-        if (!list) continue;
-        const auto records = children(list, "PD_Record");
-        side.into = process_data_records(records, separator);
-        w.u8(side.count_at, u8(records.size()));
+    } sides[] = {{processData.child("ProcessDataIn"), ch::Process_In, port.process_in},
+                 {processData.child("ProcessDataOut"), ch::Process_Out, port.process_out}};
+    std::array<std::vector<IoLinkSource>, 2> records = {children(sides[0].list, "PD_Record"),
+                                                        children(sides[1].list, "PD_Record")};
+    CountedLists lists;
+    lists.parameters = variables.size();
+    if (lists.parameters > Max_Counted_Entries)
+        lists.first_uncounted_parameter = first_uncounted_variable(variableList);
+    lists.process_in = records[0].size();
+    lists.process_out = records[1].size();
+    if (Result r = check_counted_lists(port.port, lists); !r) return r;
+
+    port.parameters = parameter_records(variables);
+    w.u8(ch::Parameters, u8(variables.size()));
+    for (std::size_t k = 0; k < 2; ++k) {
+        if (!sides[k].list) continue;
+        sides[k].into = process_data_records(records[k], separator);
+        w.u8(sides[k].count_at, u8(records[k].size()));
     }
 
-    const auto events = children(channel.child("Events"), "Event", true);
+    auto events = children(channel.child("Events"), "Event", true);
     port.events = event_records(events);
     w.u32(ch::Events, u32(events.size()));
+    if (sources) {
+        sources->parameters = std::move(variables);
+        if (sides[0].list) sources->process_in = std::move(records[0]);
+        if (sides[1].list) sources->process_out = std::move(records[1]);
+        sources->events = std::move(events);
+    }
     return {};
 }
 
@@ -302,7 +320,8 @@ void read_pins(pugi::xml_node file, int mode, IoLinkPort& port) {
 // An IO-Link port: its time-out, the device's timing and the lists, as far as the copy of
 // the device file allows.
 Result read_io_link_port(pugi::xml_node channel, pugi::xml_node file, const IoddOpener& open,
-                         char separator, IoLinkPort& port, std::vector<IoLinkNotice>& notices) {
+                         char separator, IoLinkPort& port, std::vector<IoLinkNotice>& notices,
+                         IoLinkPortSources* sources) {
     ByteWriter w(port.record);
     w.u16(ch::Time_Out, u16(number(file, "TimeOut")));
     const std::string name = file.attribute("FileName").value();
@@ -324,11 +343,11 @@ Result read_io_link_port(pugi::xml_node channel, pugi::xml_node file, const Iodd
         // A copy is there but describes no usable device: the lists the user set still stand.
         notices.push_back({IoLinkNotice::Kind::DeviceNotUsable, port.port, name, why.reason()});
     }
-    return read_lists(channel, separator, port);
+    return read_lists(channel, separator, port, sources);
 }
 
 Expected<IoLinkArea> area_from(const ProjectDocument& document, const IoddOpener& open,
-                               char separator) {
+                               char separator, std::vector<IoLinkPortSources>* sources = nullptr) {
     if (!document.problem) return document.problem;
     IoLinkArea area;
     if (document.missing) return area;
@@ -347,11 +366,14 @@ Expected<IoLinkArea> area_from(const ProjectDocument& document, const IoddOpener
         IoLinkPort port;
         port.port = k + 1;
         read_pins(file, mode, port);
+        IoLinkPortSources from;
         if (mode == 0)
-            if (Result r = read_io_link_port(channel, file, open, separator, port, area.notices);
+            if (Result r = read_io_link_port(channel, file, open, separator, port, area.notices,
+                                             sources ? &from : nullptr);
                 !r)
                 return r;
         area.ports.push_back(std::move(port));
+        if (sources) sources->push_back(std::move(from));
     }
     if (ignored > 0) area.notices.push_back({IoLinkNotice::Kind::ChannelsIgnored, ignored, {}, {}});
     return area;
@@ -383,8 +405,10 @@ Expected<IoLinkArea> parse_iolink_area(std::string_view xml, const IoddOpener& o
 }
 
 Expected<IoLinkArea> iolink_area_of(const ProjectDocument& document, const IoddOpener& open,
-                                    char decimalSeparator) {
-    return area_from(document, open, decimalSeparator);
+                                    char decimalSeparator,
+                                    std::vector<IoLinkPortSources>* sources) {
+    if (sources) sources->clear();
+    return area_from(document, open, decimalSeparator, sources);
 }
 
 void append_iolink_area(BankTwoImage& bank2, const IoLinkArea& area) {

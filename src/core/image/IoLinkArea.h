@@ -132,8 +132,18 @@ Expected<IoLinkArea> read_iolink_area(const std::filesystem::path& file, const I
 Expected<IoLinkArea> parse_iolink_area(std::string_view xml, const IoddOpener& open,
                                        char decimalSeparator);
 // The same from a document already read, for a caller that reads the file's elements too.
+// `sources`, when given, gets where each port's records come from (one entry per port of the
+// result, in the same order), pointing into `document`.
+struct IoLinkSource {
+    pugi::xml_node element;
+    std::size_t row = 0; // its place among the elements of its name in its list, from 0
+};
+struct IoLinkPortSources {
+    std::vector<IoLinkSource> parameters, process_in, process_out, events; // in record order
+};
 Expected<IoLinkArea> iolink_area_of(const ProjectDocument& document, const IoddOpener& open,
-                                    char decimalSeparator);
+                                    char decimalSeparator,
+                                    std::vector<IoLinkPortSources>* sources = nullptr);
 
 // What a port's record counts in one byte each: its enabled parameters (and the place, among
 // all its parameter rows, of the first beyond the 255), its process data in and out.

@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace kestrion {
@@ -169,45 +170,69 @@ bool is_plain_file_name(std::string_view name) {
            name.find_first_of("/\\:") == std::string_view::npos;
 }
 
-// The copy named `name` in `folder`, or nothing with `why` set: a name with a folder part,
-// "." or "..", a link leading out of the folder, or a folder that is itself a link, is
-// refused before anything is read.
-std::optional<std::filesystem::path> confined_copy(const std::filesystem::path& folder,
-                                                   const std::string& name, Result& why) {
-    if (!is_plain_file_name(name)) {
-        why = Result::refused("not a file name in the project's IODD folder", {name, {}, {}});
-        return std::nullopt;
+// The project's IODD folder, looked at once for all the copies an opener is asked for (a
+// channel file names up to eight): whether it is itself a link, and where it really lies.
+class IoddFolder {
+public:
+    explicit IoddFolder(std::filesystem::path folder) : folder_(std::move(folder)) {
+        std::error_code ec;
+        isLink_ = std::filesystem::is_symlink(std::filesystem::symlink_status(folder_, ec));
+        auto real = std::filesystem::canonical(folder_, ec);
+        if (!ec) realFolder_ = std::move(real);
     }
-    const std::filesystem::path copy = folder / text_path(name);
-    std::error_code ec;
-    // The folder itself may be a link to anywhere: then nothing in it lies in the project.
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec))) {
-        why = Result::refused("the project's IODD folder is a symbolic link",
-                              {path_text(folder), {}, {}});
-        return std::nullopt;
+
+    // The copy named `name` in the folder, or nothing with `why` set: a name with a folder
+    // part, "." or "..", a link leading out of the folder, or a folder that is itself a link,
+    // is refused before anything is read.
+    std::optional<std::filesystem::path> copy(const std::string& name, Result& why) const {
+        if (!is_plain_file_name(name)) {
+            why = Result::refused("not a file name in the project's IODD folder", {name, {}, {}});
+            return std::nullopt;
+        }
+        const std::filesystem::path copy = folder_ / text_path(name);
+        // The folder itself may be a link to anywhere: then nothing in it lies in the project.
+        if (isLink_) {
+            why = Result::refused("the project's IODD folder is a symbolic link",
+                                  {path_text(folder_), {}, {}});
+            return std::nullopt;
+        }
+        std::error_code ec;
+        const auto own = std::filesystem::symlink_status(copy, ec);
+        const bool link = std::filesystem::is_symlink(own);
+        if (!(link ? std::filesystem::exists(copy, ec) : std::filesystem::exists(own))) {
+            why = Result::missing("No such file or directory", {path_text(copy), {}, {}});
+            return std::nullopt;
+        }
+        // A link may lead anywhere; only a copy that really lies in the folder is read. A
+        // plain name that is no link lies where the folder really is.
+        bool inside = realFolder_.has_value();
+        if (inside && link) {
+            const auto realCopy = std::filesystem::canonical(copy, ec);
+            inside = !ec && realCopy.parent_path() == *realFolder_;
+        }
+        if (!inside) {
+            why = Result::refused("leads out of the project's IODD folder",
+                                  {path_text(copy), {}, {}});
+            return std::nullopt;
+        }
+        return copy;
     }
-    if (!std::filesystem::exists(copy, ec)) {
-        why = Result::missing("No such file or directory", {path_text(copy), {}, {}});
-        return std::nullopt;
-    }
-    // A link may lead anywhere; only a copy that really lies in the folder is read.
-    const auto realFolder = std::filesystem::canonical(folder, ec);
-    const auto realCopy = std::filesystem::canonical(copy, ec);
-    if (ec || realCopy.parent_path() != realFolder) {
-        why = Result::refused("leads out of the project's IODD folder", {path_text(copy), {}, {}});
-        return std::nullopt;
-    }
-    return copy;
-}
+
+private:
+    std::filesystem::path folder_;
+    bool isLink_ = false;
+    std::optional<std::filesystem::path> realFolder_;
+};
 
 } // namespace
 
 IoddOpener project_iodd_opener(const std::filesystem::path& projectDir,
                                const std::filesystem::path& standardDefDir,
                                const std::string& textLanguage) {
-    return [folder = project_iodd_folder(projectDir), standardDefDir,
+    return [folder = std::make_shared<const IoddFolder>(project_iodd_folder(projectDir)),
+            standardDefDir,
             textLanguage](const std::string& name, Result& why) -> std::unique_ptr<TIODD> {
-        const auto copy = confined_copy(folder, name, why);
+        const auto copy = folder->copy(name, why);
         if (!copy) return nullptr;
         auto iodd = std::make_unique<TIODD>();
         iodd->StandardDef_Path = standardDefDir;
@@ -219,9 +244,9 @@ IoddOpener project_iodd_opener(const std::filesystem::path& projectDir,
 }
 
 IoddOpener project_iodd_timing_opener(const std::filesystem::path& projectDir) {
-    return [folder = project_iodd_folder(projectDir)](const std::string& name,
-                                                      Result& why) -> std::unique_ptr<TIODD> {
-        const auto copy = confined_copy(folder, name, why);
+    return [folder = std::make_shared<const IoddFolder>(project_iodd_folder(projectDir))](
+               const std::string& name, Result& why) -> std::unique_ptr<TIODD> {
+        const auto copy = folder->copy(name, why);
         if (!copy) return nullptr;
         auto iodd = std::make_unique<TIODD>();
         why = iodd->Decode_IODD_Timing(*copy);
@@ -231,9 +256,9 @@ IoddOpener project_iodd_timing_opener(const std::filesystem::path& projectDir) {
 }
 
 IoddOpener project_iodd_presence_opener(const std::filesystem::path& projectDir) {
-    return [folder = project_iodd_folder(projectDir)](const std::string& name,
-                                                      Result& why) -> std::unique_ptr<TIODD> {
-        if (!confined_copy(folder, name, why)) return nullptr;
+    return [folder = std::make_shared<const IoddFolder>(project_iodd_folder(projectDir))](
+               const std::string& name, Result& why) -> std::unique_ptr<TIODD> {
+        if (!folder->copy(name, why)) return nullptr;
         return std::make_unique<TIODD>();
     };
 }

@@ -100,8 +100,8 @@ Result check_document_level(const pugi::xml_document& doc, std::string_view text
 // ignored by others.
 // Project files carry up to twenty attributes per element, so comparing every pair of names
 // cost more than parsing the file. Each name goes into a small hash table, keyed by its
-// length and a few of its bytes, that a generation count empties for the next element; only
-// names of one key are compared in full. An element
+// first bytes, that a generation count empties for the next element; only names of one key
+// are compared in full. An element
 // with more attributes than that (only a hand-made or hostile file has one) goes through a
 // table of its own size, so that tens of thousands of attributes cost no more than their
 // parse.
@@ -121,20 +121,18 @@ struct AttributeNames {
             filledIn.fill(0);
             generation = 1;
         }
-        for (std::size_t count = 0; a; a = a.next_attribute(), ++count) {
-            if (count == Kept) return repeated_slowly(node);
+        for (std::size_t count = 0;; a = a.next_attribute(), ++count) {
+            // An empty handle gives the empty name, which no parsed attribute has: the handle
+            // itself is asked only then, a call less for every attribute of the file.
             const char* name = a.name();
-            // Length, first, middle and last byte: names that differ mostly differ there.
-            std::size_t length = 0;
-            while (name[length])
-                ++length;
-            const auto byte = [name](std::size_t at) {
-                return static_cast<std::uint32_t>(static_cast<unsigned char>(name[at]));
-            };
-            const std::uint32_t hash = length == 0 ? 0
-                                                   : (static_cast<std::uint32_t>(length) & 0xFF) |
-                                                         byte(0) << 8 | byte(length / 2) << 16 |
-                                                         byte(length - 1) << 24;
+            if (!*name && !a) break;
+            if (count == Kept) return repeated_slowly(node);
+            // The first eight bytes (fewer in a shorter name): the names an element carries
+            // differ there, and looking no further spares a walk over every long name.
+            std::uint64_t bytes = 0;
+            for (std::size_t at = 0; at < 8 && name[at]; ++at)
+                bytes |= std::uint64_t{static_cast<unsigned char>(name[at])} << (8 * at);
+            const auto hash = static_cast<std::uint32_t>(bytes ^ (bytes >> 32));
             for (std::size_t i = (hash * 0x9E3779B1U) >> 26;; i = (i + 1) & (Slots - 1)) {
                 if (filledIn[i] != generation) {
                     filledIn[i] = generation;

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kestrion {
@@ -139,6 +142,56 @@ TEST(ArrayFindings, EachCaseGivesExactlyItsFindings) {
         EXPECT_TRUE(model.problems.empty()) << c.name;
         EXPECT_EQ(findings_of(model), c.expected) << c.name;
     }
+}
+
+// Many users of every kind, some sharing first bits and some past the areas (beyond runs that
+// start at one bit with different widths): the findings come sorted by area, first bit, kind,
+// width and users, each once.
+TEST(ArrayFindings, ComeSortedByPlaceWhateverTheirKinds) {
+    ArrayModel model;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245U + 12345U;
+        return static_cast<std::int64_t>((seed >> 8) % below);
+    };
+    const ArrayUserKind kinds[] = {ArrayUserKind::ProcessIn,     ArrayUserKind::ProcessOut,
+                                   ArrayUserKind::Event,         ArrayUserKind::ParameterWrite,
+                                   ArrayUserKind::ParameterRead, ArrayUserKind::ReadObject,
+                                   ArrayUserKind::WriteObject};
+    for (int k = 0; k < 600; ++k) {
+        ArrayUser u;
+        u.kind = kinds[next(7)];
+        const bool input = u.kind == ArrayUserKind::ProcessIn || u.kind == ArrayUserKind::Event ||
+                           u.kind == ArrayUserKind::ParameterRead ||
+                           u.kind == ArrayUserKind::ReadObject;
+        u.area = input ? ArrayArea::Input : ArrayArea::Output;
+        u.writes = u.kind == ArrayUserKind::ProcessIn || u.kind == ArrayUserKind::Event ||
+                   u.kind == ArrayUserKind::ParameterRead || u.kind == ArrayUserKind::WriteObject;
+        // A few places near the end of the areas and past them, the rest in a small stretch.
+        u.first_bit = next(4) == 0 ? 8 * 1436 + 8 * next(6) : 8 * next(40) + next(8);
+        u.bits = 1 + 7 * next(5);
+        u.channel = u.is_object() ? 0 : 1;
+        u.key = "u" + std::to_string(k);
+        model.users.push_back(u);
+    }
+    const std::vector<ArrayFinding> findings = find_array_findings(model);
+    ASSERT_GT(findings.size(), 100U);
+    std::size_t beyondSharingABit = 0;
+    for (std::size_t i = 1; i < findings.size(); ++i) {
+        const ArrayFinding& a = findings[i - 1];
+        const ArrayFinding& b = findings[i];
+        EXPECT_TRUE(std::tie(a.area, a.first_bit, a.kind, a.bits, a.users) <
+                    std::tie(b.area, b.first_bit, b.kind, b.bits, b.users))
+            << "finding " << i;
+        if (a.kind == ArrayFindingKind::Beyond && b.kind == ArrayFindingKind::Beyond &&
+            a.area == b.area && a.first_bit == b.first_bit)
+            ++beyondSharingABit;
+    }
+    EXPECT_GT(beyondSharingABit, 0U);
+    std::map<ArrayFindingKind, int> kindsFound;
+    for (const ArrayFinding& f : findings)
+        ++kindsFound[f.kind];
+    EXPECT_EQ(kindsFound.size(), 5U);
 }
 
 } // namespace

@@ -413,6 +413,9 @@ TEST(ChannelFile, DeviceCopiesAreReadFromTheProjectFolderOnly_PosixOnly) {
     root.write("project/ParGen.xml", Small); // a file beside the folder
     std::filesystem::create_symlink(root.path() / "outside.xml", project / "IODD" / "out-link.xml");
     std::filesystem::create_symlink("dev.xml", project / "IODD" / "in-link.xml");
+    std::filesystem::create_symlink("gone.xml", project / "IODD" / "dangling.xml");
+    root.write("project/IODD/sub/dev.xml", Small);
+    std::filesystem::create_symlink("sub/dev.xml", project / "IODD" / "down-link.xml");
     const IoddOpener open = project_iodd_opener(project, test::StdDef);
     const std::pair<const char*, Result::Kind> names[] = {
         {"dev.xml", Result::Kind::Ok},
@@ -425,6 +428,8 @@ TEST(ChannelFile, DeviceCopiesAreReadFromTheProjectFolderOnly_PosixOnly) {
         {"sub\\dev.xml", Result::Kind::Refused},
         {"c:dev.xml", Result::Kind::Refused},
         {"out-link.xml", Result::Kind::Refused},
+        {"down-link.xml", Result::Kind::Refused}, // into a folder below
+        {"dangling.xml", Result::Kind::Missing},
         {"nothere.xml", Result::Kind::Missing},
         {"broken.xml", Result::Kind::Malformed},
     };
@@ -442,6 +447,19 @@ TEST(ChannelFile, DeviceCopiesAreReadFromTheProjectFolderOnly_PosixOnly) {
     Result why;
     EXPECT_EQ(open(absolute, why), nullptr);
     EXPECT_EQ(why.kind(), Result::Kind::Refused);
+
+    // A project whose IODD folder is itself a link: no copy in it is read, however often the
+    // opener is asked, and whatever the link points at.
+    const auto linked = root.path() / "linked";
+    std::filesystem::create_directories(linked);
+    std::filesystem::create_directory_symlink(project / "IODD", linked / "IODD");
+    const IoddOpener throughLink = project_iodd_opener(linked, test::StdDef);
+    for (const char* name : {"dev.xml", "dev.xml", "nothere.xml"}) {
+        SCOPED_TRACE(name);
+        Result refused;
+        EXPECT_EQ(throughLink(name, refused), nullptr);
+        EXPECT_EQ(refused.kind(), Result::Kind::Refused) << refused.message();
+    }
 }
 #endif
 
