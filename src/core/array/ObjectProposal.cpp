@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace kestrion {
@@ -361,7 +362,8 @@ ProjectDevices read_project_devices(const ArrayProjectBytes& bytes, const IoddOp
 }
 
 int first_free_row(const RuleTable& table) {
-    for (int r = table.row_count(); r > 0; --r)
+    // Nothing was ever written below written_end(): the walk up starts there.
+    for (int r = table.written_end(); r > 0; --r)
         for (const std::string& cell : table.row(r - 1))
             if (!trim(cell).empty()) return r;
     return 0;
@@ -444,8 +446,13 @@ ObjectProposal propose_objects(const ProjectDevices& project, const RuleTable& r
         return model.users[a->user].channel < model.users[b->user].channel;
     });
 
+    // A channel file that lists an item twice gives two users of one key: the first is the
+    // item, as the channel editor takes the first, and the others are passed over, so no
+    // item is both proposed and left out.
+    std::unordered_set<std::string_view> seen;
     for (const ProjectItem* item : order) {
         const ArrayUser& u = model.users[item->user];
+        if (!seen.insert(u.key).second) continue;
         const bool isWrite = u.kind == ArrayUserKind::ProcessOut;
         Table& t = isWrite ? write : read;
         const auto facts = project.facts(*item);
