@@ -47,17 +47,25 @@ public:
             unsorted.push_back(edge(first, true, i));
             unsorted.push_back(edge(end, false, i));
         }
-        // Sorted by (bit, starts) in one counting pass: the users come in model order, so
-        // each (bit, starts) keeps them sorted.
-        const auto slot = [](std::uint64_t e) { return static_cast<std::size_t>(e >> 32); };
-        std::vector<std::uint32_t> firstOf(2 * static_cast<std::size_t>(kAreaBits + 1) + 1, 0);
-        for (const std::uint64_t e : unsorted)
-            ++firstOf[slot(e) + 1];
-        for (std::size_t k = 1; k < firstOf.size(); ++k)
-            firstOf[k] += firstOf[k - 1];
-        std::vector<std::uint64_t> edges(unsorted.size());
-        for (const std::uint64_t e : unsorted)
-            edges[firstOf[slot(e)]++] = e;
+        // Sorted by (bit, starts, user). Many edges are sorted in one counting pass over the
+        // slots of the area (the users come in model order, so each (bit, starts) keeps them
+        // sorted); a few are sorted directly rather than walking 23,000 slots for them.
+        std::vector<std::uint64_t> edges;
+        const std::size_t slots = 2 * static_cast<std::size_t>(kAreaBits + 1) + 1;
+        if (unsorted.size() * 16 < slots) {
+            edges = std::move(unsorted);
+            std::sort(edges.begin(), edges.end());
+        } else {
+            const auto slot = [](std::uint64_t e) { return static_cast<std::size_t>(e >> 32); };
+            std::vector<std::uint32_t> firstOf(slots, 0);
+            for (const std::uint64_t e : unsorted)
+                ++firstOf[slot(e) + 1];
+            for (std::size_t k = 1; k < firstOf.size(); ++k)
+                firstOf[k] += firstOf[k - 1];
+            edges.resize(unsorted.size());
+            for (const std::uint64_t e : unsorted)
+                edges[firstOf[slot(e)]++] = e;
+        }
         const auto bit_of = [](std::uint64_t e) { return static_cast<std::int64_t>(e >> 33); };
         // The users over the current stretch, in model order. All changes at one bit are
         // applied together, so that many users starting at one bit (a file with thousands of
