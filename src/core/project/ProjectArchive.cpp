@@ -4,12 +4,14 @@
 #include "base/PathText.h"
 #include "base/StringUtil.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileRead.h"
 #include "platform/ZipArchive.h"
 #include "workspace/Projects.h"
 #include "workspace/WorkspacePaths.h"
 #include "xml/XmlText.h"
 
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <set>
 
@@ -59,6 +61,15 @@ Result export_project_archive(const fs::path& projectDir, const fs::path& file,
         const bool compress = content.bytes.size() <= limits.RatioFloor;
         entries.emplace_back(name + "/" + path, std::move(content.bytes), compress);
     }
+    if (Result written = write_zip(file, entries); !written) return written;
+    // Files of rows much alike can pack to less than a hundredth of their size together,
+    // which the import takes for a zip bomb: such an archive is written again with every
+    // entry stored as it is, so that what is exported always imports.
+    auto bytes = read_file(file, std::numeric_limits<std::uintmax_t>::max());
+    auto written = bytes ? ZipReader::open(std::move(*bytes)) : Expected<ZipReader>(bytes.result());
+    if (written && ZipEntryCheck(limits, "archive").check(written->entries())) return {};
+    for (ZipWriteEntry& e : entries)
+        e.compress = false;
     return write_zip(file, entries);
 }
 

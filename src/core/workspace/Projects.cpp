@@ -2,22 +2,12 @@
 
 #include "base/PathText.h"
 #include "base/StringUtil.h"
+#include "platform/ZipChecks.h"
 #include "workspace/GlobalState.h"
 
 #include <algorithm>
 
 namespace kestrion {
-
-bool is_windows_device_name(std::string_view name) {
-    // "CON", "con.txt", "COM1 " and "LPT9.zip" all open the device, whatever the extension.
-    std::string stem = ascii_lower(name.substr(0, name.find('.')));
-    while (!stem.empty() && stem.back() == ' ')
-        stem.pop_back();
-    static constexpr std::string_view plain[] = {"con", "prn", "aux", "nul"};
-    if (std::find(std::begin(plain), std::end(plain), stem) != std::end(plain)) return true;
-    return stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) &&
-           stem[3] >= '1' && stem[3] <= '9';
-}
 
 bool is_import_scratch_name(std::string_view name) {
     return name.starts_with(kImportScratchPrefix);
@@ -39,7 +29,7 @@ bool is_valid_project_name(std::string_view name) {
     // not carry the name the user gave, and it refuses these characters in names.
     if (name.back() == ' ' || name.back() == '.') return false;
     if (name.find_first_of("<>:\"|?*") != std::string_view::npos) return false;
-    if (is_windows_device_name(name)) return false;
+    if (reserved_device_name(name)) return false;
 #endif
     const std::string_view inner = name.substr(first, name.find_last_not_of(' ') - first + 1);
     return inner.find_first_not_of('.') != std::string_view::npos;

@@ -15,11 +15,6 @@ namespace kestrion {
 // dialog, the settings file and the open dialog's list.
 bool is_valid_project_name(std::string_view name);
 
-// Whether Windows takes `name` for a device rather than a file: CON, PRN, AUX, NUL, COM1 to
-// COM9 and LPT1 to LPT9, without regard to case, with or without an extension or blanks
-// before it. Project names are refused on Windows when it is; other systems allow them.
-bool is_windows_device_name(std::string_view name);
-
 // A project archive is unpacked into a folder of this name beside the projects before it is
 // renamed into place; one left behind by a crash is not a project and is not listed.
 inline constexpr std::string_view kImportScratchPrefix = ".kestrion-import-";

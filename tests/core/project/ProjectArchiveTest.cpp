@@ -81,6 +81,23 @@ TEST_F(ProjectArchiveTest, ExportThenImportGivesAnEqualProjectAndAsksForANameWhe
     EXPECT_FALSE(import_project_archive(work.read(file), projects, "../escape"));
 }
 
+// Files of rows much alike, each under the size from which an entry is stored as it is,
+// pack to far less than a hundredth together: the archive is still one the import takes.
+TEST_F(ProjectArchiveTest, AProjectThatPacksVeryWellStillImports) {
+    const fs::path source = sample_project("Alike");
+    std::string rows;
+    for (int i = 0; i < 9000; ++i)
+        rows += "<Variable Enable=\"false\" Index=\"\" SubIndex=\"\" Position=\"\"/>\n";
+    for (const char* name : {"IOLink_SetAccess.xml", "IODD/a.xml", "IODD/b.xml"})
+        work.write(source / name, "<IO-Link>" + rows + "</IO-Link>");
+    const fs::path file = work.path() / "alike.zip";
+    ASSERT_TRUE(export_project_archive(source, file));
+    const auto imported = import_project_archive(work.read(file), projects);
+    ASSERT_TRUE(imported) << imported.result().message();
+    EXPECT_EQ(imported->outcome, ArchiveImport::Outcome::Imported);
+    EXPECT_EQ(work.read(projects / "Alike" / "IODD" / "b.xml"), "<IO-Link>" + rows + "</IO-Link>");
+}
+
 // Symbolic links need privileges on Windows, and the Windows build's test run cannot make them.
 #ifndef _WIN32
 TEST_F(ProjectArchiveTest, AProjectWithALinkIsNotExported_PosixOnly) {

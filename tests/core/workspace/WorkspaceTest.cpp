@@ -238,16 +238,6 @@ TEST(Projects, CreateRefusesEmptyExistingAndRejectedNames) {
 #endif
 }
 
-TEST(Projects, WindowsDeviceNamesAreKnownWhateverTheirCaseOrExtension) {
-    const std::pair<const char*, bool> rows[] = {
-        {"CON", true},      {"con", true},      {"Nul.txt", true},  {"aux .zip", true},
-        {"COM1", true},     {"lpt9.x.y", true}, {"COM0", false},    {"COM10", false},
-        {"CONSOLE", false}, {"xcon", false},    {"PRN_old", false}, {"", false},
-    };
-    for (const auto& [name, device] : rows)
-        EXPECT_EQ(is_windows_device_name(name), device) << name;
-}
-
 TEST(Projects, ListIsSortedWithoutRegardToCaseAndSearchIgnoresCase) {
     TempDir dir;
     for (const char* name : {"beta", "Gamma", "alpha", "delta", "ALPHA2"})
