@@ -226,15 +226,13 @@ bool xml_top_element_is(std::string_view bytes, std::string_view element) {
     return top_element_in_text(bytes, element);
 }
 
-Expected<CatalogAddReport> add_package_to_catalog(const fs::path& folder, const std::string& name,
-                                                  std::string bytes,
-                                                  const std::vector<CatalogRecord>& existing,
-                                                  const PackageLimits& limits) {
-    PackageFiles files;
-    Unpacker unpacker(limits);
-    if (Result unpacked = unpacker.unpack(std::move(bytes), "", 0, files); !unpacked)
-        return std::move(unpacked).in_file(name);
+namespace {
 
+// Adds the device descriptions among `files` (a package's, by their paths in it) with their
+// language files and pictures, in a new folder named after the package `name`.
+Expected<CatalogAddReport> add_package_files(const fs::path& folder, const std::string& name,
+                                             const PackageFiles& files,
+                                             const std::vector<CatalogRecord>& existing) {
     const std::string packageFolder = folder_name_for(name);
     CatalogAddReport report;
     std::vector<CatalogRecord> known = existing;
@@ -320,6 +318,33 @@ Expected<CatalogAddReport> add_package_to_catalog(const fs::path& folder, const 
     return report;
 }
 
+} // namespace
+
+Expected<CatalogAddReport> add_package_to_catalog(const fs::path& folder, const std::string& name,
+                                                  std::string bytes,
+                                                  const std::vector<CatalogRecord>& existing,
+                                                  const PackageLimits& limits) {
+    PackageFiles files;
+    Unpacker unpacker(limits);
+    if (Result unpacked = unpacker.unpack(std::move(bytes), "", 0, files); !unpacked)
+        return std::move(unpacked).in_file(name);
+    return add_package_files(folder, name, files, existing);
+}
+
+Expected<CatalogAddReport> add_loose_iodd_to_catalog(const fs::path& folder, const fs::path& source,
+                                                     std::string bytes,
+                                                     const std::vector<CatalogRecord>& existing) {
+    const std::string base = path_text(source.filename());
+    const fs::path dir = source.has_parent_path() ? source.parent_path() : fs::path(".");
+    PackageFiles files;
+    for (const std::string& companion : catalog_companion_files(dir, base, bytes))
+        if (auto content = read_file(dir / text_path(companion)))
+            files.emplace(companion, std::move(*content));
+    if (files.empty()) return add_iodd_file_to_catalog(folder, base, std::move(bytes), existing);
+    files.emplace(base, std::move(bytes));
+    return add_package_files(folder, base, files, existing);
+}
+
 Expected<CatalogAddReport> add_iodd_file_to_catalog(const fs::path& folder, const std::string& name,
                                                     std::string bytes,
                                                     const std::vector<CatalogRecord>& existing) {
@@ -393,10 +418,10 @@ Expected<CatalogAddReport> add_to_catalog_from(const fs::path& folder, const fs:
     }
     auto bytes = read_file(source, limits.MaxTotalSize);
     if (!bytes) return bytes.result();
-    auto part = is_zip(*bytes) ? add_package_to_catalog(folder, path_text(source.filename()),
-                                                        std::move(*bytes), existing, limits)
-                               : add_iodd_file_to_catalog(folder, path_text(source.filename()),
-                                                          std::move(*bytes), existing);
+    auto part = is_zip(*bytes)
+                    ? add_package_to_catalog(folder, path_text(source.filename()),
+                                             std::move(*bytes), existing, limits)
+                    : add_loose_iodd_to_catalog(folder, source, std::move(*bytes), existing);
     if (!part) return part.result();
     merge(std::move(*part));
     return report;

@@ -49,8 +49,18 @@ Expected<CatalogAddReport> add_iodd_file_to_catalog(const std::filesystem::path&
                                                     const std::string& name, std::string bytes,
                                                     const std::vector<CatalogRecord>& existing);
 
-// Adds what `source` is: a zip package or an IODD file (by content), or a folder, whose
-// packages and .xml device descriptions are added, folders within it too. Every added
+// Adds the device description file `source` (its content `bytes`) lying loose, not in a
+// package: when its language files or the pictures it names lie beside it
+// (catalog_companion_files), all of them go into a new folder named after it, as a package
+// of one device; else the file alone, as add_iodd_file_to_catalog.
+Expected<CatalogAddReport> add_loose_iodd_to_catalog(const std::filesystem::path& folder,
+                                                     const std::filesystem::path& source,
+                                                     std::string bytes,
+                                                     const std::vector<CatalogRecord>& existing);
+
+// Adds what `source` is: a zip package or an IODD file (by content; with what lies beside
+// it, see add_loose_iodd_to_catalog), or a folder, whose packages and .xml device
+// descriptions are added (each file alone), folders within it too. Every added
 // record joins `existing`, so a second copy in the same call is a duplicate.
 Expected<CatalogAddReport> add_to_catalog_from(const std::filesystem::path& folder,
                                                const std::filesystem::path& source,

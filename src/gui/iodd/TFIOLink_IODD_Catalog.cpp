@@ -8,6 +8,7 @@
 #include "gui/iodd/CatalogDetailsPane.h"
 #include "gui/table/RuleTableModel.h"
 #include "gui/table/RuleTableView.h"
+#include "iodd/CatalogDetails.h"
 #include "iodd/CatalogSearch.h"
 #include "iodd/IoddCatalog.h"
 #include "iodd/IoddPackage.h"
@@ -522,9 +523,13 @@ void TFIOLink_IODD_Catalog::Add_Sources(const QStringList& sources) {
             auto bytes = read_file(source, PackageLimits{}.MaxTotalSize);
             if (!bytes) return bytes.result();
             // A package, or a file of another name, which the list would never show as it
-            // is: found by its content and listed under its name and ".xml".
+            // is: found by its content and listed under its name and ".xml". A device file
+            // with its language files or the pictures it names beside it goes with them into
+            // a folder of its own, as a package of one device would.
             if (bytes->starts_with("PK\x03\x04") ||
-                !iequals(path_text(source.extension()), ".xml")) {
+                !iequals(path_text(source.extension()), ".xml") ||
+                !catalog_companion_files(source.parent_path(), path_text(source.filename()), *bytes)
+                     .empty()) {
                 auto report = add_to_catalog_from(folder, source, existing);
                 if (!report) return report.result();
                 take(*report);

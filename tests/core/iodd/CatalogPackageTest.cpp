@@ -191,6 +191,32 @@ TEST_F(CatalogPackage, LooseFilesAndFoldersAreAddedByContent) {
     EXPECT_FALSE(add_to_catalog_from(catalog, source.path() / "x.xml", existing));
 }
 
+// A device file chosen on its own, with its language file and its icon beside it, goes
+// into a folder of its own with them, as a package of one device would: its texts in the
+// user's language and its icon are not left behind.
+TEST_F(CatalogPackage, ALooseDeviceTakesItsLanguageFilesAndPicturesAlong) {
+    TempDir source;
+    const std::string device = sample(Ifm11);
+    source.write(Ifm11, device);
+    source.write("ifm-000174-20150804-IODD1.1-DE.xml", sample(CgiDe));
+    source.write("ifm-000174-O5D1xx-icon.png", "icon");
+    source.write("unrelated.png", "not named");
+    source.write("ifm-000174-20150804-IODD1.1-notes.xml", "<Notes/>"); // no language file
+    std::vector<CatalogRecord> existing;
+    auto report = add_to_catalog_from(catalog, source.path() / Ifm11, existing);
+    ASSERT_TRUE(report) << report.result().message();
+    ASSERT_EQ(report->Added.size(), 1u);
+    const std::string folder = "ifm-000174-20150804-IODD1.1";
+    EXPECT_EQ(report->Added[0].File, folder + "/" + Ifm11);
+    EXPECT_EQ(tree(catalog), (std::vector<std::string>{
+                                 folder, folder + "/ifm-000174-20150804-IODD1.1-DE.xml",
+                                 folder + "/" + Ifm11, folder + "/ifm-000174-O5D1xx-icon.png"}));
+    EXPECT_EQ(slurp(catalog / folder / Ifm11), device);
+    const CatalogListing listing = refresh_catalog(catalog);
+    ASSERT_EQ(listing.Records.size(), 1u);
+    EXPECT_EQ(listing.Records[0].Icon, folder + "/ifm-000174-O5D1xx-icon.png");
+}
+
 struct Hostile {
     const char* what;
     std::vector<ZipWriteEntry> entries;

@@ -435,6 +435,17 @@ TEST_F(IoddCatalog, AddTakesFilesPackagesAndFoldersAndTellsWhatItDidNotAdd) {
     ASSERT_EQ(prompter.errors().size(), 1);
     EXPECT_TRUE(prompter.errors()[0].contains("notes.txt")) << prompter.errors()[0].toStdString();
     EXPECT_FALSE(fs::exists(state.Path_IODD_Catalog / "notes.txt"));
+
+    // A device file with its language file beside it takes that along, into a folder of its
+    // own, as a package of one device would bring it.
+    prompter.asked.clear();
+    const fs::path german = source("german/" + std::string(Ifm11), read(Shared / Ifm11));
+    source("german/ifm-000174-20150804-IODD1.1-de.xml", read(Shared / CgiDe));
+    add(dialog, {german});
+    EXPECT_TRUE(prompter.errors().isEmpty());
+    const std::string own = "ifm-000174-20150804-IODD1.1";
+    EXPECT_EQ(dialog.Selected_File(), own + "/" + Ifm11);
+    EXPECT_EQ(read(state.Path_IODD_Catalog / own / (own + "-de.xml")), read(Shared / CgiDe));
 }
 
 // Many new files: the list shows what the index knows at once and takes in the rest when
