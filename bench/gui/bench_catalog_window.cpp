@@ -8,6 +8,7 @@
 #include "RatioReporter.h"
 #include "SilentPrompter.h"
 #include "SyntheticIodd.h"
+#include "texts/IoddLanguageCode.h"
 #include "workspace/GlobalState.h"
 
 #include <benchmark/benchmark.h>
@@ -55,7 +56,9 @@ struct Catalog {
                     xml.replace(at, from.size(), to);
             std::ofstream(dir / ("device-" + n + ".xml"), std::ios::binary) << xml;
         }
-        (void)refresh_catalog(path);
+        // Kept in the language the window lists in, as the window itself keeps it.
+        const GlobalState defaults;
+        (void)refresh_catalog(path, {}, iodd_language_code(defaults.Language, defaults.Lang_Text));
     }
     ~Catalog() {
         std::error_code ec;
@@ -97,10 +100,13 @@ void BM_WindowAppears(benchmark::State& s) {
         dialog.show();
         QApplication::processEvents();
         s.PauseTiming();
-        if (dialog.Refreshing() || dialog.Records().size() != Files)
-            s.SkipWithError("the index was not current");
+        const bool current = !dialog.Refreshing() && dialog.Records().size() == Files;
         dialog.hide();
         s.ResumeTiming();
+        if (!current) {
+            s.SkipWithError("the index was not current");
+            break;
+        }
     }
     if (prompter.said) s.SkipWithError("the window reported a problem");
 }
