@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    // Some pictures there, some not, the same each run.
-    // Found under a name of its own, so a record that kept the asked name shows.
+    // Some pictures there, some not, the same each run; found under a name of their own, so
+    // that a record keeping the asked name shows.
     const auto find_icon = [](const std::string& icon) {
         return icon.size() % 3 == 0 ? "found/" + icon : std::string();
     };
