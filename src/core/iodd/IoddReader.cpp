@@ -145,6 +145,24 @@ Result load_standard_definitions(const std::filesystem::path& file, StandardDefi
     return {};
 }
 
+// Reads the texts in `language` of a language file of the standard definitions into
+// `into.texts`.
+Result load_standard_language(const std::filesystem::path& file, const std::string& language,
+                              StandardDefinitions& into) {
+    auto bytes = read_file(file);
+    if (!bytes) return bytes.result();
+    pugi::xml_document doc;
+    if (Result parsed = parse_in_place(doc, *bytes); !parsed)
+        return std::move(parsed).in_file(path_text(file));
+    TIODD scratch;
+    scratch.Text_Language = language;
+    IoddReader reader(scratch);
+    reader.read_language_document(top_element(doc));
+    if (reader.failed()) return Result::unusable(reader.failure(), {path_text(file), {}, {}});
+    into.texts = std::move(scratch.Shown_ExtTextCol);
+    return {};
+}
+
 // "not well-formed XML: ... (at byte 12)": a failure's reason with its place in the file.
 std::string reason_with_offset(const Result& r) {
     if (!r.where().offset) return r.reason();
@@ -176,6 +194,35 @@ void IoddReader::standard_definitions() {
     m_.SD_DataTypeCollection = definitions->types;
     m_.SD_VariableCollection = definitions->variables;
     m_.SD_EventCollection = definitions->events;
+    standard_language(file);
+}
+
+void IoddReader::standard_language(const std::filesystem::path& file) {
+    if (m_.Text_Language.empty() ||
+        same_language(m_.SD_ExtTextCol.FLang_Code_Primary, m_.Text_Language))
+        return;
+    // Named as device language files are: "<name>-de.xml", the code in either case. One
+    // that is missing or cannot serve leaves the standard texts in the primary language.
+    std::string upper = m_.Text_Language;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    for (const std::string& code : {m_.Text_Language, upper}) {
+        std::string suffix = "-";
+        suffix.append(code).append(".xml");
+        std::filesystem::path language = file.parent_path() / file.stem();
+        language += text_path(suffix);
+        Result problem;
+        const auto texts = cached_standard_definitions(
+            language,
+            [&](StandardDefinitions& into) {
+                return load_standard_language(language, m_.Text_Language, into);
+            },
+            problem);
+        if (texts) {
+            m_.SD_Shown_ExtTextCol = texts->texts;
+            return;
+        }
+    }
 }
 
 void IoddReader::read_standard_definitions(pugi::xml_node root) {

@@ -73,6 +73,7 @@ public:
     TEventRef read_event(pugi::xml_node node);
     void read_menus(pugi::xml_node userInterface);
     void read_process_data_refs(pugi::xml_node userInterface);
+    void standard_language(const std::filesystem::path& standardFile);
 
 private:
     // The children a Variable is read from; the first of each name counts.

@@ -221,8 +221,9 @@ std::string TIODD::GetDesc_ExtTextCol(bool StdDef, const std::string& Text) cons
 }
 
 std::string TIODD::Shown_Text(bool StdDef, const std::string& Text) const {
-    if (!StdDef && !Text.empty())
-        if (const auto found = Shown_ExtTextCol.find(Text)) return std::string(*found);
+    if (!Text.empty())
+        if (const auto found = (StdDef ? SD_Shown_ExtTextCol : Shown_ExtTextCol).find(Text))
+            return std::string(*found);
     return GetDesc_ExtTextCol(StdDef, Text);
 }
 

@@ -258,6 +258,9 @@ public:
     std::vector<std::string> Text_Languages;
 
     TExtTextCol SD_ExtTextCol;
+    // The standard texts in Text_Language, from the language file beside the standard
+    // definitions ("IODD-StandardDefinitions1.1-de.xml") where there is one.
+    TExtTextCol SD_Shown_ExtTextCol;
     TDataTypeCollection SD_DataTypeCollection;
     TVariableCollection SD_VariableCollection;
     TEventCollection SD_EventCollection;

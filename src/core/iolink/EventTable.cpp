@@ -16,16 +16,23 @@ std::vector<Column> event_columns() {
 
 namespace {
 
-// The name of a device's own event in the user's language; a standard event, an event the
-// device does not have (any more) or one without a text keeps the name the list holds.
+// The name of an event of the device in the user's language (a standard event's from the
+// standard definitions); an event the device does not have (any more) or one without a
+// text keeps the name the list holds.
 std::string shown_event_name(const TEventObjValue& e, const TIODD* device) {
     if (!device) return e.Name;
     const TEventCollection& events = device->ProfileBody.DeviceFunction.EventCollection;
-    for (const TEventRef& standard : events.StdEventRef_List)
-        if (standard && standard->Code_ == e.RealCode) return e.Name;
-    const TEventRef own = events.find_event(e.RealCode);
-    if (!own) return e.Name;
-    std::string shown = device->Shown_Text(false, own->Name);
+    bool standard = false;
+    TEventRef event;
+    for (const TEventRef& s : events.StdEventRef_List)
+        if (s && s->Code_ == e.RealCode) {
+            standard = true;
+            event = s;
+            break;
+        }
+    if (!event) event = events.find_event(e.RealCode);
+    if (!event) return e.Name;
+    std::string shown = device->Shown_Text(standard, event->Name);
     return shown.empty() ? e.Name : shown;
 }
 

@@ -25,8 +25,9 @@ std::vector<Column> event_columns();
 
 // One grid row per event of the channel, in list order; a channel without events (or no
 // channel) shows one row with its box cleared, standing for no event. With the channel's
-// `device`, the device's own events are named in the user's language where the device
-// brings it (the list keeps the primary names, which the saved file stores).
+// `device`, the events are named in the user's language where the device (or, for standard
+// events, the standard definitions) bring it; the list keeps the primary names, which the
+// saved file stores.
 ItemTable event_table(const TChannel_IOLink* channel, const TIODD* device = nullptr);
 
 // Applies the text of an edited cell of grid row `row` (event `row` of the list) as typed;

@@ -8,6 +8,7 @@
 #include "iolink/ProcessDataTable.h"
 #include "IolinkFixtures.h"
 #include "SharedFiles.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 namespace kestrion {
 namespace {
 
+namespace fs = std::filesystem;
 using test::decode_device;
 using test::device_xml;
 
@@ -365,6 +367,26 @@ TEST(ItemTables, EventNamesAreShownInTheUsersLanguage) {
     // An event the device no longer has keeps the name the channel file gave it.
     c.Event_List[1].RealCode = 99;
     EXPECT_EQ(column(event_table(&c, &d), Ev_Name)[1], "Broken");
+
+    // The standard event in German from the standard definitions' language file beside
+    // them; a language file that cannot serve leaves the primary texts.
+    TempDir stddef;
+    fs::copy(test::StdDef, stddef.path());
+    const auto read_with = [&](const std::string& languageFile) {
+        stddef.write("IODD-StandardDefinitions1.1-de.xml", languageFile);
+        TIODD german;
+        german.StandardDef_Path = stddef.path();
+        german.Text_Language = "de";
+        EXPECT_TRUE(german.Decode_IODD_Bytes(bytes, false).ok());
+        TChannel_IOLink channel = channel_of(german);
+        return column(event_table(&channel, &german), Ev_Name);
+    };
+    EXPECT_EQ(read_with(R"(<ExternalTextDocument><Language xml:lang="de">)"
+                        R"(<Text id="STD_TN_Temperature" value="Temperaturfehler"/>)"
+                        R"(</Language></ExternalTextDocument>)"),
+              (std::vector<std::string>{"Temperaturfehler", "Defekt"}));
+    EXPECT_EQ(read_with("<ExternalTextDocument><Language xml:lang=\"de\"><Text"),
+              (std::vector<std::string>{"Temperature fault", "Defekt"}));
 }
 
 // Over every sample device and each of its layouts: the grids show exactly the channel's
