@@ -695,7 +695,7 @@ TEST_F(ChannelEditor, AutoPlaceMessagesFitTheScreenWhenHundredsOfPlacesMoveOrSta
     const std::string plain = "value=\"Event\"";
     named.replace(named.find(plain), plain.size(),
                   "value=\"Temperature difference exceeds calibration check limit. Device "
-                  "Status = 2 (Out of specification)\"");
+                  "Status = 2 (value out of range)\"");
     std::string channels;
     for (int k = 0; k < 8; ++k) {
         std::string events;
