@@ -146,19 +146,15 @@ Result load_standard_definitions(const std::filesystem::path& file, StandardDefi
 }
 
 // Reads the texts in `language` of a language file of the standard definitions into
-// `into.texts`.
+// `into.texts`, as a device's language file is read.
 Result load_standard_language(const std::filesystem::path& file, const std::string& language,
                               StandardDefinitions& into) {
     auto bytes = read_file(file);
     if (!bytes) return bytes.result();
-    pugi::xml_document doc;
-    if (Result parsed = parse_in_place(doc, *bytes); !parsed)
-        return std::move(parsed).in_file(path_text(file));
     TIODD scratch;
     scratch.Text_Language = language;
-    IoddReader reader(scratch);
-    reader.read_language_document(top_element(doc));
-    if (reader.failed()) return Result::unusable(reader.failure(), {path_text(file), {}, {}});
+    if (Result read = scratch.Read_Language_Document(*bytes); !read)
+        return std::move(read).in_file(path_text(file));
     into.texts = std::move(scratch.Shown_ExtTextCol);
     return {};
 }
@@ -201,16 +197,9 @@ void IoddReader::standard_language(const std::filesystem::path& file) {
     if (m_.Text_Language.empty() ||
         same_language(m_.SD_ExtTextCol.FLang_Code_Primary, m_.Text_Language))
         return;
-    // Named as device language files are: "<name>-de.xml", the code in either case. One
-    // that is missing or cannot serve leaves the standard texts in the primary language.
-    std::string upper = m_.Text_Language;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    for (const std::string& code : {m_.Text_Language, upper}) {
-        std::string suffix = "-";
-        suffix.append(code).append(".xml");
-        std::filesystem::path language = file.parent_path() / file.stem();
-        language += text_path(suffix);
+    // Named as device language files are. One that is missing or cannot serve leaves the
+    // standard texts in the primary language.
+    for (const std::filesystem::path& language : language_file_names(file, m_.Text_Language)) {
         Result problem;
         const auto texts = cached_standard_definitions(
             language,
@@ -448,20 +437,29 @@ Result TIODD::Decode_IODD(const std::filesystem::path& file, bool Simple_Decode)
     return read;
 }
 
+std::vector<std::filesystem::path>
+iodd_detail::language_file_names(const std::filesystem::path& file, const std::string& code) {
+    std::string upper = code;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::vector<std::filesystem::path> names;
+    for (const std::string& each : {code, upper}) {
+        std::string suffix = "-";
+        suffix.append(each).append(".xml");
+        std::filesystem::path name = file.parent_path() / file.stem();
+        name += text_path(suffix);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
 void TIODD::Read_Language_File_Beside(const std::filesystem::path& iodd_file) {
     if (Text_Language.empty() || Shown_ExtTextCol.size() > 0 ||
         same_language(ExtTextCol.FLang_Code_Primary, Text_Language))
         return;
     // Packages name them after the device file: "<name>-de.xml", the code in either case.
-    const std::filesystem::path stem = iodd_file.parent_path() / iodd_file.stem();
-    std::string upper = Text_Language;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    for (const std::string& code : {Text_Language, upper}) {
-        std::string suffix = "-";
-        suffix.append(code).append(".xml");
-        std::filesystem::path candidate = stem;
-        candidate += text_path(suffix);
+    for (const std::filesystem::path& candidate :
+         iodd_detail::language_file_names(iodd_file, Text_Language)) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(candidate, ec)) continue;
         auto bytes = read_file(candidate, Max_File_Size);

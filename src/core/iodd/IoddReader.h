@@ -3,8 +3,10 @@
 #include "iodd/IoddXml.h"
 #include "iodd/TIODD.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -22,6 +24,11 @@ inline constexpr std::size_t Max_Variables = 65536; // the index is 16 bits
 inline constexpr std::size_t Max_Data_Types = 65536;
 inline constexpr std::size_t Max_Events = 65536; // event codes are 16 bits
 inline constexpr std::size_t Max_Process_Data = 1024;
+// The names a language file of `file` takes beside it, "<name>-de.xml" and "<name>-DE.xml"
+// for code "de": device language files in packages and those of the standard definitions.
+std::vector<std::filesystem::path> language_file_names(const std::filesystem::path& file,
+                                                       const std::string& code);
+
 inline constexpr std::size_t Max_Menus = 65536;
 inline constexpr std::size_t Max_Device_Variants = 4096;
 // In the whole file, all records and menus together.
